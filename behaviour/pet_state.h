@@ -1,0 +1,109 @@
+// The pet state: the one record that holds the parsed behaviour script, the running
+// action, position, facing, choice history and drag bookkeeping, plus the draw values
+// the shell reads. Platform-free: nothing here includes windows.h.
+#pragma once
+
+#include <stdint.h>
+
+enum {
+    history_length = 30,      // choices remembered for dislikes and loop detection
+    diagnostic_size = 81,     // 80 characters and the terminator
+    sheet_image_count = 108,  // frame cells in the sprite sheet
+    frame_cell_size = 42,     // the pet window is one cell, 42 by 42
+};
+
+// One weighted successor of a next, X-bound or Y-bound list.
+struct choice_item {
+    int16_t ratio;     // per mille (the script's percentage times 10)
+    int16_t action;    // one-based action number
+    uint8_t flip;      // 1: run with the facing flipped
+    uint8_t excluded;  // scratch mark of the tick's choice
+};
+
+// A successor whose weight is lowered for a while after the owning action ran.
+struct dislike_item {
+    int16_t action;           // one-based disliked successor
+    uint8_t action_facing;    // 0 same, 1 opposite, 2 either (relative to the owner)
+    int16_t level;            // in force while the owner is among the level newest entries
+    int16_t previous_action;  // 0: no condition; else one-based action just before the owner
+    uint8_t previous_facing;  // 0 same, 1 opposite, 2 either
+};
+
+struct choice_item_list {
+    int32_t count;
+    choice_item *items;  // owned; none when count is 0
+};
+
+struct dislike_item_list {
+    int32_t count;
+    dislike_item *items;  // owned; none when count is 0
+};
+
+struct action_record {
+    int32_t image_count;
+    int16_t *images;  // owned; negative = the cell drawn mirrored
+    int32_t dx;
+    int32_t dy;
+    int32_t needed_dx;
+    int32_t needed_dy;
+    choice_item_list next_list;
+    choice_item_list xbound_list;
+    choice_item_list ybound_list;
+    dislike_item_list dislike_list;
+    int32_t drag_start_action;  // signed one-based; negative flips the facing
+    int32_t drag_end_action;
+    int32_t same_ratio;         // per mille
+};
+
+struct about_sequence_record {
+    int32_t image_count;
+    int16_t *images;  // owned
+};
+
+struct pet_state_record {
+    int32_t image_count;
+    int32_t cell_height;
+    int32_t cell_width;
+    int32_t tick_interval;
+    int32_t action_count;
+    action_record *actions;
+    int32_t about_tick_interval;
+    int32_t about_sequence_count;
+    about_sequence_record *about_sequences;
+    int32_t *weights;  // scratch for one choice, as long as the longest choice list
+    int32_t first_action;
+    int32_t start_y;
+    int32_t start_x;
+    int32_t current_action;  // zero-based
+    int32_t frame_index;
+    int32_t y;
+    int32_t x;
+    int32_t facing;
+    int32_t repeat_count;
+    int32_t history_action[history_length];  // zero-based, newest first; -1 empty
+    uint8_t history_facing[history_length];  // 0 or 1; 2 empty
+    int32_t grab_saved_action;
+    int32_t grab_saved_facing;
+    int32_t drag_state;
+    int32_t about_sequence;
+    int32_t about_frame;
+};
+
+// The single pet state; none before pet_init and after free_pet_state.
+extern pet_state_record *pet_state;
+
+// Kept beside the record for the shell: window position and the frame to draw.
+extern int32_t window_x;
+extern int32_t window_y;
+extern int32_t draw_image;     // zero-based cell 0..107
+extern int32_t draw_mirrored;  // 1: draw the cell mirrored left to right
+
+// Screen size and frame cell, set by the shell (or the simulator) before pet_init.
+extern int32_t screen_width;
+extern int32_t screen_height;
+extern int32_t cell_width;
+extern int32_t cell_height;
+
+int pet_init(void);
+void update_draw_values(void);
+void free_pet_state(void);

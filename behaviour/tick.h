@@ -1,0 +1,29 @@
+// One step of the cat's life: advance the frame, move inside the margins, and choose
+// the next action by weighted chance when the images run out or a margin is met.
+#pragma once
+
+#include <stdint.h>
+
+struct choice_item;
+struct choice_item_list;
+
+enum move_result { move_ok = 0, move_end_of_list = 1, move_x_bound = 2, move_y_bound = 3 };
+
+struct step_result {
+    int result;  // a move_result
+    int32_t dx;
+    int32_t dy;
+};
+
+struct choice_result {
+    int32_t action;  // zero-based
+    int32_t facing;
+    int32_t index;   // item chosen
+};
+
+void pet_tick(void);
+step_result move_test(int32_t action, int32_t frame, int32_t facing, int strict);
+int room_test(int32_t action, int32_t facing);
+const choice_item_list *choose_list(int result, int32_t action);
+choice_result choose_next(choice_item *items, int32_t count);
+int is_loop(int32_t action, int32_t facing);

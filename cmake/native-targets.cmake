@@ -1,0 +1,43 @@
+# Native build: the engine's GoogleTest suite, its benchmarks, the soak and the simulator.
+find_package(GTest REQUIRED)
+find_package(benchmark QUIET)
+include(GoogleTest)
+
+# Tests: every tests/native/test_*.cpp in one executable, with the recorders that stand in
+# for the program's platform calls.
+file(GLOB NATIVE_TEST_SOURCES CONFIGURE_DEPENDS
+     ${CMAKE_SOURCE_DIR}/tests/native/test_*.cpp
+     ${CMAKE_SOURCE_DIR}/tests/native/support/*.cpp)
+add_executable(native_tests ${NATIVE_TEST_SOURCES})
+target_include_directories(native_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests/native)
+target_compile_definitions(native_tests PRIVATE MOONY_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+target_link_libraries(native_tests PRIVATE moony_core GTest::gtest_main)
+gtest_discover_tests(native_tests DISCOVERY_TIMEOUT 60)
+
+# The soak: millions of ticks over a table of screens and margins, checking invariants.
+file(GLOB NATIVE_SOAK_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/native/soak_*.cpp)
+if(NATIVE_SOAK_SOURCES)
+  file(GLOB NATIVE_SUPPORT_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/native/support/*.cpp)
+  add_executable(native_soak ${NATIVE_SOAK_SOURCES} ${NATIVE_SUPPORT_SOURCES})
+  target_include_directories(native_soak PRIVATE ${CMAKE_SOURCE_DIR}/tests/native)
+  target_link_libraries(native_soak PRIVATE moony_core GTest::gtest_main)
+  if(NOT MOONY_SANITIZE)
+    add_test(NAME native_soak COMMAND native_soak)
+  endif()
+endif()
+
+# Benchmarks: built always, run by hand or by scripts/bench (never timed inside tests).
+file(GLOB NATIVE_BENCH_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/native/bench_*.cpp)
+if(benchmark_FOUND AND NATIVE_BENCH_SOURCES AND NOT MOONY_SANITIZE)
+  file(GLOB NATIVE_SUPPORT_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/native/support/*.cpp)
+  add_executable(native_benchmarks ${NATIVE_BENCH_SOURCES} ${NATIVE_SUPPORT_SOURCES})
+  target_include_directories(native_benchmarks PRIVATE ${CMAKE_SOURCE_DIR}/tests/native)
+  target_link_libraries(native_benchmarks PRIVATE moony_core benchmark::benchmark_main GTest::gtest)
+endif()
+
+# The command-line simulator: the engine's window for tests, soaks and script tuning.
+file(GLOB SIM_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/sim/*.cpp)
+if(SIM_SOURCES)
+  add_executable(moony-paws-sim ${SIM_SOURCES})
+  target_link_libraries(moony-paws-sim PRIVATE moony_core)
+endif()

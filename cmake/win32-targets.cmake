@@ -1,0 +1,38 @@
+# Win32 build: the shell library, moony-paws.exe and the Win32 test executables.
+add_compile_definitions(WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0601)
+
+# Everything of the program but its entry, so that the Win32 tests link the real code.
+file(GLOB SHELL_SOURCES CONFIGURE_DEPENDS
+     ${CMAKE_SOURCE_DIR}/app/*.cpp
+     ${CMAKE_SOURCE_DIR}/settings/*.cpp
+     ${CMAKE_SOURCE_DIR}/render/*.cpp
+     ${CMAKE_SOURCE_DIR}/about/*.cpp)
+list(REMOVE_ITEM SHELL_SOURCES
+     ${CMAKE_SOURCE_DIR}/app/main.cpp
+     ${CMAKE_SOURCE_DIR}/settings/settings_values.cpp)
+add_library(moony_shell STATIC ${SHELL_SOURCES})
+target_link_libraries(moony_shell PUBLIC moony_core user32 gdi32 comctl32 kernel32)
+
+add_executable(moony-paws WIN32 app/main.cpp resources/moony-paws.rc)
+target_link_libraries(moony-paws PRIVATE moony_shell)
+target_include_directories(moony-paws PRIVATE ${CMAKE_SOURCE_DIR})
+set_target_properties(moony-paws PROPERTIES OUTPUT_NAME moony-paws)
+
+# GoogleTest built from the sources Debian's googletest package ships, with this toolchain.
+set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
+add_subdirectory(/usr/src/googletest/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+
+# One executable per tests/win32/test_*.cpp, each a single CTest test: every Wine start
+# costs a second or more, so GoogleTest runs the cases inside one process.
+file(GLOB WIN32_SUPPORT_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/win32/support/*.cpp)
+file(GLOB WIN32_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/win32/test_*.cpp)
+foreach(test_source ${WIN32_TEST_SOURCES})
+  get_filename_component(test_name ${test_source} NAME_WE)
+  add_executable(win32_${test_name} ${test_source} ${WIN32_SUPPORT_SOURCES} resources/moony-paws.rc)
+  target_include_directories(win32_${test_name} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tests/win32)
+  target_compile_definitions(win32_${test_name} PRIVATE MOONY_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+  target_link_libraries(win32_${test_name} PRIVATE moony_shell gtest gtest_main)
+  add_test(NAME win32_${test_name} COMMAND win32_${test_name})
+  set_tests_properties(win32_${test_name} PROPERTIES TIMEOUT 300)
+endforeach()
