@@ -1,0 +1,131 @@
+// Carrying the pet: the grab/move/release state machine and the animation played while
+// the pet is held. Capture, cursors and the window move go out through platform_hooks.h,
+// so the machine itself runs and is tested without a window.
+#include "behaviour/drag.h"
+
+#include "behaviour/pet_state.h"
+#include "behaviour/platform_hooks.h"
+#include "settings/settings_values.h"
+
+int32_t dragging;       // 1 from the grab until the release
+int32_t grab_offset_x;  // pointer inside the pet window at the grab; 0 when not held
+int32_t grab_offset_y;
+
+static int32_t clamp_offset(int32_t offset, int32_t cell)
+{
+    if (offset < 0)
+        return 0;
+    return offset > cell ? cell : offset;
+}
+
+// Positions are worked out in 64 bits and only then narrowed: the pointer, the window
+// position and the limits each fit 32 bits, their sums need not.
+static int32_t to_int32(int64_t value)
+{
+    if (value < INT32_MIN)
+        return INT32_MIN;
+    return value > INT32_MAX ? INT32_MAX : (int32_t)value;
+}
+
+void set_position(int32_t y, int32_t x)
+{
+    window_y = y;
+    pet_state->y = y;
+    window_x = x;
+    pet_state->x = x;
+}
+
+void grab_pet(void *window, int32_t key_state, int32_t pointer_x, int32_t pointer_y)
+{
+    (void)key_state;
+    drag_capture_pointer(window);
+    drag_show_drag_cursor();
+    dragging = 1;
+    grab_offset_x = clamp_offset(pointer_x, pet_state->cell_width);
+    grab_offset_y = clamp_offset(pointer_y, pet_state->cell_height);
+
+    pet_state->grab_saved_action = pet_state->current_action;
+    pet_state->grab_saved_facing = pet_state->facing;
+    pet_state->drag_state = 0;
+    int32_t start = pet_state->actions[pet_state->grab_saved_action].drag_start_action;
+    if (start == 0)
+        return;
+    if (start > 0 && start - 1 == pet_state->current_action) {
+        pet_state->drag_state = 1;
+        return;
+    }
+    pet_state->current_action = (start < 0 ? -start : start) - 1;
+    if (start < 0)
+        pet_state->facing = 1 - pet_state->facing;
+    pet_state->frame_index = 0;
+    pet_state->repeat_count = 0;
+    pet_state->drag_state = 2;
+}
+
+void drag_pet(void *window, int32_t key_state, int32_t pointer_x, int32_t pointer_y)
+{
+    if (dragging == 0 || (key_state & mk_left_button) == 0)
+        return;
+    int32_t old_x = window_x;
+    int32_t old_y = window_y;
+    int64_t nx = (int64_t)pointer_x - grab_offset_x + old_x;
+    int64_t ny = (int64_t)pointer_y - grab_offset_y + old_y;
+
+    // Lower limits first, then upper: with no room left the upper limit wins.
+    if (nx < current_settings.left_margin)
+        nx = current_settings.left_margin;
+    if (ny < current_settings.top_margin)
+        ny = current_settings.top_margin;
+    int64_t right = (int64_t)screen_width - current_settings.right_margin;
+    int64_t bottom = (int64_t)screen_height - current_settings.bottom_margin;
+    if (nx + pet_state->cell_width > right)
+        nx = right - pet_state->cell_width;
+    if (ny + pet_state->cell_height > bottom)
+        ny = bottom - pet_state->cell_height;
+
+    set_position(to_int32(ny), to_int32(nx));
+    drag_move_window(window, old_x, old_y);
+}
+
+void release_pet(void *window, int32_t key_state, int32_t pointer_x, int32_t pointer_y)
+{
+    (void)window;
+    (void)key_state;
+    (void)pointer_x;
+    (void)pointer_y;
+    if (dragging == 0)
+        return;
+    grab_offset_x = 0;
+    grab_offset_y = 0;
+    drag_restore_cursor();
+    drag_release_pointer();
+    dragging = 0;
+
+    if (pet_state->drag_state == 0)
+        return;
+    if (pet_state->drag_state == 2) {
+        pet_state->current_action = pet_state->grab_saved_action;
+        pet_state->frame_index = 0;
+        pet_state->facing = pet_state->grab_saved_facing;
+        pet_state->repeat_count = 0;
+    }
+    int32_t end = pet_state->actions[pet_state->grab_saved_action].drag_end_action;
+    if (end != 0 && (end < 0 || end - 1 != pet_state->grab_saved_action)) {
+        pet_state->current_action = (end < 0 ? -end : end) - 1;
+        if (end < 0)
+            pet_state->facing = 1 - pet_state->facing;
+        pet_state->frame_index = 0;
+        pet_state->repeat_count = 0;
+    }
+    pet_state->drag_state = 0;
+}
+
+void drag_step(void)
+{
+    if (pet_state->drag_state == 0)
+        return;
+    pet_state->frame_index++;
+    if (pet_state->frame_index >= pet_state->actions[pet_state->current_action].image_count)
+        pet_state->frame_index = 0;
+    update_draw_values();
+}
