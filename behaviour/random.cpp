@@ -1,7 +1,11 @@
 // The linear congruential generator every random draw of the program comes from.
 #include "behaviour/random.h"
 
+#include <time.h>
+
 static uint32_t random_state;  // advanced once per draw
+static int seed_is_fixed;      // 1: start-up seeds with fixed_seed instead of the time
+static uint32_t fixed_seed;
 
 void random_seed(uint32_t seed) { random_state = seed; }
 
@@ -9,4 +13,17 @@ int random_draw(void)
 {
     random_state = random_state * 214013u + 2531011u;
     return (int)((random_state >> 16) & 0x7FFF);
+}
+
+void random_use_fixed_seed(uint32_t seed)
+{
+    fixed_seed = seed;
+    seed_is_fixed = 1;
+}
+
+void random_use_time_seed(void) { seed_is_fixed = 0; }
+
+void random_seed_for_start(void)
+{
+    random_seed(seed_is_fixed ? fixed_seed : (uint32_t)time(NULL));
 }

@@ -1,0 +1,46 @@
+// Text routines of the script loader and the Option dialog's numeric fields. They work in
+// place on 8-bit texts; characters of code 128 and above are never taken for white space.
+#include "behaviour/text.h"
+
+#include <string.h>
+
+static int is_ascii_space(unsigned char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+char *trim_spaces(char *text)
+{
+    if (!text || !text[0])
+        return text;
+    size_t end = strlen(text);
+    while (end > 0 && is_ascii_space((unsigned char)text[end - 1]))
+        end--;
+    text[end] = 0;
+    size_t start = 0;
+    while (start < end && is_ascii_space((unsigned char)text[start]))
+        start++;
+    if (start > 0)
+        memmove(text, text + start, end - start + 1);
+    return text;
+}
+
+char *to_upper(char *text)
+{
+    if (!text)
+        return text;
+    for (char *c = text; *c; c++)
+        if (*c >= 'a' && *c <= 'z')
+            *c = (char)(*c - 'a' + 'A');
+    return text;
+}
+
+int is_all_digits(const char *text)
+{
+    if (!text)
+        return 0;
+    for (const char *c = text; *c; c++)
+        if (*c < '0' || *c > '9')
+            return 0;
+    return 1;
+}
