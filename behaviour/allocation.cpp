@@ -33,9 +33,10 @@ void *seam_alloc_zeroed(size_t count, size_t size)
 {
     if (size != 0 && count > SIZE_MAX / size)
         return 0;
-    void *block = seam_alloc(count * size);
-    if (block)
-        memset(block, 0, count * size ? count * size : 1);
+    size_t bytes = count * size;
+    void *block = seam_alloc(bytes);
+    if (block && bytes > 0)
+        memset(block, 0, bytes);
     return block;
 }
 

@@ -1,0 +1,65 @@
+# Sourced by the scripts: a private Xvfb display and Wine prefix, started here and stopped
+# by PID at the end (also on failure). Callers set MOONY_WINE_ROOT (a folder for the prefix)
+# before calling wine_env_start, and call wine_env_stop from their exit trap.
+
+xvfb_pid=""
+
+# First display number from 90 up with neither a lock file nor a socket.
+free_display_number() {
+    local n=90
+    while [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; do
+        n=$((n + 1))
+    done
+    echo "$n"
+}
+
+# Starts Xvfb (1024x768x24) unless told to use an existing display, then makes the prefix.
+wine_env_start() {
+    local want_display="${1:-new}"
+    export WINEDEBUG=-all
+    export WINEDLLOVERRIDES="mscoree=;mshtml="
+    export WINEPREFIX="$MOONY_WINE_ROOT/prefix"
+    if [ "$want_display" = new ]; then
+        local n
+        n=$(free_display_number)
+        Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+        xvfb_pid=$!
+        export DISPLAY=":$n"
+        local waited=0
+        until xdpyinfo >/dev/null 2>&1; do
+            sleep 0.2
+            waited=$((waited + 1))
+            if [ $waited -gt 100 ]; then
+                echo "Xvfb did not start on $DISPLAY" >&2
+                return 1
+            fi
+        done
+    fi
+    mkdir -p "$MOONY_WINE_ROOT"
+    if [ ! -f "$WINEPREFIX/.moony-ready" ]; then
+        rm -rf "$WINEPREFIX"
+        wineboot -i >/dev/null 2>&1
+        wineserver -w
+        # No crash dialog (a crash must fail a test, not hang it), no gamepad polling
+        # (it costs more CPU than the pet), and no 2 s wait for a window manager.
+        wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1
+        wine reg add 'HKLM\System\CurrentControlSet\Services\winebus' /v 'Enable SDL' /t REG_DWORD /d 0 /f >/dev/null 2>&1
+        wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
+        wine reg add 'HKCU\Software\Wine\X11 Driver' /v Decorated /d N /f >/dev/null 2>&1
+        wineserver -w
+        touch "$WINEPREFIX/.moony-ready"
+    fi
+    # Keep one wineserver alive between test executables.
+    wineserver -p >/dev/null 2>&1
+}
+
+wine_env_stop() {
+    if [ -n "${WINEPREFIX:-}" ]; then
+        wineserver -k >/dev/null 2>&1 || true
+    fi
+    if [ -n "$xvfb_pid" ]; then
+        kill "$xvfb_pid" 2>/dev/null || true
+        wait "$xvfb_pid" 2>/dev/null || true
+        xvfb_pid=""
+    fi
+}
