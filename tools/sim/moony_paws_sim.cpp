@@ -1,0 +1,216 @@
+// moony-paws-sim: the behaviour engine without a window. Runs the program's real start-up
+// with the given screen, margins and seed, then the tick, and streams one line per state
+// to standard output, so tests, soaks and anyone tuning the script can watch the cat.
+#include <stdint.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include "behaviour/pet_state.h"
+#include "behaviour/platform_hooks.h"
+#include "behaviour/random.h"
+#include "behaviour/tick.h"
+#include "settings/settings_values.h"
+
+enum { exit_ok = 0, exit_start_failed = 1, exit_usage = 2 };
+
+static const char usage_text[] =
+    "usage: moony-paws-sim [--seed S] [--screen WxH] [--margins TOP,LEFT,BOTTOM,RIGHT]\n"
+    "                      [--ticks N] [--help]\n"
+    "\n"
+    "Runs the cat's behaviour without a window: the program's start-up (random start\n"
+    "position, behaviour script, first frame), then N ticks.\n"
+    "\n"
+    "  --seed S        start the random generator from S (0..4294967295) instead of\n"
+    "                  the current time, so that a run can be repeated\n"
+    "  --screen WxH    screen size in pixels, each at least 42 (default 1024x768)\n"
+    "  --margins T,L,B,R\n"
+    "                  the pet's distance from the top, left, bottom and right screen\n"
+    "                  edges (default 0,0,0,0); they must leave room of at least 0\n"
+    "                  pixels for the 42x42 pet on both axes\n"
+    "  --ticks N       number of ticks to run after start-up (default 100)\n"
+    "  --help          show this text\n"
+    "\n"
+    "Output: one line per state, eight integers separated by spaces:\n"
+    "  tick action frame facing x y image mirrored\n"
+    "tick 0 is the state after start-up, tick n the state after n ticks; action is\n"
+    "1-based, frame the position in its image list, facing 0 or 1, x and y the window's\n"
+    "top-left corner, image the zero-based frame cell drawn and mirrored 0 or 1.\n"
+    "\n"
+    "Exit codes: 0 success, 1 the behaviour script failed to load, 2 bad arguments\n"
+    "(with a one-line message on standard error).\n";
+
+// The engine's calls out: script messages go to standard error; the drag never runs here.
+void script_message(const char *text) { fprintf(stderr, "moony-paws-sim: %s\n", text); }
+void drag_capture_pointer(void *) {}
+void drag_release_pointer(void) {}
+void drag_show_drag_cursor(void) {}
+void drag_restore_cursor(void) {}
+void drag_move_window(void *, int, int) {}
+
+struct sim_options {
+    int has_seed;
+    uint32_t seed;
+    int32_t width, height;
+    int32_t margins[4];  // top, left, bottom, right, as on the command line
+    uint64_t ticks;
+};
+
+static int usage_error(const char *what, const char *value)
+{
+    if (value)
+        fprintf(stderr, "moony-paws-sim: %s: '%s' (see --help)\n", what, value);
+    else
+        fprintf(stderr, "moony-paws-sim: %s (see --help)\n", what);
+    return exit_usage;
+}
+
+// Reads decimal digits only (no sign, no spaces) from text up to the end or stop; 1 if
+// the number is not empty and at most limit.
+static int read_number(const char *text, char stop, uint64_t limit, uint64_t *value, const char **end)
+{
+    uint64_t result = 0;
+    const char *p = text;
+    while (*p >= '0' && *p <= '9') {
+        uint64_t digit = (uint64_t)(*p - '0');
+        if (result > (limit - digit) / 10)
+            return 0;
+        result = result * 10 + digit;
+        p++;
+    }
+    if (p == text || *p != stop)
+        return 0;
+    *value = result;
+    *end = p;
+    return 1;
+}
+
+static int parse_options(int argc, char **argv, sim_options *options)
+{
+    for (int i = 1; i < argc; i++) {
+        const char *name = argv[i];
+        if (strcmp(name, "--help") == 0 || strcmp(name, "-h") == 0) {
+            fputs(usage_text, stdout);
+            exit(exit_ok);
+        }
+        int known = strcmp(name, "--seed") == 0 || strcmp(name, "--screen") == 0 ||
+                    strcmp(name, "--margins") == 0 || strcmp(name, "--ticks") == 0;
+        if (!known)
+            return usage_error("unknown option", name);
+        if (i + 1 >= argc)
+            return usage_error("missing value for", name);
+        const char *value = argv[++i];
+        const char *end = 0;
+        uint64_t a = 0, b = 0;
+        if (strcmp(name, "--seed") == 0) {
+            if (!read_number(value, '\0', UINT32_MAX, &a, &end))
+                return usage_error("--seed needs a number from 0 to 4294967295", value);
+            options->has_seed = 1;
+            options->seed = (uint32_t)a;
+        } else if (strcmp(name, "--ticks") == 0) {
+            if (!read_number(value, '\0', UINT64_MAX, &a, &end))
+                return usage_error("--ticks needs a whole number of 0 or more", value);
+            options->ticks = a;
+        } else if (strcmp(name, "--screen") == 0) {
+            if (!read_number(value, 'x', INT32_MAX, &a, &end) ||
+                !read_number(end + 1, '\0', INT32_MAX, &b, &end))
+                return usage_error("--screen needs WIDTHxHEIGHT in pixels", value);
+            if (a < frame_cell_size || b < frame_cell_size)
+                return usage_error("--screen must be at least 42x42, the size of the pet", value);
+            options->width = (int32_t)a;
+            options->height = (int32_t)b;
+        } else {
+            const char *p = value;
+            for (int k = 0; k < 4; k++) {
+                if (!read_number(p, k < 3 ? ',' : '\0', INT32_MAX, &a, &end))
+                    return usage_error("--margins needs four numbers of 0 or more: TOP,LEFT,BOTTOM,RIGHT", value);
+                options->margins[k] = (int32_t)a;
+                p = end + 1;
+            }
+        }
+    }
+    return exit_ok;
+}
+
+// Line output without printf: a billion lines must not be slowed by format parsing.
+static char out_buffer[1 << 20];
+static size_t out_used;
+
+static void flush_output(void)
+{
+    fwrite(out_buffer, 1, out_used, stdout);
+    out_used = 0;
+}
+
+static char *put_number(char *p, int64_t value)
+{
+    char digits[24];
+    int n = 0;
+    uint64_t magnitude = value < 0 ? (uint64_t)0 - (uint64_t)value : (uint64_t)value;
+    do {
+        digits[n++] = (char)('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude);
+    if (value < 0)
+        *p++ = '-';
+    while (n)
+        *p++ = digits[--n];
+    return p;
+}
+
+static void put_state(uint64_t tick)
+{
+    if (sizeof out_buffer - out_used < 256)
+        flush_output();
+    char *p = out_buffer + out_used;
+    const int64_t fields[8] = {(int64_t)tick, pet_state->current_action + 1, pet_state->frame_index,
+                               pet_state->facing, pet_state->x, pet_state->y, draw_image, draw_mirrored};
+    for (int k = 0; k < 8; k++) {
+        p = put_number(p, fields[k]);
+        *p++ = k < 7 ? ' ' : '\n';
+    }
+    out_used = (size_t)(p - out_buffer);
+}
+
+int main(int argc, char **argv)
+{
+    sim_options options;
+    memset(&options, 0, sizeof options);
+    options.width = 1024;
+    options.height = 768;
+    options.ticks = 100;
+    int parsed = parse_options(argc, argv, &options);
+    if (parsed != exit_ok)
+        return parsed;
+
+    screen_width = options.width;
+    screen_height = options.height;
+    cell_width = frame_cell_size;
+    cell_height = frame_cell_size;
+    set_default_settings(&current_settings);
+    current_settings.top_margin = options.margins[0];
+    current_settings.left_margin = options.margins[1];
+    current_settings.bottom_margin = options.margins[2];
+    current_settings.right_margin = options.margins[3];
+    if (!margins_valid(current_settings.top_margin, current_settings.left_margin,
+                       current_settings.bottom_margin, current_settings.right_margin)) {
+        char margins[64];
+        snprintf(margins, sizeof margins, "%d,%d,%d,%d", options.margins[0], options.margins[1],
+                 options.margins[2], options.margins[3]);
+        return usage_error("--margins leave no room for the 42x42 pet on this screen", margins);
+    }
+    saved_settings = current_settings;
+
+    if (options.has_seed)
+        random_use_fixed_seed(options.seed);
+    if (!pet_init())
+        return exit_start_failed;
+
+    put_state(0);
+    for (uint64_t tick = 1; tick <= options.ticks; tick++) {
+        pet_tick();
+        put_state(tick);
+    }
+    flush_output();
+    return fflush(stdout) == 0 ? exit_ok : exit_start_failed;
+}
