@@ -44,8 +44,9 @@ struct sim_run {
 // Arguments are passed single-quoted; none of ours holds a quote.
 static sim_run run_simulator(const std::vector<std::string> &arguments)
 {
-    std::string dir = ::testing::TempDir();
-    std::string out_path = dir + "moony_sim_out.txt", err_path = dir + "moony_sim_err.txt";
+    // Named by process: CTest runs the cases of this suite in parallel processes.
+    std::string base = ::testing::TempDir() + "moony_sim_" + std::to_string(getpid());
+    std::string out_path = base + ".out", err_path = base + ".err";
     std::string command = "'" + simulator_path() + "'";
     for (const std::string &argument : arguments)
         command += " '" + argument + "'";
