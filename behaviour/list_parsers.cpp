@@ -10,7 +10,8 @@
 #include "behaviour/pet_state.h"
 #include "behaviour/text.h"
 
-// The failures below return the row's error count of 1 after writing their message.
+// The failures below return the row's error count of 1 after writing their message. The
+// syntax message names dislikes but serves all four lists: its wording is what users know.
 static int syntax_error(char *diagnostic, int32_t number, const char *item)
 {
     write_diagnostic(diagnostic, "** ERROR : For action %d, syntax error for dislike action : %s",

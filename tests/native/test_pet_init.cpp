@@ -248,10 +248,11 @@ TEST_F(PetInit, EveryAllocationFailure)
         const std::string &text = recorded_messages[0];
         EXPECT_EQ(0u, text.find("** ERROR : Fail to allocate memory")) << "allocation " << n << ": " << text;
         expect_failed_cleanly(("allocation " + std::to_string(n)).c_str());
-        if (n == 1)
+        if (n == 1) {
             EXPECT_EQ("** ERROR : Fail to allocate memory ...", text) << "the record";
-        if (n == 3)
+        } else if (n == 3) {
             EXPECT_EQ("** ERROR : Fail to allocate memory for animation action : 1 ...", text);
+        }
     }
     long calls = seam_call_count();
     EXPECT_EQ(n, calls + 1) << "a successful start-up fails at no call past its own";
