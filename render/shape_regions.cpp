@@ -1,0 +1,163 @@
+// Window shapes that follow the cat's silhouette: a cell of the mask becomes a region of
+// one-pixel-wide vertical strips. Mode 1 builds all 216 shapes once and gives the window a
+// copy on each change of frame; mode 2 builds the one it needs on each change.
+#include "render/shape_regions.h"
+
+#include <string.h>
+
+#include "app/shell.h"
+#include "behaviour/allocation.h"
+#include "behaviour/pet_state.h"
+#include "render/drawing.h"
+#include "render/silhouette.h"
+#include "settings/settings_values.h"
+
+HRGN current_region;     // the system owns it once given; never released here
+HRGN *regions_as_drawn;  // mode 1 only, image_count entries, none where a cell is empty
+HRGN *regions_mirrored;
+
+// py counts from the top of the mask; the rows are stored bottom-up.
+static int is_silhouette_pixel(int px, int py)
+{
+    size_t row = (size_t)(silhouette_height - 1 - py);
+    uint8_t byte = silhouette_bits[row * (size_t)silhouette_stride + (size_t)(px / 8)];
+    if (silhouette_inverted)
+        byte = (uint8_t)~byte;
+    return (byte & (0x80 >> (px % 8))) != 0;
+}
+
+// A strip that cannot be created is simply missing from the shape.
+static void add_strip(HRGN *region, int x, int top, int bottom)
+{
+    HRGN strip = CreateRectRgn(x, top, x + 1, bottom);
+    if (!strip)
+        return;
+    if (!*region) {
+        *region = strip;
+        return;
+    }
+    CombineRgn(*region, *region, strip, RGN_OR);
+    DeleteObject(strip);
+}
+
+HRGN build_shape_region(int index, int mirrored)
+{
+    if (!silhouette_bits || silhouette_columns <= 0 || index < 0)
+        return NULL;
+    int column = index % silhouette_columns;
+    int row = index / silhouette_columns;
+    HRGN region = NULL;
+    for (int n = 0; n < frame_cell_size; n++) {
+        int px = column * frame_cell_size + n;
+        if (px >= silhouette_width)
+            break;
+        int x = mirrored ? frame_cell_size - 1 - n : n;
+        int run_start = -1;
+        for (int i = 0; i < frame_cell_size; i++) {
+            int py = row * frame_cell_size + i;
+            if (silhouette_height - 1 - py < 0)
+                break;  // below the mask: the column ends here
+            if (is_silhouette_pixel(px, py)) {
+                if (run_start < 0)
+                    run_start = i;
+            } else if (run_start >= 0) {
+                add_strip(&region, x, run_start, i);
+                run_start = -1;
+            }
+        }
+        if (run_start >= 0)
+            add_strip(&region, x, run_start, frame_cell_size);
+    }
+    return region;
+}
+
+// Mode 1 gives the window a copy, never a table entry: the window frees what it is given.
+static HRGN copy_precomputed_region(void)
+{
+    HRGN *table = draw_mirrored ? regions_mirrored : regions_as_drawn;
+    if (!table || draw_image < 0 || draw_image >= pet_state->image_count)
+        return NULL;
+    HRGN copy = CreateRectRgn(0, 0, 0, 0);
+    if (!copy)
+        return NULL;
+    // A cell without silhouette has no entry: the window then gets the empty copy.
+    if (table[draw_image])
+        CombineRgn(copy, table[draw_image], NULL, RGN_COPY);
+    return copy;
+}
+
+void apply_shape_region(void)
+{
+    current_region = NULL;
+    if (current_settings.mode == 1)
+        current_region = copy_precomputed_region();
+    else
+        current_region = build_shape_region(draw_image, draw_mirrored);
+    if (!current_region)
+        return;  // the window keeps the shape it had
+    // A refused region stays ours and would leak; the window keeps its old shape.
+    if (!SetWindowRgn(pet_window, current_region, TRUE)) {
+        DeleteObject(current_region);
+        current_region = NULL;
+    }
+}
+
+static HRGN *alloc_region_table(void)
+{
+    size_t size = (size_t)pet_state->image_count * sizeof(HRGN);
+    HRGN *table = (HRGN *)alloc_or_quit(size);
+    if (table)
+        memset(table, 0, size);
+    return table;
+}
+
+int precompute_shape_regions(void)
+{
+    regions_as_drawn = alloc_region_table();
+    if (!regions_as_drawn)
+        return 0;
+    regions_mirrored = alloc_region_table();
+    if (!regions_mirrored)
+        return 0;
+    for (int i = 0; i < pet_state->image_count; i++)
+        regions_as_drawn[i] = build_shape_region(i, 0);
+    for (int i = 0; i < pet_state->image_count; i++)
+        regions_mirrored[i] = build_shape_region(i, 1);
+    return 1;
+}
+
+int prepare_window_shape(void)
+{
+    switch (current_settings.mode) {
+    case 0:
+        prepare_backdrop();
+        return 1;
+    case 1:
+        if (!precompute_shape_regions())
+            return 0;
+        apply_shape_region();
+        return 1;
+    case 2:
+        apply_shape_region();
+        return 1;
+    default:
+        return 1;  // no shape until the first change of frame
+    }
+}
+
+static void release_region_table(HRGN **table)
+{
+    if (!*table)
+        return;
+    for (int i = 0; i < pet_state->image_count; i++)
+        if ((*table)[i])
+            DeleteObject((*table)[i]);
+    seam_free(*table);
+    *table = NULL;
+}
+
+void release_shape_regions(void)
+{
+    release_region_table(&regions_as_drawn);
+    release_region_table(&regions_mirrored);
+}
