@@ -36,3 +36,8 @@ foreach(test_source ${WIN32_TEST_SOURCES})
   add_test(NAME win32_${test_name} COMMAND win32_${test_name})
   set_tests_properties(win32_${test_name} PROPERTIES TIMEOUT 300)
 endforeach()
+
+# The end-to-end tests' probe and the cost floor of scripts/measure-cost (console programs).
+add_executable(e2e-probe tools/e2e/probe.cpp)
+add_executable(e2e-floor tools/e2e/floor.cpp)
+target_link_libraries(e2e-floor PRIVATE user32 gdi32)

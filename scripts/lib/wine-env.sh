@@ -22,7 +22,9 @@ wine_env_start() {
     if [ "$want_display" = new ]; then
         local n
         n=$(free_display_number)
-        Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+        # -noreset: otherwise the server resets whenever its last client leaves, and a
+        # desktop colour set with xsetroot is gone before any program is started.
+        Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp -noreset >/dev/null 2>&1 &
         xvfb_pid=$!
         export DISPLAY=":$n"
         local waited=0
