@@ -156,9 +156,9 @@ def head_parts(pose, view):
         return add(centre, mat_vec(hr, mul(p, s)))
 
     skull = Part('skull', 'head', paint_skull, centre, hr)
-    skull.ellipsoid(centre, (6.8 * s, 6.4 * s, 8.2 * s), hr)
+    skull.ellipsoid(centre, (6.8 * s, 6.4 * s, 8.6 * s), hr)
     for side in (-1, 1):
-        skull.ellipsoid(to_cat((-2.2, 2.4, side * 4.0)), (4.4 * s, 3.8 * s, 4.6 * s), hr)
+        skull.ellipsoid(to_cat((-2.2, 2.4, side * 4.3)), (4.4 * s, 3.8 * s, 4.8 * s), hr)
     muzzle = Part('muzzle', 'head', paint_muzzle, centre, hr)
     for side in (-1, 1):
         muzzle.ellipsoid(to_cat((-5.9, 2.8, side * 1.5)), (2.2 * s, 1.8 * s, 2.1 * s), hr)
@@ -175,7 +175,7 @@ def head_parts(pose, view):
         elif state == 'back':
             base, tip = (0.8, -4.4, side * 4.3), (4.0, -10.0, side * 5.6)
         else:
-            base, tip = (0.2, -4.5, side * 4.6), (0.9, -10.8, side * 6.4)
+            base, tip = (0.2, -4.6, side * 4.8), (0.9, -10.2, side * 6.8)
         ear = Part('ear', 'head', paint_ear, centre, hr)
         b, t = to_cat(base), to_cat(tip)
         mid = to_cat(lerp3(base, tip, 0.5))
@@ -211,7 +211,7 @@ def face_stamp(kind, anchor, normal, state, side, view_m, shift):
         if hit is None or hit.part.group != 'head' or hit.depth > p[2] + 1.3:
             return
         if kind == 'eye':
-            if n[2] < 0.12:
+            if n[2] < 0.3:
                 return
             rows = eye_stamp(state, n[2])
             if n[2] <= 0.72 and n[0] > 0:
@@ -279,6 +279,7 @@ def build(pose):
     for name in ('thigh_f', 'thigh_n'):
         if name in pose:
             c, radii, axis = pose[name]
+            c = (c[0], min(c[1], -radii[1] * 0.8), c[2])  # a thigh never sinks into the floor
             axes = frame_from(axis, (0, 1, 0))
             far = name.endswith('f') and not pose.get('no_far_shade')
             th = Part(name, 'leg_h' + name[-1], paint_thigh, c, axes, far=far)
@@ -320,8 +321,13 @@ def render(pose, yaw=0.0, roll=0.0, pitch=0.0, elev=0.0, spin=0.0, shift=(0.0, 0
     if fit:
         top = min(pr[1][1] - (pr[2] if pr[0] == 'sph' else max(pr[3])) for p in placed for pr in p.prims)
         bottom = max(pr[1][1] + (pr[2] if pr[0] == 'sph' else max(pr[3])) for p in placed for pr in p.prims)
-        dy = ground - bottom if fit == 'bottom' else (size[1] - 1) / 2 - (top + bottom) / 2
-    t = (size[0] / 2 + (CENTRE_X - 21.0) + shift[0], dy + shift[1], 0.0)
+        dy = ground - bottom if fit == 'bottom' else size[1] / 2 - (top + bottom) / 2
+    dx = size[0] / 2 + (CENTRE_X - 21.0)
+    if fit == 'middle':
+        left = min(pr[1][0] - (pr[2] if pr[0] == 'sph' else max(pr[3])) for p in placed for pr in p.prims)
+        right = max(pr[1][0] + (pr[2] if pr[0] == 'sph' else max(pr[3])) for p in placed for pr in p.prims)
+        dx = size[0] / 2 - (left + right) / 2
+    t = (dx + shift[0], dy + shift[1], 0.0)
     placed = [p.transformed(IDENT, t) for p in placed]
     draws = [face_stamp(kind, mul(a, k), n, s, side, m, t) for kind, a, n, s, side in stamps]
     return compose(placed, draws, size=size)

@@ -151,8 +151,13 @@ class Part:
         return self
 
     def chain(self, points, step=0.35):
-        """points: list of (x, y, z, r). A smooth tube through them, ends rounded."""
+        """points: list of (x, y, z, r). A smooth tube through them, ends rounded.
+
+        The curve is kept above the ground (y = 0): a spline through a paw
+        on the floor would otherwise dip through it.
+        """
         pts = catmull_rom([p[:3] for p in points], [p[3] for p in points])
+        pts = [((q[0], min(q[1], -r), q[2]), r) for q, r in pts]
         total = 0.0
         seg = []
         for i in range(len(pts) - 1):
@@ -286,6 +291,14 @@ def neighbours4(x, y, W=CELL, H=CELL):
             yield nx, ny
 
 
+def neighbours8(x, y, W=CELL, H=CELL):
+    for dx in (-1, 0, 1):
+        for dy in (-1, 0, 1):
+            nx, ny = x + dx, y + dy
+            if (dx or dy) and 0 <= nx < W and 0 <= ny < H:
+                yield nx, ny
+
+
 def compose(parts, stamps, line_gap=2.2, size=(CELL, CELL)):
     """Render parts, draw inner lines and stamps, then the outline. Returns key rows."""
     W, H = size
@@ -308,7 +321,7 @@ def compose(parts, stamps, line_gap=2.2, size=(CELL, CELL)):
                 g = zbuf[ny][nx]
                 if g is None or g.part.group == h.part.group:
                     continue
-                gap = 0.6 if g.part.group == 'head' else line_gap
+                gap = 0.6 if g.part.group == 'head' else (1.2 if g.part.group.startswith('leg') else line_gap)
                 if g.depth > h.depth + gap:
                     lines.append((x, y))
                     break
@@ -320,6 +333,9 @@ def compose(parts, stamps, line_gap=2.2, size=(CELL, CELL)):
     return img
 
 
+OUTLINE_8 = True
+
+
 def outline(img):
     """Background pixels touching the cat become outline; enclosed holes are filled."""
     H, W = len(img), len(img[0])
@@ -328,7 +344,8 @@ def outline(img):
         for x in range(W):
             if img[y][x] != 'key':
                 continue
-            for nx, ny in neighbours4(x, y, W, H):
+            near = neighbours8(x, y, W, H) if OUTLINE_8 else neighbours4(x, y, W, H)
+            for nx, ny in near:
                 if img[ny][nx] not in ('key', 'outline'):
                     edge.append((x, y))
                     break

@@ -48,6 +48,25 @@ def hind_leg(hip, paw, hock=(2.8, -4.4, 0.0), toe=(-1.1, 0.1, 0.0), l1=6.4, l2=5
     return chain, thigh
 
 
+def squeeze(pose, fx=1.0, fy=1.0, dx=0.0):
+    """The pose with its points pulled towards x = 0 (and up from the ground): a shorter cat, same thickness."""
+    p = copy.deepcopy(pose)
+
+    def f(q):
+        return (q[0] * fx + dx, q[1] * fy, q[2]) + tuple(q[3:])
+    for key in ('chest', 'hip'):
+        p[key] = f(p[key])
+    p['head']['at'] = f(p['head']['at'])
+    for key in ('neck', 'tail', 'leg_fn', 'leg_ff', 'leg_hn', 'leg_hf', 'spine'):
+        if key in p:
+            p[key] = [f(q) for q in p[key]]
+    for key in ('thigh_n', 'thigh_f'):
+        if key in p:
+            centre, radii, axis = p[key]
+            p[key] = (f(centre), radii, axis)
+    return p
+
+
 def with_head(pose, **kw):
     p = copy.deepcopy(pose)
     p['head'].update(kw)
@@ -88,7 +107,7 @@ def blend(a, b, t):
 # ---------------------------------------------------------------- standing, side view
 
 SIDE_Z = 3.0
-STAND_TAIL = [(4.3, -2.6), (8.0, -6.2), (9.8, -10.6), (9.2, -14.0), (6.8, -15.4)]
+STAND_TAIL = [(4.3, -2.6), (7.6, -6.2), (9.0, -10.6), (8.4, -14.0), (6.0, -15.2)]
 
 
 def tail_from(hip, offsets, r0=2.3, r1=1.5, z=None):
@@ -107,7 +126,7 @@ def stand_pose(front=(0.0, 0.0), hind=(0.0, 0.0), lift=None, body_dy=0.0, head=N
     lift = lift or {}
     c = (chest[0], chest[1] + body_dy, chest[2])
     h = (hip[0], hip[1] + body_dy, hip[2])
-    ha = head_at or (c[0] - 4.2, c[1] - 5.6, 0.0)
+    ha = head_at or (c[0] - 3.6, c[1] - 5.2, 0.0)
     pose = {
         'chest': c, 'hip': h, 'arch': arch,
         'r_chest': (6.6, 6.5, 5.8), 'r_belly': (None, 5.9, 5.8), 'r_hip': (6.0, 6.3, 6.0),
@@ -137,17 +156,17 @@ def stand_pose(front=(0.0, 0.0), hind=(0.0, 0.0), lift=None, body_dy=0.0, head=N
 
 # ---------------------------------------------------------------- sitting, seen from the front
 
-SIT_TAIL = [(4.0, -2.2, 0.0), (3.2, -2.0, 7.0), (-2.5, -1.9, 10.2), (-8.5, -1.8, 8.8), (-11.2, -1.7, 5.4)]
+SIT_TAIL = [(4.0, -2.2, 0.0), (3.6, -2.0, 8.0), (-2.5, -1.9, 11.6), (-8.5, -1.8, 10.4), (-11.4, -1.7, 6.6)]
 
 
 def sit_pose(head=None, tail=None, lean=0.0, low=0.0):
     """Sitting upright; drawn with yaw 90 it faces the viewer."""
-    c = (-2.5 + lean, -16.3 + low, 0.0)
+    c = (-2.5 + lean, -14.6 + low, 0.0)
     h = (4.0, -7.0, 0.0)
-    ha = (c[0] - 1.0, c[1] - 9.0, 0.0)
+    ha = (c[0] - 1.0, c[1] - 8.2, 0.0)
     pose = {
         'chest': c, 'hip': h, 'down': (-1, 0.3, 0), 'arch': (0, 0, 0),
-        'r_chest': (6.6, 7.0, 7.0), 'r_belly': (None, 6.6, 7.0), 'r_hip': (6.2, 7.0, 7.6),
+        'r_chest': (6.6, 7.0, 7.4), 'r_belly': (None, 6.6, 7.6), 'r_hip': (6.2, 7.0, 8.2),
         'neck': [(c[0] - 0.5, c[1] - 3.0, 0, 5.0), (ha[0], ha[1] + 3.0, 0, 4.6)],
         'head': {'at': ha, 'yaw': 0},
     }
@@ -158,9 +177,9 @@ def sit_pose(head=None, tail=None, lean=0.0, low=0.0):
         paw = (c[0] - 3.5, -2.05, z * 1.15)
         pose[name] = front_leg(top, paw, l1=7.4, l2=7.4)
     for name, z in (('n', 1), ('f', -1)):
-        pose['thigh_' + name] = ((1.0, -6.0, z * 6.2), (6.6, 5.4, 4.4), (-1, 0.25, 0.0))
-        pose['leg_h' + name] = [(4.5, -3.6, z * 6.8, 2.5), (2.5, -2.3, z * 6.8, 2.3),
-                                (-1.5, -2.05, z * 6.8, 2.05), (-4.4, -1.95, z * 6.6, 1.95)]
+        pose['thigh_' + name] = ((1.0, -6.0, z * 7.0), (6.6, 5.4, 4.6), (-1, 0.25, 0.0))
+        pose['leg_h' + name] = [(4.5, -3.6, z * 7.6, 2.5), (2.5, -2.3, z * 7.6, 2.3),
+                                (-1.5, -2.05, z * 7.6, 2.05), (-4.4, -1.95, z * 7.4, 1.95)]
     pose['tail'] = tail_from(h, tail or SIT_TAIL, 2.3, 1.6)
     return pose
 
@@ -170,14 +189,14 @@ def raised_paw(pose, name, paw, elbow=None, r=(3.0, 2.3, 2.1)):
     p = copy.deepcopy(pose)
     top = p[name][0][:3]
     if elbow is None:
-        elbow = ((top[0] + paw[0]) / 2 - 2.5, (top[1] + paw[1]) / 2 + 2.5, (top[2] + paw[2]) / 2)
+        elbow = ((top[0] + paw[0]) / 2 - 2.0, (top[1] + paw[1]) / 2 + 3.0, max(top[2], paw[2]) + 2.4)
     p[name] = [pt(top, r[0]), pt(elbow, r[1]), pt(paw, r[2]), pt((paw[0] - 0.6, paw[1] - 0.8, paw[2]), r[2] - 0.1)]
     return p
 
 
 # ---------------------------------------------------------------- lying down, head up ("loaf")
 
-LOAF_TAIL = [(5.0, -2.2, 0.0), (4.0, -2.0, 8.2), (-2.0, -1.9, 11.4), (-8.0, -1.8, 11.0), (-12.0, -1.7, 8.4)]
+LOAF_TAIL = [(5.0, -2.2, 0.0), (4.6, -2.0, 10.0), (-2.0, -1.9, 14.2), (-8.0, -1.8, 13.6), (-12.0, -1.7, 10.4)]
 
 
 def loaf_pose(head=None, tail=None, breathe=0.0):
@@ -186,8 +205,8 @@ def loaf_pose(head=None, tail=None, breathe=0.0):
     ha = (c[0] - 3.0, c[1] - 9.5, 0.0)
     pose = {
         'chest': c, 'hip': h, 'arch': (0, 0, 0), 'down': (0, 1, 0),
-        'r_chest': (6.4, 6.8 + breathe, 8.8 + breathe), 'r_belly': (None, 6.6 + breathe, 10.0 + breathe),
-        'r_hip': (6.4, 6.8 + breathe, 10.0 + breathe),
+        'r_chest': (6.4, 6.8 + breathe, 9.6 + breathe), 'r_belly': (None, 6.8 + breathe, 11.4 + breathe),
+        'r_hip': (6.4, 7.0 + breathe, 11.4 + breathe),
         'neck': [(c[0] - 1.0, c[1] - 3.0, 0, 4.8), (ha[0] + 0.5, ha[1] + 3.0, 0, 4.4)],
         'head': {'at': ha},
     }
@@ -197,7 +216,7 @@ def loaf_pose(head=None, tail=None, breathe=0.0):
         pose[name] = [(c[0] - 2.0, -3.2, z, 2.5), (c[0] - 4.5, -2.4, z, 2.3),
                       (c[0] - 6.5, -2.1, z, 2.1), (c[0] - 8.0, -2.0, z, 2.0)]
     for name, z in (('n', 1), ('f', -1)):
-        pose['thigh_' + name] = ((h[0] - 0.5, -5.4, z * 9.0), (6.6, 5.0, 3.8), (-1, 0.1, 0.0))
+        pose['thigh_' + name] = ((h[0] - 0.5, -5.4, z * 10.6), (6.6, 5.0, 4.0), (-1, 0.1, 0.0))
     pose['tail'] = tail_from(h, tail or LOAF_TAIL, 2.3, 1.6)
     return pose
 
@@ -222,8 +241,8 @@ def walk_pose(k):
     hn, fn = gait_offset(p), gait_offset(p + 0.25)
     hf, ff = gait_offset(p + 0.5), gait_offset(p + 0.75)
     sway = math.sin(2 * math.pi * p)
-    tail = [(4.3, -2.6), (8.0, -6.2), (9.7 + 0.4 * sway, -10.4), (9.2 + 1.0 * sway, -13.8),
-            (6.9 + 1.4 * sway, -15.2)]
+    tail = [(4.3, -2.6), (7.6, -6.2), (8.9 + 0.4 * sway, -10.4), (8.4 + 0.8 * sway, -13.8),
+            (6.1 + 1.2 * sway, -15.0)]
     return stand_pose(front=(fn[0], ff[0]), hind=(hn[0], hf[0]),
                       lift={'leg_fn': fn[1], 'leg_ff': ff[1], 'leg_hn': hn[1], 'leg_hf': hf[1]},
                       body_dy=-0.25 * math.cos(4 * math.pi * p), tail=tail)
@@ -277,7 +296,7 @@ def bow_pose(yawn=False, deep=1.0):
     if yawn:
         head.update(eyes='closed', mouth='yawn', ears='back')
     pose = stand_pose(chest=c, hip=h, head_at=(-10.2, -15.6 - (1 - deep) * 3.0, 0.0), head=head,
-                      tail=[(4.0, -3.0), (7.4, -7.4), (8.4, -12.4), (7.2, -16.6), (4.6, -18.2)])
+                      tail=[(4.0, -3.0), (7.4, -6.4), (8.8, -10.4), (8.2, -13.8), (6.0, -15.2)])
     pose['leg_fn'] = [(-5.5, -7.6, 2.7, 3.0), (-9.6, -4.0, 2.9, 2.3), (-13.6, -2.1, 3.0, 2.05), (-15.2, -2.0, 3.0, 1.95)]
     pose['leg_ff'] = [(-5.0, -7.6, -2.7, 3.0), (-8.6, -3.8, -2.9, 2.3), (-12.4, -2.1, -3.0, 2.05), (-14.0, -2.0, -3.0, 1.95)]
     return pose
@@ -285,13 +304,13 @@ def bow_pose(yawn=False, deep=1.0):
 
 def sit_side_pose(head=None, scratch=None):
     pose = sit_pose(head=dict({'yaw': 14}, **(head or {})),
-                    tail=[(4.0, -2.2, 0.0), (7.5, -2.0, 2.0), (10.5, -1.9, 2.6), (12.5, -1.9, 1.0), (13.5, -2.4, -1.0)])
+                    tail=[(4.0, -2.2, 0.0), (7.0, -2.0, 2.4), (9.0, -1.9, 4.6), (9.6, -1.9, 7.0), (8.6, -2.0, 9.0)])
     if scratch is not None:
         # the near hind leg up behind the ear, two beats of the scratch
         up = scratch
-        pose['thigh_n'] = ((-0.5, -9.0, 6.2), (6.0, 5.0, 4.0), (-1, -0.6, 0.0))
-        pose['leg_hn'] = [(-4.6, -12.2, 6.6, 2.6), (-2.6, -16.0 - up, 6.8, 2.2),
-                          (-4.4, -20.6 - up, 6.6, 2.05), (-5.6, -22.0 - up, 6.4, 1.95)]
+        pose['thigh_n'] = ((0.0, -8.6, 7.4), (6.0, 5.0, 3.8), (-1, -0.5, 0.0))
+        pose['leg_hn'] = [(-4.4, -11.4, 8.6, 2.6), (-1.2, -15.6 - up, 9.4, 2.2),
+                          (-3.0, -20.2 - up, 9.0, 2.05), (-4.2, -21.6 - up, 8.6, 1.95)]
     return pose
 
 
@@ -315,7 +334,7 @@ def crouch_pose(rear=0.0, wag=0.0, low=0.0, head=None, head_at=None):
 
 def tail_swish(phase):
     if phase == 0:
-        tail = [(4.3, -2.6), (8.6, -6.0), (11.0, -10.8), (11.8, -15.0), (12.2, -18.0)]
+        tail = [(4.3, -2.6), (8.2, -6.0), (10.2, -10.6), (10.6, -14.6), (10.2, -17.4)]
     else:
         tail = [(4.3, -2.6), (7.4, -7.4), (7.6, -12.6), (5.4, -16.2), (2.4, -16.6)]
     return stand_pose(tail=tail, head={'eyes': 'half' if phase else 'open'})
@@ -341,14 +360,18 @@ def leap_pose(kind):
 def jump_crouch(deep):
     low = 2.4 if deep else 0.8
     pose = crouch_pose(rear=-0.6 - low * 0.4, low=low, head={'pitch': 26, 'eyes': 'up'},
-                       head_at=(-10.2, -17.4 + low * 0.6, 0.0))
-    pose['tail'] = tail_from(pose['hip'], [(4.2, -1.0), (8.0, 0.2), (11.6, 0.4), (14.0, -0.6), (15.0, -2.4)])
+                       head_at=(-9.0, -17.4 + low * 0.6, 0.0))
+    pose['tail'] = tail_from(pose['hip'], [(4.2, -1.0), (7.6, -1.6), (9.8, -4.0), (10.4, -7.4), (9.4, -10.0)])
     return pose
 
 
 # ---------------------------------------------------------------- lying on the side
 
 def lie_pose(head_up=True, tail=0, knead=None, breathe=0.0, eyes='open'):
+    return squeeze(_lie_pose(head_up, tail, knead, breathe, eyes), 0.9)
+
+
+def _lie_pose(head_up=True, tail=0, knead=None, breathe=0.0, eyes='open'):
     """Lying on the far side, belly to the viewer, fore legs out in front."""
     c = (-5.0, -6.6 - breathe * 0.3, 0.0)
     h = (6.0, -6.2 - breathe * 0.3, 0.0)
@@ -374,7 +397,7 @@ def lie_pose(head_up=True, tail=0, knead=None, breathe=0.0, eyes='open'):
     pose['leg_hf'] = [(3.0, -8.0, 1.0, 2.5), (7.0, -8.8, 1.6, 2.1), (11.0, -8.4, 2.0, 2.05), (12.4, -8.2, 2.0, 1.95)]
     tails = [
         [(4.6, -1.0, -1.0), (8.4, -0.8, -1.0), (11.4, -1.6, -0.4), (13.4, -3.4, 0.0), (14.0, -6.2, 0.4)],
-        [(4.6, -1.0, -1.0), (8.4, -0.8, -1.0), (11.8, -1.0, -0.4), (14.2, -1.6, 0.0), (16.0, -3.0, 0.4)],
+        [(4.6, -1.0, -1.0), (8.4, -0.8, -1.0), (11.4, -1.2, -0.4), (13.0, -2.6, 0.0), (13.8, -4.6, 0.4)],
         [(4.6, -1.0, -1.0), (8.4, -0.8, -1.0), (11.0, -2.2, -0.4), (12.2, -5.0, 0.0), (11.4, -8.0, 0.4)],
     ]
     pose['tail'] = tail_from(h, tails[tail], 2.3, 1.6)
@@ -405,51 +428,51 @@ def curl_pose(breathe=0.0, eyes='sleep'):
 
 def climb_pose(reach):
     """Clinging to a wall, back to the viewer; reach 0..1 moves the near fore paw up."""
-    pose = stand_pose(chest=(-5.0, -9.0, 0.0), hip=(5.4, -9.4, 0.0), head_at=(-10.6, -11.0, 0.0),
-                      head={'yaw': 0, 'pitch': 10},
-                      tail=[(4.2, 0.6, 0.0), (7.6, 1.6, 1.6), (10.4, 2.0, 4.0), (11.6, 1.6, 7.0), (11.2, 0.6, 9.4)])
-    up = -7.0 * reach
-    pose['leg_fn'] = [(-6.0, -6.0, 3.6, 3.0), (-9.0, -4.0, 6.2, 2.3), (-11.0 + up, -2.1, 7.4, 2.05), (-12.2 + up, -2.0, 7.4, 1.95)]
-    pose['leg_ff'] = [(-6.0, -6.0, -3.6, 3.0), (-7.0, -4.0, -6.8, 2.3), (-6.6 - up * 0.3, -2.1, -8.0, 2.05), (-7.8 - up * 0.3, -2.0, -8.0, 1.95)]
-    for name, z, px in (('n', 1.0, 10.0), ('f', -1.0, 7.6)):
-        pose['thigh_' + name] = ((6.0, -5.6, z * 5.4), (6.0, 4.6, 3.4), (-0.2, 1.0, z * 0.4))
-        pose['leg_h' + name] = [(4.6, -3.0, z * 6.8, 2.6), (7.0, -2.4, z * 7.8, 2.2),
-                                (px, -2.1, z * 8.2, 2.05), (px + 1.0, -2.0, z * 8.2, 1.95)]
+    pose = stand_pose(chest=(-4.0, -9.0, 0.0), hip=(4.2, -9.4, 0.0), head_at=(-8.6, -10.4, 0.0),
+                      head={'yaw': 0, 'pitch': -80},
+                      tail=[(4.0, 0.6, 1.0), (6.4, 1.2, 3.8), (7.4, 1.2, 6.8), (6.6, 0.6, 9.6), (4.4, 0.0, 11.2)])
+    up = -4.0 * reach
+    pose['leg_fn'] = [(-5.0, -6.0, 3.6, 3.0), (-7.4, -4.0, 6.6, 2.3), (-8.6 + up, -2.1, 8.4, 2.05), (-9.8 + up, -2.0, 8.6, 1.95)]
+    pose['leg_ff'] = [(-5.0, -6.0, -3.6, 3.0), (-5.4, -4.0, -7.0, 2.3), (-4.4 - up * 0.4, -2.1, -8.6, 2.05), (-5.6 - up * 0.4, -2.0, -8.8, 1.95)]
+    for name, z, px in (('n', 1.0, 8.4), ('f', -1.0, 6.4)):
+        pose['thigh_' + name] = ((4.8, -5.6, z * 5.4), (5.6, 4.6, 3.4), (-0.2, 1.0, z * 0.4))
+        pose['leg_h' + name] = [(3.6, -3.0, z * 6.8, 2.6), (5.8, -2.4, z * 8.0, 2.2),
+                                (px, -2.1, z * 8.8, 2.05), (px + 1.0, -2.0, z * 8.8, 1.95)]
     return pose
 
 
 def slide_pose():
     """Sliding down a wall, back to the viewer, all four legs spread."""
     pose = climb_pose(0.0)
-    pose['head']['pitch'] = 24
+    pose['head']['pitch'] = -66
     pose['head']['ears'] = 'back'
-    pose['leg_fn'] = [(-6.0, -6.0, 3.6, 3.0), (-8.0, -4.0, 7.0, 2.3), (-10.6, -2.1, 9.4, 2.05), (-11.8, -2.0, 9.8, 1.95)]
-    pose['leg_ff'] = [(-6.0, -6.0, -3.6, 3.0), (-8.0, -4.0, -7.0, 2.3), (-10.6, -2.1, -9.4, 2.05), (-11.8, -2.0, -9.8, 1.95)]
+    pose['leg_fn'] = [(-5.0, -6.0, 3.6, 3.0), (-6.4, -4.0, 7.4, 2.3), (-8.4, -2.1, 10.4, 2.05), (-9.4, -2.0, 11.0, 1.95)]
+    pose['leg_ff'] = [(-5.0, -6.0, -3.6, 3.0), (-6.4, -4.0, -7.4, 2.3), (-8.4, -2.1, -10.4, 2.05), (-9.4, -2.0, -11.0, 1.95)]
     for name, z in (('n', 1.0), ('f', -1.0)):
-        pose['leg_h' + name] = [(4.6, -3.0, z * 7.0, 2.6), (7.0, -2.4, z * 8.6, 2.2),
-                                (9.4, -2.1, z * 9.6, 2.05), (10.4, -2.0, z * 10.0, 1.95)]
-    pose['tail'] = tail_from(pose['hip'], [(4.2, 0.6, 0.0), (7.8, 1.2, 0.0), (11.0, 1.2, 0.4), (13.6, 0.8, 1.4), (15.6, 0.2, 3.0)], 2.3, 1.6)
+        pose['leg_h' + name] = [(3.6, -3.0, z * 7.0, 2.6), (5.4, -2.4, z * 9.0, 2.2),
+                                (7.4, -2.1, z * 10.4, 2.05), (8.2, -2.0, z * 11.0, 1.95)]
+    pose['tail'] = tail_from(pose['hip'], [(4.0, 0.6, 0.0), (7.0, 1.2, 0.4), (9.6, 1.2, 1.6), (11.4, 0.8, 3.6), (12.2, 0.2, 6.0)], 2.3, 1.6)
     return pose
 
 
 def scratch_wall_pose(high):
     """Up on the hind legs at a wall, back to the viewer, one fore paw higher."""
-    pose = stand_pose(chest=(-5.0, -9.0, 0.0), hip=(5.4, -8.4, 0.0), head_at=(-10.4, -10.8, 0.0),
-                      head={'yaw': 0, 'pitch': 16},
-                      tail=[(4.2, 0.0, 0.0), (8.0, 0.4, 1.0), (11.2, 0.8, 3.0), (12.4, 0.4, 6.0), (12.0, -0.4, 8.4)])
-    hi = 4.0 if high else 0.0
-    pose['leg_fn'] = [(-6.0, -6.0, 3.4, 3.0), (-10.0, -4.0, 4.6, 2.3), (-14.4 - hi, -2.4, 5.0, 2.05), (-15.6 - hi, -2.3, 5.0, 1.95)]
-    pose['leg_ff'] = [(-6.0, -6.0, -3.4, 3.0), (-9.6, -4.0, -4.6, 2.3), (-13.0 + hi * 0.5, -2.4, -5.0, 2.05), (-14.2 + hi * 0.5, -2.3, -5.0, 1.95)]
+    pose = stand_pose(chest=(-4.0, -9.0, 0.0), hip=(4.2, -8.6, 0.0), head_at=(-8.4, -10.2, 0.0),
+                      head={'yaw': 0, 'pitch': -76},
+                      tail=[(3.6, 0.0, 1.0), (5.6, 0.4, 4.0), (6.0, 0.8, 7.4), (4.6, 0.4, 10.0), (2.2, -0.4, 11.2)])
+    hi = 3.0 if high else 0.0
+    pose['leg_fn'] = [(-5.0, -6.0, 3.4, 3.0), (-8.4, -4.0, 4.8, 2.3), (-11.6 - hi, -2.4, 5.6, 2.05), (-12.8 - hi, -2.3, 5.6, 1.95)]
+    pose['leg_ff'] = [(-5.0, -6.0, -3.4, 3.0), (-8.0, -4.0, -4.8, 2.3), (-10.6 + hi * 0.5, -2.4, -5.6, 2.05), (-11.8 + hi * 0.5, -2.3, -5.6, 1.95)]
     for name, z in (('n', 1.0), ('f', -1.0)):
-        pose['thigh_' + name] = ((6.6, -5.8, z * 5.4), (6.0, 4.8, 3.6), (1.0, 0.6, 0.0))
-        pose['leg_h' + name] = [(10.0, -5.0, z * 6.2, 2.6), (12.2, -7.8, z * 6.4, 2.2),
-                                (15.4, -6.4, z * 6.6, 2.05), (15.8, -5.2, z * 6.6, 1.95)]
+        pose['thigh_' + name] = ((5.4, -5.8, z * 5.6), (5.6, 4.8, 3.6), (1.0, 0.6, 0.0))
+        pose['leg_h' + name] = [(8.4, -5.0, z * 6.6, 2.6), (10.0, -7.4, z * 7.0, 2.2),
+                                (12.4, -6.4, z * 7.2, 2.05), (12.8, -5.2, z * 7.2, 1.95)]
     return pose
 
 
 def climb_down_pose(reach):
     pose = climb_pose(reach)
-    pose['head'].update(pitch=44, eyes='open')
+    pose['head'].update(pitch=88, eyes='open')
     pose['tail'] = tail_from(pose['hip'], [(4.2, 0.6, 0.0), (7.8, 1.0, -1.0), (11.0, 0.4, -2.6), (13.2, -0.8, -4.8), (14.0, -2.4, -7.0)], 2.3, 1.6)
     return pose
 
@@ -567,10 +590,10 @@ def loaf_paws_out():
 FRONT = {'yaw': 90}
 SIDE = {}
 
-MOUTH_PAW = (-10.0, -20.6, 1.4)
-FACE_PAW = (-10.6, -25.0, 2.2)
-EAR_PAW = (-7.4, -30.6, 4.6)
-CHEST_PAW = (-8.6, -13.6, 2.8)
+MOUTH_PAW = (-10.6, -19.8, 3.4)
+FACE_PAW = (-11.0, -23.6, 3.2)
+EAR_PAW = (-7.4, -29.0, 5.2)
+CHEST_PAW = (-9.4, -13.0, 3.4)
 
 
 def sit(paw=None, elbow=None, **head):
@@ -582,9 +605,9 @@ def sit(paw=None, elbow=None, **head):
 
 def neck_scratch(up):
     pose = sit_pose(head={'roll': -16, 'eyes': 'happy', 'yaw': -8})
-    pose['thigh_n'] = ((0.0, -9.6, 6.6), (6.2, 5.0, 4.2), (-0.5, -1.0, 0.25))
-    pose['leg_hn'] = [(-3.0, -13.4, 7.6, 2.6), (-1.6, -17.0 - up, 8.6, 2.2),
-                      (-3.6, -20.4 - up, 8.2, 2.05), (-4.4, -21.4 - up, 7.8, 1.95)]
+    pose['thigh_n'] = ((0.0, -9.0, 7.4), (6.2, 5.0, 4.2), (-0.5, -1.0, 0.5))
+    pose['leg_hn'] = [(-2.0, -13.0, 9.4, 2.6), (-0.6, -17.0 - up, 11.0, 2.2),
+                      (-3.4, -20.6 - up, 10.0, 2.05), (-4.6, -21.6 - up, 9.4, 1.95)]
     return pose
 
 
@@ -607,7 +630,7 @@ def table():
     t[17] = (sit(MOUTH_PAW, eyes='closed', mouth='lick', pitch=-6), FRONT)
     t[18] = (loaf_pose(head={'ears': ('up', 'back')},
                        tail=[(5.0, -2.2, 0.0), (4.0, -2.0, 8.2), (-2.0, -1.9, 11.4), (-7.6, -2.6, 11.0), (-10.0, -6.0, 9.4)]), FRONT)
-    t[19] = (run_pose(False), SIDE)
+    t[19] = (squeeze(run_pose(False), 0.9), SIDE)
     t[20] = (run_pose(True), SIDE)
     t[21] = (sit(eyes='half', mouth='open2', pitch=8), FRONT)
     t[22] = (sit(eyes='closed', mouth='yawn', pitch=16, ears='back'), FRONT)
@@ -627,11 +650,11 @@ def table():
     t[36] = (tail_swish(0), SIDE)
     t[37] = (tail_swish(1), SIDE)
     t[38] = (climb_pose(1.0), {'pitch': 90, 'yaw': -90, 'fit': 'middle'})
-    t[39] = (crouch_pose(), SIDE)
-    t[40] = (crouch_pose(rear=1.4, wag=-1.0), SIDE)
-    t[41] = (crouch_pose(rear=0.6, wag=1.2), SIDE)
-    t[42] = (run_pose(False), {'pitch': -24, 'fit': 'middle'})
-    t[43] = (leap_pose('land'), SIDE)
+    t[39] = (squeeze(crouch_pose(), 0.9), SIDE)
+    t[40] = (squeeze(crouch_pose(rear=1.4, wag=-1.0), 0.9), SIDE)
+    t[41] = (squeeze(crouch_pose(rear=0.6, wag=1.2), 0.9), SIDE)
+    t[42] = (squeeze(run_pose(False), 0.86), {'pitch': -24, 'fit': 'middle'})
+    t[43] = (squeeze(leap_pose('land'), 0.9, 0.96), SIDE)
     t[44] = (climb_down_pose(1.0), {'pitch': -90, 'yaw': 90, 'fit': 'middle'})
     t[45] = (sit(pitch=24, yaw=-14, eyes='up'), FRONT)
     t[46] = (sit(pitch=20, yaw=14, eyes='up'), FRONT)
@@ -650,16 +673,16 @@ def table():
     t[59] = (stretch_up_pose(1), {'yaw': 45})
     t[60] = (stretch_up_pose(2), {'yaw': 50})
     t[61] = (stretch_up_pose(3), {'yaw': 75})
-    t[62] = (jump_crouch(False), SIDE)
-    t[63] = (run_pose(False), {'pitch': 34, 'fit': 'middle'})
-    t[64] = (leap_pose('land'), SIDE)
+    t[62] = (squeeze(jump_crouch(False), 0.9), SIDE)
+    t[63] = (squeeze(run_pose(False), 0.84), {'pitch': 34, 'fit': 'middle'})
+    t[64] = (squeeze(leap_pose('land'), 0.9, 0.96), SIDE)
     t[65] = (sit(pitch=-38, eyes='closed', mouth='lick'), FRONT)
     t[66] = (sit(MOUTH_PAW, eyes='closed', mouth='lick', pitch=-4, yaw=8), FRONT)
     t[67] = (sit((-10.0, -21.8, 1.8), eyes='closed', mouth='closed', pitch=-2, yaw=8), FRONT)
     t[68] = (sit(FACE_PAW, eyes='closed', roll=10), FRONT)
     t[69] = (lie_pose(knead=0, eyes='half'), {'elev': 30, 'fit': 'bottom'})
     t[70] = (lie_pose(knead=1, eyes='half'), {'elev': 30, 'fit': 'bottom'})
-    t[71] = (jump_crouch(True), SIDE)
+    t[71] = (squeeze(jump_crouch(True), 0.9), SIDE)
     t[72] = (sit(EAR_PAW, eyes='closed', roll=16), FRONT)
     t[73] = (sit(), FRONT)
     t[74] = (sit(mouth='meow', pitch=8), FRONT)
@@ -669,15 +692,15 @@ def table():
     t[78] = (loaf_pose(head={'eyes': 'half'}), FRONT)
     t[79] = (loaf_pose(head={'eyes': 'sleep', 'pitch': -6}), FRONT)
     t[80] = (loaf_pose(head={'eyes': 'sleep', 'pitch': -18}), FRONT)
-    t[81] = (sniff_pose(1.0), SIDE)
-    t[82] = (sniff_pose(0.66), SIDE)
-    t[83] = (sniff_pose(0.33), SIDE)
+    t[81] = (squeeze(sniff_pose(1.0), 0.9, 1.0, 0.6), SIDE)
+    t[82] = (squeeze(sniff_pose(0.66), 0.9, 1.0, 0.6), SIDE)
+    t[83] = (squeeze(sniff_pose(0.33), 0.9, 1.0, 0.6), SIDE)
     t[84] = (neck_scratch(0.0), FRONT)
     t[85] = (neck_scratch(2.2), FRONT)
     t[86] = (sit(ears='flat', eyes='wide'), FRONT)
     t[87] = (sit(ears='up', eyes='wide', pitch=6), FRONT)
-    t[88] = (dangle_pose(0), {'pitch': 90, 'yaw': 90, 'fit': 'middle'})
-    t[89] = (dangle_pose(1), {'pitch': 90, 'yaw': 90, 'fit': 'middle'})
+    t[88] = (squeeze(dangle_pose(0), 0.86), {'pitch': 90, 'yaw': 90, 'fit': 'middle'})
+    t[89] = (squeeze(dangle_pose(1), 0.86), {'pitch': 90, 'yaw': 90, 'fit': 'middle'})
     t[90] = (sit(MOUTH_PAW, eyes='half', pitch=-4), FRONT)
     t[91] = (sit(MOUTH_PAW, eyes='closed', mouth='lick', pitch=-4), FRONT)
     t[92] = (sit(EAR_PAW, eyes='closed', roll=18), FRONT)
@@ -689,18 +712,48 @@ def table():
     t[98] = (back_pose(2), {'roll': 90, 'yaw': 10, 'fit': 'bottom'})
     t[99] = (loaf_pose(tail=[(5.0, -2.2, 0.0), (4.0, -2.0, 8.2), (-2.0, -1.9, 11.4), (-7.6, -3.4, 11.0), (-9.6, -7.6, 9.6)]), FRONT)
     t[100] = (loaf_pose(), FRONT)
-    t[101] = (dangle_loaf_pose(), {'pitch': 90, 'yaw': 90, 'spin': 8, 'fit': 'middle'})
-    t[102] = (dangle_loaf_pose(), {'pitch': 90, 'yaw': 90, 'spin': -8, 'fit': 'middle'})
+    t[101] = (squeeze(dangle_loaf_pose(), 0.86), {'pitch': 90, 'yaw': 90, 'spin': 8, 'fit': 'middle'})
+    t[102] = (squeeze(dangle_loaf_pose(), 0.86), {'pitch': 90, 'yaw': 90, 'spin': -8, 'fit': 'middle'})
     t[103] = (fall_pose(), {'yaw': 90, 'fit': 'middle'})
     t[104] = (landed_pose(), {'yaw': 62})
-    t[105] = (bow_pose(), SIDE)
-    t[106] = (bow_pose(yawn=True), SIDE)
+    t[105] = (squeeze(bow_pose(), 0.94), SIDE)
+    t[106] = (squeeze(bow_pose(yawn=True), 0.94), SIDE)
     t[107] = (curl_pose(0.0), {'yaw': 90, 'elev': 20, 'fit': 'bottom'})
     t[108] = (curl_pose(0.6), {'yaw': 90, 'elev': 20, 'fit': 'bottom'})
     assert sorted(t) == list(range(1, 109))
     return t
 
 
+def inside(img):
+    """True when the picture keeps a free pixel on every side of the cell."""
+    last = len(img) - 1
+    for y, row in enumerate(img):
+        if (y == 0 or y == last) and any(k != 'key' for k in row):
+            return False
+        if row[0] != 'key' or row[-1] != 'key':
+            return False
+    return True
+
+
+# Ways to make a pose fit its cell, least change first: move it sideways,
+# then shorten it (squeeze keeps its thickness), then lower its top.
+FITS = sorted(((fy, fx, dx, dy) for fy in (1.0, 0.97, 0.94, 0.91)
+               for fx in (1.0, 0.96, 0.92, 0.88, 0.84, 0.8, 0.76)
+               for dx in (0, 1, -1, 2, -2, 3, -3) for dy in (0, -1)),
+              key=lambda f: ((1 - f[0]) * 3 + (1 - f[1]) + abs(f[2]) * 0.01 + abs(f[3]) * 0.3))
+
+
 def cell(n, tbl=None):
+    """Key-name rows of image n, fitted inside its cell."""
     pose, view = (tbl or table())[n]
-    return render(pose, **view)
+    first = None
+    for fy, fx, dx, dy in FITS:
+        p = pose if (fx, fy) == (1.0, 1.0) else squeeze(pose, fx, fy)
+        v = dict(view)
+        v['shift'] = (v.get('shift', (0, 0))[0] + dx, v.get('shift', (0, 0))[1] + dy)
+        img = render(p, **v)
+        if first is None:
+            first = img
+        if inside(img):
+            return img
+    return first
