@@ -5,13 +5,15 @@
 //
 //   probe pet                    the pet window: geometry, styles, flags, region summary
 //   probe region                 every rectangle of the pet window's region
-//   probe window TITLE           a top-level window by title and each child: id, class, text
+//   probe window TITLE           a top-level window by title (not the pet window) and each
+//                                child: id, class, screen rectangle, check state, text
 //   probe windows                every visible top-level window
 //   probe wait-pet MS            waits until the pet window is visible, then as "pet"
 //   probe wait-window TITLE MS   waits until the window is visible, then as "window"
 //   probe wait-gone TITLE MS     waits until no visible window has that title
 //   probe press TITLE ID         posts the command of button ID to the window (OK is 1)
-//   probe gui-resources          GDI and USER object counts of the pet's process
+//   probe objects [CLASS]        per window of the class (default: pet windows), its
+//                                process's GDI objects and image path
 //
 // Exit code 0 when the thing asked for was found (or gone), 1 when not, 2 on bad usage.
 #include <windows.h>
@@ -22,11 +24,12 @@
 
 static const char pet_class[] = "MoonyPawsWClass";
 
-// The visible top-level window with this exact title, or none.
+// The visible top-level window with this exact title, or none. The pet window is passed
+// over: message boxes share its title.
 static HWND find_visible_titled(const char *title)
 {
     HWND window = FindWindowExA(NULL, NULL, NULL, title);
-    while (window && !IsWindowVisible(window))
+    while (window && (!IsWindowVisible(window) || window == FindWindowA(pet_class, NULL)))
         window = FindWindowExA(NULL, window, NULL, title);
     return window;
 }
@@ -96,9 +99,13 @@ static BOOL CALLBACK print_child(HWND child, LPARAM)
     for (char *c = text; *c; c++)
         if (*c == '\r' || *c == '\n')
             *c = ' ';
-    int checked = (int)SendMessageA(child, BM_GETCHECK, 0, 0);
-    printf("child id=%d class=%s visible=%d checked=%d text=%s\n", GetDlgCtrlID(child), class_name,
-           IsWindowVisible(child) ? 1 : 0, checked == BST_CHECKED ? 1 : 0, text);
+    int checked = lstrcmpiA(class_name, "Button") ? 0 : (int)SendMessageA(child, BM_GETCHECK, 0, 0);
+    RECT rect;
+    GetWindowRect(child, &rect);
+    printf("child id=%d class=%s x=%ld y=%ld w=%ld h=%ld visible=%d checked=%d text=%s\n",
+           GetDlgCtrlID(child), class_name, rect.left, rect.top, rect.right - rect.left,
+           rect.bottom - rect.top, IsWindowVisible(child) ? 1 : 0, checked == BST_CHECKED ? 1 : 0,
+           text);
     return TRUE;
 }
 
@@ -140,21 +147,62 @@ static BOOL CALLBACK print_top_level(HWND window, LPARAM)
     return TRUE;
 }
 
-static int print_gui_resources(void)
+// GDI objects of a process counted in its GDI handle table, which the PEB points to:
+// Wine's GetGuiResources is a stub that always answers 0. An entry is live when its type
+// is set; stock objects (flag 0x80 in the low byte of Unique) belong to nobody. -1 when the
+// table cannot be read.
+static long count_gdi_objects(HANDLE process)
 {
-    HWND pet = FindWindowA(pet_class, NULL);
-    DWORD pid = 0;
-    if (pet)
-        GetWindowThreadProcessId(pet, &pid);
-    HANDLE process = pid ? OpenProcess(PROCESS_QUERY_INFORMATION, FALSE, pid) : NULL;
-    if (!process) {
-        printf("gdi=none user=none\n");
-        return 1;
+    typedef LONG(WINAPI * query_fn)(HANDLE, int, void *, ULONG, ULONG *);
+    query_fn query = (query_fn)(void *)GetProcAddress(GetModuleHandleA("ntdll.dll"),
+                                                      "NtQueryInformationProcess");
+    struct { void *exit_status; void *peb; void *rest[4]; } basic;  // PROCESS_BASIC_INFORMATION
+    if (!query || query(process, 0, &basic, sizeof basic, NULL) != 0)
+        return -1;
+    unsigned long long table = 0;
+    if (!ReadProcessMemory(process, (char *)basic.peb + 0xF8, &table, sizeof table, NULL) || !table)
+        return -1;
+    enum { entry_size = 24, entry_count = 0x10000, batch = 4096 };
+    static unsigned char entries[entry_size * batch];
+    long live = 0;
+    for (int first = 0; first < entry_count; first += batch) {
+        if (!ReadProcessMemory(process, (void *)(table + (unsigned long long)first * entry_size),
+                               entries, sizeof entries, NULL))
+            return -1;
+        for (int i = 0; i < batch; i++) {
+            const unsigned char *entry = entries + i * entry_size;
+            unsigned char unique_low = entry[12], type = entry[14];
+            if (type && !(unique_low & 0x80))
+                live++;
+        }
     }
-    printf("gdi=%lu user=%lu\n", GetGuiResources(process, GR_GDIOBJECTS),
-           GetGuiResources(process, GR_USEROBJECTS));
-    CloseHandle(process);
-    return 0;
+    return live;
+}
+
+// One line per top-level window of the class: its process, the GDI objects it holds, what
+// GetGuiResources says, and the image path (which tells apart several pets in one prefix).
+static int print_objects(const char *class_name)
+{
+    int found = 0;
+    for (HWND w = FindWindowExA(NULL, NULL, class_name, NULL); w;
+         w = FindWindowExA(NULL, w, class_name, NULL)) {
+        DWORD pid = 0;
+        GetWindowThreadProcessId(w, &pid);
+        HANDLE process = OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, pid);
+        if (!process)
+            continue;
+        char image[MAX_PATH] = "";
+        DWORD image_size = sizeof image;
+        QueryFullProcessImageNameA(process, 0, image, &image_size);
+        printf("pid=%lu gdi_objects=%ld gui_gdi=%lu gui_user=%lu image=%s\n", pid,
+               count_gdi_objects(process), GetGuiResources(process, GR_GDIOBJECTS),
+               GetGuiResources(process, GR_USEROBJECTS), image);
+        CloseHandle(process);
+        found++;
+    }
+    if (!found)
+        printf("pid=none\n");
+    return found ? 0 : 1;
 }
 
 // Polls every 50 ms until found() says yes or the deadline passes.
@@ -214,11 +262,11 @@ int main(int argc, char **argv)
         result = wait_for(window_gone, argv[2], argv[3]) ? 0 : 1;
     else if (!strcmp(command, "press") && argc == 4)
         result = press(argv[2], argv[3]);
-    else if (!strcmp(command, "gui-resources") && argc == 2)
-        result = print_gui_resources();
+    else if (!strcmp(command, "objects") && argc <= 3)
+        result = print_objects(argc == 3 ? argv[2] : pet_class);
     else
-        fprintf(stderr, "usage: probe pet|region|windows|gui-resources|window TITLE|"
-                        "wait-pet MS|wait-window TITLE MS|wait-gone TITLE MS|press TITLE ID\n");
+        fprintf(stderr, "usage: probe pet|region|windows|window TITLE|"
+                        "wait-pet MS|wait-window TITLE MS|wait-gone TITLE MS|press TITLE ID|objects [CLASS]\n");
     fflush(stdout);
     return result;
 }

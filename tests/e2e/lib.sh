@@ -1,0 +1,250 @@
+# Sourced by tests/e2e/run and the scripts that drive the real program: a fresh folder per
+# run of moony-paws.exe, the program started and stopped by PID, the Win32 probe, screen
+# shots, pointer and keys through xdotool, checks that print actual values, and waits with
+# deadlines. Needs DISPLAY and WINEPREFIX set (see scripts/lib/wine-env.sh) and $root.
+
+e2e_build=${MOONY_E2E_BUILD:-$root/build/win64}
+exe=$e2e_build/moony-paws.exe
+probe_exe=$e2e_build/e2e-probe.exe
+pixels="python3 $root/tests/e2e/pixels.py"
+# Runs live next to the prefix, so two Wine environments never share a folder.
+work_dir=$(dirname "$WINEPREFIX")/e2e-runs
+root_colour=204060                 # the desktop colour while a test runs (RRGGBB)
+pet_class_title="Moony Paws"       # the pet window's and every message box's title
+option_title="Moony Paws - Option"
+about_title="About Moony Paws"
+
+pet_pid=""         # the running program (the Wine process itself)
+pet_dir=""         # its folder
+declare -A pet=()  # the last "probe pet" facts: x y w h style ex_style visible topmost ...
+declare -A win=()  # the last "probe window" facts of a dialog or box
+declare -A child_text=() child_x=() child_y=() child_w=() child_h=() child_checked=()
+window_statics=""  # the texts of the static controls of that window, joined by " | "
+
+# ---- checks: each failed check adds a line; a test passes when it added none
+
+test_failures=()
+fail() { test_failures+=("$*"); }
+expect_eq() {  # expected actual what
+    [ "$1" = "$2" ] || fail "$3: expected '$1', got '$2'"
+}
+expect_range() {  # low high actual what (inclusive)
+    if ! [[ "$3" =~ ^-?[0-9]+$ ]] || [ "$3" -lt "$1" ] || [ "$3" -gt "$2" ]; then
+        fail "$4: expected $1..$2, got '$3'"
+    fi
+}
+expect_true() {  # what command...
+    local what=$1
+    shift
+    "$@" || fail "$what"
+}
+
+# wait_until SECONDS command...: polls every 0.1 s until the command succeeds; 1 on timeout.
+wait_until() {
+    local deadline=$((SECONDS + $1)) start_ns
+    shift
+    until "$@"; do
+        [ $SECONDS -ge $deadline ] && return 1
+        sleep 0.1
+    done
+}
+
+# ---- the probe
+
+probe() {
+    wine "$probe_exe" "$@" 2>/dev/null | tr -d '\r'
+    return "${PIPESTATUS[0]}"
+}
+
+# read_pet [pet|wait-pet MS]: fills pet[] from the probe's first line; 1 when there is no pet.
+read_pet() {
+    local out rc word words
+    out=$(probe "${@:-pet}")
+    rc=$?
+    pet=()
+    read -ra words <<<"$(head -n 1 <<<"$out")"
+    for word in "${words[@]}"; do pet[${word%%=*}]=${word#*=}; done
+    [ $rc -eq 0 ] && [ "${pet[pet]:-none}" != none ]
+}
+
+# read_window TITLE [MS]: fills win[], window_statics and the child_* tables (by control
+# id) of a visible top-level window; with MS, waits up to MS milliseconds for it. 1 when it
+# is not there.
+read_window() {
+    local out rc line word words id
+    if [ $# -gt 1 ]; then out=$(probe wait-window "$1" "$2"); else out=$(probe window "$1"); fi
+    rc=$?
+    win=()
+    window_statics=""
+    child_text=() child_x=() child_y=() child_w=() child_h=() child_checked=()
+    read -ra words <<<"$(head -n 1 <<<"$out")"
+    for word in "${words[@]}"; do win[${word%%=*}]=${word#*=}; done
+    [ $rc -eq 0 ] && [ "${win[window]:-none}" != none ] || return 1
+    while IFS= read -r line; do
+        [[ $line == child\ * ]] || continue
+        [[ $line =~ id=(-?[0-9]+)\ class=([^ ]*)\ x=(-?[0-9]+)\ y=(-?[0-9]+)\ w=([0-9]+)\ h=([0-9]+)\ visible=[01]\ checked=([01])\ text=(.*)$ ]] || continue
+        id=${BASH_REMATCH[1]}
+        child_text[$id]=${BASH_REMATCH[8]}
+        if [ "${BASH_REMATCH[2]}" = Static ] && [ -n "${BASH_REMATCH[8]}" ]; then
+            window_statics+="${window_statics:+ | }${BASH_REMATCH[8]}"
+        fi
+        child_x[$id]=${BASH_REMATCH[3]} child_y[$id]=${BASH_REMATCH[4]}
+        child_w[$id]=${BASH_REMATCH[5]} child_h[$id]=${BASH_REMATCH[6]}
+        child_checked[$id]=${BASH_REMATCH[7]}
+    done <<<"$out"
+}
+
+# ---- the program
+
+# new_run NAME [INI-TEXT]: a fresh folder holding a copy of the exe and, when given, its
+# settings file; sets pet_dir.
+new_run() {
+    pet_dir=$work_dir/$1
+    rm -rf "$pet_dir"
+    mkdir -p "$pet_dir"
+    cp "$exe" "$pet_dir/moony-paws.exe"
+    if [ $# -gt 1 ]; then printf '%s' "$2" >"$pet_dir/mpaws.ini"; fi
+}
+
+# start_pet: runs the copy in its folder (also the working directory, so that a stray
+# relative write would land there and be seen) and remembers its PID.
+start_pet() {
+    (cd "$pet_dir" && exec wine moony-paws.exe) >"$pet_dir.log" 2>&1 &
+    pet_pid=$!
+}
+
+pet_running() { [ -n "$pet_pid" ] && kill -0 "$pet_pid" 2>/dev/null; }
+pet_gone() { ! pet_running; }
+
+# wait_exit SECONDS: waits for the program to end; prints its exit code, or "running".
+wait_exit() {
+    if wait_until "$1" pet_gone; then
+        wait "$pet_pid" 2>/dev/null
+        echo $?
+    else
+        echo running
+    fi
+}
+
+# stop_pet: ends the program if it still runs (by its PID) and forgets it.
+stop_pet() {
+    if pet_running; then
+        kill "$pet_pid" 2>/dev/null
+        wait_until 5 pet_gone || kill -9 "$pet_pid" 2>/dev/null
+    fi
+    [ -n "$pet_pid" ] && wait "$pet_pid" 2>/dev/null
+    pet_pid=""
+}
+
+# Files in the run folder besides the exe and the settings file (a test expects none).
+stray_files() {
+    (cd "$pet_dir" && ls -A | grep -v -x -e moony-paws.exe -e mpaws.ini | tr '\n' ' ')
+}
+
+# ---- the screen
+
+set_desktop() { xsetroot -solid "#$root_colour"; }
+# A desktop with a fine pattern, so that a stale or misplaced backdrop shows up.
+set_patterned_desktop() { xsetroot -mod 5 3 -fg "#$root_colour" -bg '#c0c8d0'; }
+
+shot() { import -window root -depth 8 "ppm:$1"; }
+
+# pet_shot FILE RECTS: a screen shot with the pet's region (rect= lines) and pet[] taken
+# around it, retried until the pet stood still across the shot. 1 when it never did.
+pet_shot() {
+    local before after tries=0
+    while [ $tries -lt 30 ]; do
+        tries=$((tries + 1))
+        before=$(probe region) || return 1
+        shot "$1"
+        after=$(probe region) || return 1
+        if [ "$before" = "$after" ]; then
+            printf '%s\n' "$after" >"$2"
+            read_pet pet >/dev/null
+            local word words
+            pet=()
+            read -ra words <<<"$(head -n 1 <<<"$after")"
+            for word in "${words[@]}"; do pet[${word%%=*}]=${word#*=}; done
+            return 0
+        fi
+    done
+    return 1
+}
+
+# A point on the cat, in screen coordinates, from the region rects of pet_shot: the middle
+# of the longest strip (the whole window's centre when the window has no region).
+cat_point() {
+    local rects=$1 best="" best_len=0 l t r b line
+    while IFS= read -r line; do
+        [[ $line == rect=* ]] || continue
+        IFS=, read -r l t r b <<<"${line#rect=}"
+        if [ $((b - t)) -gt $best_len ]; then best_len=$((b - t)); best="$l $(((t + b) / 2))"; fi
+    done <"$rects"
+    [ -n "$best" ] || best="21 21"
+    set -- $best
+    echo "$((pet[x] + $1)) $((pet[y] + $2))"
+}
+
+# ---- pointer and keys
+
+pointer_to() { xdotool mousemove --sync "$1" "$2"; }
+# Keys go to the window under the pointer (no window manager sets a focus).
+keys() { xdotool key --delay 30 "$@"; }
+type_text() { xdotool type --delay 30 -- "$1"; }
+
+# A visible pop-up menu (class #32768) of the program: prints "x y w h", 1 when none.
+menu_rect() {
+    probe windows | awk '/class=#32768/ { for (i = 1; i <= NF; i++) { split($i, kv, "="); v[kv[1]] = kv[2] }
+        print v["x"], v["y"], v["w"], v["h"]; found = 1; exit } END { exit !found }'
+}
+menu_shown() { menu_rect >/dev/null; }
+menu_gone() { ! menu_shown; }
+
+# open_menu: right-clicks on the cat until its pop-up menu shows (the cat may move between
+# finding it and the click); the pointer is then on the menu's top-left corner.
+open_menu() {
+    local tries=0 point
+    while [ $tries -lt 6 ]; do
+        tries=$((tries + 1))
+        pet_shot "$work_dir/menu.ppm" "$work_dir/menu.rects" || continue
+        point=$(cat_point "$work_dir/menu.rects")
+        pointer_to $point
+        xdotool click 3
+        wait_until 2 menu_shown && return 0
+    done
+    return 1
+}
+
+# choose KEY: picks a menu item by its underlined letter and waits for the menu to close.
+choose() {
+    keys "$1"
+    wait_until 3 menu_gone
+}
+
+# click_control ID: clicks the centre of a control of the window last read, as a user does.
+click_control() {
+    local id=$1
+    pointer_to $((child_x[$id] + child_w[$id] / 2)) $((child_y[$id] + child_h[$id] / 2))
+    xdotool click 1
+}
+
+# set_field ID TEXT: replaces an edit field's text by clicking into it and typing.
+set_field() {
+    click_control "$1"
+    keys End shift+Home BackSpace
+    [ -n "$2" ] && type_text "$2"
+}
+
+# read_box [MS]: waits (default 5 s) for a message box captioned "Moony Paws" and reads it
+# into win[] and child_text[]; 1 when none came.
+read_box() { read_window "$pet_class_title" "${1:-5000}"; }
+box_gone() { probe wait-gone "$pet_class_title" 0 >/dev/null; }
+
+# answer_box: Enter with the pointer over the box (keys go to the window under it), then
+# waits for the box to go. Reads the box first; 1 when there was none or it stayed.
+answer_box() {
+    read_box "${1:-5000}" || return 1
+    pointer_to $((win[x] + win[w] / 2)) $((win[y] + 8))
+    keys Return
+    wait_until 3 box_gone
+}

@@ -1,0 +1,85 @@
+#!/usr/bin/env python3
+"""Breaks one resource of a copy of moony-paws.exe, for the end-to-end fault tests.
+
+  patch_resource.py EXE TYPE ID hide         the resource can no longer be found by its id
+  patch_resource.py EXE TYPE ID height N     a bitmap's header claims N rows (N < real)
+
+TYPE is a numeric resource type (2 bitmap, 4 menu, 12 cursor group). Hiding renumbers the
+entry to a free id between its neighbours, so the directory stays sorted and every other
+resource is still found. The exe is changed in place.
+"""
+import struct
+import sys
+
+
+def read_sections(exe):
+    pe = struct.unpack_from("<I", exe, 0x3C)[0]
+    if exe[pe:pe + 4] != b"PE\0\0":
+        sys.exit("not a PE file")
+    section_count, optional_size = struct.unpack_from("<H12xH", exe, pe + 6)
+    optional = pe + 24
+    magic = struct.unpack_from("<H", exe, optional)[0]
+    directories = optional + (112 if magic == 0x20B else 96)
+    resource_rva = struct.unpack_from("<I", exe, directories + 2 * 8)[0]
+    sections = []
+    for i in range(section_count):
+        at = optional + optional_size + 40 * i
+        vsize, vaddr, raw_size, raw_at = struct.unpack_from("<IIII", exe, at + 8)
+        sections.append((vaddr, max(vsize, raw_size), raw_at))
+    return resource_rva, sections
+
+
+def rva_to_offset(rva, sections):
+    for vaddr, size, raw_at in sections:
+        if vaddr <= rva < vaddr + size:
+            return raw_at + rva - vaddr
+    sys.exit("address %#x is in no section" % rva)
+
+
+def entries(exe, directory):
+    """(position of the entry, id, offset to data or subdirectory, is subdirectory)"""
+    named, numbered = struct.unpack_from("<HH", exe, directory + 12)
+    out = []
+    for i in range(named + numbered):
+        at = directory + 16 + 8 * i
+        name, target = struct.unpack_from("<II", exe, at)
+        if not name & 0x80000000:
+            out.append((at, name, target & 0x7FFFFFFF, bool(target & 0x80000000)))
+    return out
+
+
+def main():
+    if len(sys.argv) < 5:
+        sys.exit(__doc__)
+    path, type_id, res_id, action = sys.argv[1], int(sys.argv[2]), int(sys.argv[3]), sys.argv[4]
+    exe = bytearray(open(path, "rb").read())
+    resource_rva, sections = read_sections(exe)
+    base = rva_to_offset(resource_rva, sections)
+    types = [e for e in entries(exe, base) if e[1] == type_id]
+    if not types:
+        sys.exit("no resources of type %d" % type_id)
+    ids = entries(exe, base + types[0][2])
+    found = [i for i, e in enumerate(ids) if e[1] == res_id]
+    if not found:
+        sys.exit("no resource %d of type %d" % (res_id, type_id))
+    index = found[0]
+    at, _, target, _ = ids[index]
+    if action == "hide":
+        low = ids[index - 1][1] if index > 0 else 0
+        high = ids[index + 1][1] if index + 1 < len(ids) else 0xFFFF
+        free = [n for n in range(res_id + 1, high)] + [n for n in range(low + 1, res_id)]
+        if not free:
+            sys.exit("no free id next to %d" % res_id)
+        struct.pack_into("<I", exe, at, free[0])
+    elif action == "height":
+        languages = entries(exe, base + target)
+        data_rva = struct.unpack_from("<I", exe, base + languages[0][2])[0]
+        header = rva_to_offset(data_rva, sections)
+        struct.pack_into("<i", exe, header + 8, int(sys.argv[5]))
+    else:
+        sys.exit(__doc__)
+    open(path, "wb").write(exe)
+
+
+if __name__ == "__main__":
+    main()

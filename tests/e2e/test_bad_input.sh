@@ -1,0 +1,118 @@
+# Settings files a user can get wrong by hand, and a folder the program cannot write to.
+# Whatever the file holds, the program shows the box meant for it (if any), runs, ends
+# with exit code 0 when told to, never crashes, and writes nothing beside itself.
+
+e2e_tests+=(bad_settings_files read_only_folder)
+
+# name | settings file (\n for line ends) | box text at start-up, empty for none | extra step
+bad_settings_cases=(
+    "garbage|[Setup]\nMode=banana\nTop Margin=12abc\nTimer=fast\nnot a line of an ini file\n[[[\n=\n||"
+    "huge_numbers|[Setup]\nMode=2000000000\nTop Margin=2000000000\nBottom Margin=2000000000\nLeft Margin=2000000000\nRight Margin=2000000000\nTimer=2000000000\n|Invalid Margin Values !|about"
+    "negative_margin|[Setup]\nTop Margin=-5\nLeft Margin=20\n|Invalid Margin Values !|"
+    "no_room|[Setup]\nLeft Margin=500\nRight Margin=483\n|Invalid Margin Values !|"
+    "exactly_no_room|[Setup]\nLeft Margin=500\nRight Margin=482\nTop Margin=363\nBottom Margin=363\n||pinned"
+    "mode_7|[Setup]\nMode=7\nTimer=50\n||"
+    "timer_0|[Setup]\nTimer=0\n||about"
+    "timer_100000|[Setup]\nTimer=100000\n||"
+    "timer_negative|[Setup]\nTimer=-1\n||about"
+    "empty_file|||"
+    "binary_junk|(junk)||"
+)
+
+# A fixed kilobyte of noise with a few line ends and NULs in it.
+write_junk() {
+    python3 -c 'import random, sys; r = random.Random(7); sys.stdout.buffer.write(bytes(r.choice(b"\0\n=[]Mode\xff\x80abc012") if i % 7 == 0 else r.randrange(256) for i in range(1024)))' >"$1"
+}
+
+# no_box_within SECONDS: 0 when no message box of the program shows in that time.
+no_box_within() { ! read_box $(($1 * 1000)) >/dev/null; }
+
+# exit_by_menu WHAT: Exit from the pop-up menu and an exit code of 0.
+exit_by_menu() {
+    if open_menu && choose e; then
+        expect_eq 0 "$(wait_exit 10)" "$1: exit code after Exit"
+    else
+        fail "$1: no pop-up menu to exit with"
+    fi
+}
+
+# open_and_close_about WHAT: the About box opens and closes (its timer derives from the pet's).
+open_and_close_about() {
+    if open_menu && choose a && read_window "$about_title" 5000; then
+        click_control 1
+        probe wait-gone "$about_title" 5000 >/dev/null || fail "$1: OK left the About box open"
+    else
+        fail "$1: no About box"
+    fi
+}
+
+test_bad_settings_files() {
+    local case name ini box extra
+    for case in "${bad_settings_cases[@]}"; do
+        IFS='|' read -r name ini box extra <<<"$case"
+        new_run "bad_$name"
+        if [ "$ini" = "(junk)" ]; then write_junk "$pet_dir/mpaws.ini"; else printf "$ini" >"$pet_dir/mpaws.ini"; fi
+        cp "$pet_dir/mpaws.ini" "$pet_dir.ini-before"
+        start_pet
+        if [ -n "$box" ]; then
+            if read_box 15000; then
+                expect_eq "$box" "$window_statics" "$name: box text"
+                answer_box || fail "$name: the box did not go on Enter"
+            else
+                fail "$name: no box (exit code $(wait_exit 0))"
+                stop_pet
+                continue
+            fi
+        fi
+        if ! read_pet wait-pet 15000; then
+            fail "$name: no pet window (exit code $(wait_exit 0))"
+            stop_pet
+            continue
+        fi
+        no_box_within 2 || fail "$name: unexpected box: $window_statics"
+        expect_true "$name: running 2 s after start" pet_running
+        case $extra in
+            about) open_and_close_about "$name" ;;
+            pinned)  # margins that leave exactly one place: the cat stays on it
+                read_pet
+                expect_eq "500 363" "${pet[x]} ${pet[y]}" "$name: the only place the margins allow" ;;
+        esac
+        exit_by_menu "$name"
+        stop_pet
+        grep -q -i -e 'unhandled' -e 'page fault' "$pet_dir.log" &&
+            fail "$name: Wine reported a fault: $(grep -m1 -i -e unhandled -e 'page fault' "$pet_dir.log")"
+        expect_eq "" "$(stray_files)" "$name: files written beside the exe"
+        cmp -s "$pet_dir/mpaws.ini" "$pet_dir.ini-before" || fail "$name: the settings file changed"
+    done
+}
+
+# A folder nobody may write to, not even root: the directory and the file are immutable.
+# The Option dialog's write fails unnoticed; nothing else changes.
+test_read_only_folder() {
+    local dir=$work_dir/read_only
+    [ -d "$dir" ] && chattr -R -i "$dir" 2>/dev/null
+    new_run read_only $'[Setup]\r\nMode=0\r\nTimer=300\r\n'
+    if ! chattr +i "$pet_dir/mpaws.ini" "$pet_dir" 2>/dev/null; then
+        fail "cannot make a read-only folder here (chattr +i failed)"
+        return
+    fi
+    start_pet
+    if read_pet wait-pet 15000; then
+        no_box_within 1 || fail "unexpected box: $window_statics"
+        if open_menu && choose o && read_window "$option_title" 5000; then
+            set_field 1007 400
+            click_control 1
+            probe wait-gone "$option_title" 5000 >/dev/null || fail "the dialog stayed open after OK"
+            no_box_within 1 || fail "unexpected box after OK: $window_statics"
+        else
+            fail "no Option dialog"
+        fi
+        exit_by_menu read_only
+    else
+        fail "no pet window (exit code $(wait_exit 0))"
+    fi
+    stop_pet
+    chattr -i "$pet_dir" "$pet_dir/mpaws.ini"
+    expect_eq "" "$(stray_files)" "files written beside the exe"
+    expect_eq $'[Setup]\r\nMode=0\r\nTimer=300\r' "$(cat "$pet_dir/mpaws.ini")" "settings file"
+}

@@ -1,0 +1,135 @@
+# The Option dialog and the About box, opened from the pop-up menu and used with the mouse
+# and the keyboard.
+
+e2e_tests+=(option_dialog_and_restart about_box)
+
+# open_dialog KEY TITLE: opens the pop-up menu on the cat, chooses KEY, waits for the
+# window TITLE and reads it. 1 when it did not come.
+open_dialog() {
+    open_menu || return 1
+    choose "$1" || return 1
+    read_window "$2" 5000
+}
+
+ini_value() {  # KEY: the value of KEY in the run's settings file, or "missing"
+    [ -f "$pet_dir/mpaws.ini" ] || { echo missing; return; }
+    local line
+    line=$(tr -d '\r' <"$pet_dir/mpaws.ini" | grep -m1 "^$1=") || { echo missing; return; }
+    echo "${line#*=}"
+}
+
+# ok_expecting_box TEXT WHAT: clicks OK and expects the box TEXT over the dialog, which
+# stays open after the box is answered with Enter.
+ok_expecting_box() {
+    click_control 1
+    if read_box 5000; then
+        expect_eq "$1" "$window_statics" "$2: box text"
+        answer_box || fail "$2: the box did not go on Enter"
+    else
+        fail "$2: no box"
+    fi
+    read_window "$option_title" 3000 || fail "$2: the dialog closed"
+}
+
+test_option_dialog_and_restart() {
+    new_run option
+    start_pet
+    read_pet wait-pet 15000 || { fail "no pet window within 15 s"; return; }
+    open_dialog o "$option_title" || { fail "no Option dialog from the menu"; return; }
+    # Without a settings file it shows the defaults.
+    local shown="${child_text[1002]} ${child_text[1003]} ${child_text[1004]} ${child_text[1005]} ${child_text[1007]}"
+    expect_eq "0 0 0 0 150" "$shown" "top, left, bottom, right, speed shown"
+    expect_eq "1 0 0" "${child_checked[1000]} ${child_checked[1001]} ${child_checked[1006]}" \
+        "mode buttons (1, 2, 0) checked"
+
+    # Bad entries are answered with their box and leave the dialog open, the file unwritten.
+    set_field 1002 "abc"
+    ok_expecting_box "Invalid Margin Values !  Please Re-enter .." "margin abc"
+    set_field 1002 40
+    set_field 1003 960
+    ok_expecting_box "Margin too large !  Please Re-enter .." "left margin 960"
+    set_field 1003 60
+    set_field 1007 9
+    ok_expecting_box "Invalid Speed Value !  Please Re-enter .." "speed 9"
+    expect_eq missing "$(ini_value Mode)" "settings file before an accepted OK"
+
+    set_field 1004 30
+    set_field 1005 50
+    set_field 1007 10
+    click_control 1001
+    click_control 1
+    probe wait-gone "$option_title" 5000 >/dev/null || fail "the dialog stayed open after a good OK"
+    local key want got=""
+    for key in Mode "Top Margin" "Bottom Margin" "Left Margin" "Right Margin" Timer; do
+        got+="$key=$(ini_value "$key") "
+    done
+    expect_eq "Mode=2 Top Margin=40 Bottom Margin=30 Left Margin=60 Right Margin=50 Timer=10 " \
+        "$got" "mpaws.ini after OK"
+    expect_eq "" "$(stray_files)" "files written beside the exe"
+
+    # The running cat keeps its settings; reopened, the dialog shows the new ones.
+    open_dialog o "$option_title" || { fail "no Option dialog the second time"; return; }
+    shown="${child_text[1002]} ${child_text[1003]} ${child_text[1004]} ${child_text[1005]} ${child_text[1007]}"
+    expect_eq "40 60 30 50 10" "$shown" "fields shown on reopening"
+    expect_eq "0 1 0" "${child_checked[1000]} ${child_checked[1001]} ${child_checked[1006]}" \
+        "mode buttons on reopening"
+    pointer_to $((win[x] + win[w] / 2)) $((win[y] + win[h] / 2))
+    keys Escape
+    probe wait-gone "$option_title" 3000 >/dev/null || fail "Escape left the dialog open"
+    open_menu && choose e
+    expect_eq 0 "$(wait_exit 10)" "exit code after Exit"
+
+    # Started again, the new margins, speed and mode are in force.
+    start_pet
+    read_pet wait-pet 15000 || { fail "no pet window after the restart"; return; }
+    expect_eq complex "${pet[region]}" "shaped window (mode 2) after the restart"
+    local min_x=60 max_x=$((1024 - 42 - 50)) min_y=40 max_y=$((768 - 42 - 30))
+    local deadline=$((SECONDS + 20)) samples=0 changes=0 last="" now bad=0
+    local started=$SECONDS
+    while [ $SECONDS -lt $deadline ]; do
+        now=$(probe region) || { fail "the pet window went away"; break; }
+        read_pet
+        samples=$((samples + 1))
+        [ "$now" != "$last" ] && changes=$((changes + 1))
+        last=$now
+        if [ "${pet[x]}" -lt $min_x ] || [ "${pet[x]}" -gt $max_x ] ||
+           [ "${pet[y]}" -lt $min_y ] || [ "${pet[y]}" -gt $max_y ]; then
+            [ $bad -eq 0 ] && fail "outside the margins at ${pet[x]},${pet[y]}"
+            bad=$((bad + 1))
+        fi
+    done
+    # At 150 ms the picture could change at most about 7 times a second.
+    local per_second=$((changes / (SECONDS - started)))
+    expect_range 10 99999 $per_second "picture changes per second at a 10 ms tick ($changes in $samples looks)"
+    expect_true "running after 20 s at a 10 ms tick" pet_running
+}
+
+test_about_box() {
+    new_run about "$slow_settings"
+    start_pet
+    read_pet wait-pet 15000 || { fail "no pet window within 15 s"; return; }
+    open_dialog a "$about_title" || { fail "no About box from the menu"; return; }
+    [[ "$window_statics" == "Moony Paws | "* ]] || fail "About box texts: $window_statics"
+    # The film strip plays: the box's pixels change while nothing else happens.
+    local a=$work_dir/about_a.ppm b=$work_dir/about_b.ppm changed
+    shot "$a"
+    sleep 1.6
+    shot "$b"
+    changed=$($pixels changed "$a" "$b" "${win[x]}" "${win[y]}" "${win[w]}" "${win[h]}")
+    expect_range 20 99999 "${changed#changed=}" "About box pixels changed in 1.6 s"
+    # Choosing About again while it is open opens no second box.
+    open_menu && choose a
+    sleep 0.5
+    expect_eq 1 "$(probe windows | grep -c "title=$about_title\$")" "About boxes after choosing it twice"
+
+    read_window "$about_title" || { fail "the About box went away"; return; }
+    click_control 1
+    probe wait-gone "$about_title" 5000 >/dev/null || fail "OK left the About box open"
+    open_dialog a "$about_title" || { fail "the About box did not open again"; return; }
+    pointer_to $((win[x] + win[w] / 2)) $((win[y] + win[h] / 2))
+    keys Escape
+    probe wait-gone "$about_title" 5000 >/dev/null || fail "Escape left the About box open"
+    expect_true "running after the About box" pet_running
+    open_menu && choose e
+    expect_eq 0 "$(wait_exit 10)" "exit code after Exit"
+}

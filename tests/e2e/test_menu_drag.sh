@@ -1,0 +1,124 @@
+# The pop-up menu and carrying the cat with the mouse. A slow tick keeps the cat where it
+# was found between the probe's look and the click.
+
+e2e_tests+=(menu_continue_and_exit menu_by_double_click drag_inside_margins)
+
+slow_settings=$'[Setup]\r\nTimer=700\r\n'
+
+# pointer_xy: the pointer's screen position as "X Y".
+pointer_xy() { xdotool getmouselocation --shell | awk -F= '/^X=/{x=$2} /^Y=/{y=$2} END{print x, y}'; }
+
+# dialog_count: visible dialogs and boxes (class #32770) of the program.
+dialog_count() { probe windows | grep -c 'class=#32770'; }
+
+test_menu_continue_and_exit() {
+    new_run menu "$slow_settings"
+    start_pet
+    read_pet wait-pet 15000 || { fail "no pet window within 15 s"; return; }
+    open_menu || { fail "no pop-up menu after right clicks on the cat"; return; }
+    local px py mx my mw mh
+    read -r px py <<<"$(pointer_xy)"
+    read -r mx my mw mh <<<"$(menu_rect)"
+    # The menu opens with its top-left corner at the pointer, unless the screen edge
+    # made the system move it.
+    if [ $((px + mw)) -le 1024 ] && [ $((py + mh)) -le 768 ]; then
+        expect_eq "$px $py" "$mx $my" "menu's top-left corner at the pointer"
+    fi
+    local x_before=${pet[x]} y_before=${pet[y]}
+    choose c || fail "the menu stayed open after Continue"
+    expect_true "running after Continue" pet_running
+    expect_eq 0 "$(dialog_count)" "dialogs open after Continue"
+    read_pet
+    expect_eq 1 "${pet[visible]}" "pet visible after Continue"
+
+    # Exit, clicked as a user clicks it: the last item, at the menu's bottom.
+    open_menu || { fail "no pop-up menu the second time"; return; }
+    read -r mx my mw mh <<<"$(menu_rect)"
+    pointer_to $((mx + mw / 2)) $((my + mh - 10))
+    xdotool click 1
+    expect_eq 0 "$(wait_exit 10)" "exit code after Exit"
+    expect_eq "" "$(stray_files)" "files written beside the exe"
+}
+
+test_menu_by_double_click() {
+    new_run double_click "$slow_settings"
+    start_pet
+    read_pet wait-pet 15000 || { fail "no pet window within 15 s"; return; }
+    local tries=0 point
+    while [ $tries -lt 6 ]; do
+        tries=$((tries + 1))
+        pet_shot "$work_dir/dbl.ppm" "$work_dir/dbl.rects" || continue
+        point=$(cat_point "$work_dir/dbl.rects")
+        pointer_to $point
+        xdotool click --repeat 2 --delay 80 1
+        wait_until 2 menu_shown && break
+    done
+    menu_shown || { fail "no pop-up menu after left double clicks on the cat"; return; }
+    keys Escape
+    wait_until 3 menu_gone || fail "Escape left the menu open"
+    expect_true "running after the menu was dismissed" pet_running
+}
+
+# grab_cat: presses the left button on the cat; sets grab_x, grab_y (the pointer) and
+# start_x, start_y (the window). The cat may move between look and press: a press that
+# missed it is let go and tried again. 1 when no press ever took.
+grab_cat() {
+    local tries=0 point
+    while [ $tries -lt 6 ]; do
+        tries=$((tries + 1))
+        pet_shot "$work_dir/grab.ppm" "$work_dir/grab.rects" || continue
+        start_x=${pet[x]} start_y=${pet[y]}
+        point=$(cat_point "$work_dir/grab.rects")
+        read -r grab_x grab_y <<<"$point"
+        pointer_to "$grab_x" "$grab_y"
+        xdotool mousedown 1
+        # A held cat follows the pointer: nudge it and see.
+        pointer_to $((grab_x + 3)) $((grab_y + 2))
+        if wait_until 2 pet_at $((start_x + 3)) $((start_y + 2)); then
+            grab_x=$((grab_x + 3)) grab_y=$((grab_y + 2)) start_x=$((start_x + 3)) start_y=$((start_y + 2))
+            return 0
+        fi
+        xdotool mouseup 1
+        sleep 0.2
+    done
+    return 1
+}
+
+pet_at() { read_pet && [ "${pet[x]} ${pet[y]}" = "$1 $2" ]; }
+
+clamp() { local v=$1; [ "$v" -lt "$2" ] && v=$2; [ "$v" -gt "$3" ] && v=$3; echo "$v"; }
+
+test_drag_inside_margins() {
+    local top=100 left=150 bottom=120 right=130
+    new_run drag $'[Setup]\r\nTimer=700\r\nTop Margin='$top$'\r\nLeft Margin='$left$'\r\nBottom Margin='$bottom$'\r\nRight Margin='$right$'\r\n'
+    start_pet
+    read_pet wait-pet 15000 || { fail "no pet window within 15 s"; return; }
+    local min_x=$left max_x=$((1024 - 42 - right)) min_y=$top max_y=$((768 - 42 - bottom))
+    expect_range $min_x $max_x "${pet[x]}" "start x inside the margins"
+    expect_range $min_y $max_y "${pet[y]}" "start y inside the margins"
+    grab_cat || { fail "pressing on the cat never grabbed it"; return; }
+    local offset_x=$((grab_x - start_x)) offset_y=$((grab_y - start_y)) to_x to_y want
+    # Pointer targets: a plain move, far past the top-left and bottom-right corners, and
+    # back inside, where the cat follows again.
+    for target in "$((grab_x + 60)) $((grab_y + 40))" "0 0" "1023 767" "500 400"; do
+        read -r to_x to_y <<<"$target"
+        xdotool mousemove --sync $(((grab_x + to_x) / 2)) $(((grab_y + to_y) / 2))
+        pointer_to "$to_x" "$to_y"
+        want="$(clamp $((to_x - offset_x)) $min_x $max_x) $(clamp $((to_y - offset_y)) $min_y $max_y)"
+        wait_until 3 pet_at $want
+        expect_eq "$want" "${pet[x]} ${pet[y]}" "window after the pointer went to $to_x,$to_y"
+        grab_x=$to_x grab_y=$to_y
+    done
+    xdotool mouseup 1
+    read_pet
+    expect_eq "$want" "${pet[x]} ${pet[y]}" "window right after the release"
+    # Let go, it lives on inside the margins.
+    local deadline=$((SECONDS + 4))
+    while [ $SECONDS -lt $deadline ]; do
+        read_pet || { fail "the pet window went away after the drag"; break; }
+        expect_range $min_x $max_x "${pet[x]}" "x after the release"
+        expect_range $min_y $max_y "${pet[y]}" "y after the release"
+        sleep 0.3
+    done
+    expect_true "running after the drag" pet_running
+}

@@ -1,0 +1,107 @@
+# Start-up as a user first sees it, and the cat on the desktop in each display mode.
+
+e2e_tests+=(start_without_settings display_modes)
+
+screen_w=1024
+screen_h=768
+
+# The sprite sheet the exe was built with, as a PPM, for exact pixel matches.
+sprite_sheet_ppm() {
+    local out=$work_dir/sprites.ppm bmp
+    bmp=$(awk '$1 == "IDB_SPRITES" || $1 == "103" { gsub(/"/, "", $NF); print $NF; exit }' \
+          "$root/resources/moony-paws.rc")
+    [ -n "$bmp" ] && [ -f "$root/resources/$bmp" ] || return 1
+    [ "$out" -nt "$root/resources/$bmp" ] || convert "$root/resources/$bmp" -depth 8 "ppm:$out"
+    echo "$out"
+}
+
+# check_pet_window: the facts every running pet shows.
+check_pet_window() {
+    expect_eq 1 "${pet[pets]}" "pet windows"
+    expect_eq 42 "${pet[w]}" "window width"
+    expect_eq 42 "${pet[h]}" "window height"
+    expect_eq 1 "${pet[visible]}" "visible"
+    expect_eq 1 "${pet[topmost]}" "topmost"
+    expect_eq 1 "${pet[tool]}" "tool window"
+    expect_eq 0 "${pet[appwindow]}" "WS_EX_APPWINDOW (taskbar button)"
+    expect_range 0 $((screen_w - 42)) "${pet[x]}" "window x inside the screen"
+    expect_range 0 $((screen_h - 42)) "${pet[y]}" "window y inside the screen"
+}
+
+test_start_without_settings() {
+    new_run start_without_settings
+    local ref=$work_dir/desktop.ppm
+    shot "$ref"
+    start_pet
+    if ! read_pet wait-pet 15000; then
+        fail "no pet window within 15 s (exit code $(wait_exit 0))"
+        return
+    fi
+    check_pet_window
+    expect_eq "Moony Paws" "$(probe pet | sed -n 's/^title=//p')" "window title"
+
+    # A cat is shown: pixels of the window differ from the desktop, and none is key yellow.
+    local shot_file=$work_dir/start.ppm rects=$work_dir/start.rects
+    if pet_shot "$shot_file" "$rects"; then
+        local stats
+        stats=$($pixels stats "$shot_file" "${pet[x]}" "${pet[y]}" 42 42 "$ref")
+        local differ=${stats#*differ_ref=}
+        differ=${differ%% *}
+        expect_range 300 1764 "$differ" "cat pixels in the window ($stats)"
+        expect_eq "key=0" "$(grep -o 'key=[0-9]*' <<<"$stats")" "key yellow never shown"
+    else
+        fail "the pet never stood still for a screen shot"
+    fi
+
+    # Over a few seconds it moves and changes its image.
+    local positions=() images=() deadline=$((SECONDS + 20)) p i
+    while [ $SECONDS -lt $deadline ]; do
+        pet_shot "$shot_file" "$rects" || continue
+        p="${pet[x]},${pet[y]}"
+        i=$($pixels stats "$shot_file" "${pet[x]}" "${pet[y]}" 42 42 | grep -o 'hash=[0-9a-f]*')
+        [[ " ${positions[*]} " == *" $p "* ]] || positions+=("$p")
+        [[ " ${images[*]} " == *" $i "* ]] || images+=("$i")
+        [ ${#positions[@]} -ge 3 ] && [ ${#images[@]} -ge 3 ] && break
+        sleep 0.3
+    done
+    expect_range 3 99999 ${#positions[@]} "distinct positions within 20 s (${positions[*]})"
+    expect_range 3 99999 ${#images[@]} "distinct images within 20 s"
+    expect_true "still running" pet_running
+    expect_eq "" "$(stray_files)" "files written beside the exe"
+    expect_true "no settings file is written at start-up" test ! -e "$pet_dir/mpaws.ini"
+}
+
+# In every mode the window shows exactly a cell of the sprite sheet, with the desktop
+# beneath showing where the cell is key yellow: through the copied backdrop in mode 0,
+# through the window's shape in modes 1 and 2. A patterned desktop shows a stale or
+# misplaced backdrop; several shots while the cat moves about check it follows.
+test_display_modes() {
+    local sheet mode ref=$work_dir/pattern.ppm shot_file=$work_dir/mode.ppm
+    local rects=$work_dir/mode.rects result n
+    sheet=$(sprite_sheet_ppm) || { fail "sprite sheet bitmap not found in resources/"; return; }
+    set_patterned_desktop
+    shot "$ref"
+    for mode in 0 1 2; do
+        new_run "display_mode_$mode" $'[Setup]\r\nMode='"$mode"$'\r\nTimer=100\r\n'
+        start_pet
+        if ! read_pet wait-pet 15000; then
+            fail "mode $mode: no pet window (exit code $(wait_exit 0))"
+            continue
+        fi
+        check_pet_window
+        for n in 1 2 3 4 5; do
+            pet_shot "$shot_file" "$rects" || { fail "mode $mode: never still"; break; }
+            if [ "$mode" = 0 ]; then
+                expect_eq "simple 1 0,0,42,42" "${pet[region]} ${pet[rects]} ${pet[region_box]}" \
+                    "mode 0 window region"
+            else
+                expect_eq complex "${pet[region]}" "mode $mode window region"
+            fi
+            result=$($pixels match "$shot_file" "${pet[x]}" "${pet[y]}" "$ref" "$sheet")
+            expect_eq 0 "$(sed 's/.*mismatches=//' <<<"$result")" \
+                "mode $mode shot $n at ${pet[x]},${pet[y]}: pixels unlike any cell over the desktop ($result)"
+            sleep 0.7
+        done
+        stop_pet
+    done
+}
