@@ -279,8 +279,10 @@ def build(pose):
     for name in ('thigh_f', 'thigh_n'):
         if name in pose:
             c, radii, axis = pose[name]
-            c = (c[0], min(c[1], -radii[1] * 0.8), c[2])  # a thigh never sinks into the floor
             axes = frame_from(axis, (0, 1, 0))
+            # a thigh never sinks into the floor: its lowest point stays at y = 0
+            reach = math.sqrt(sum((axes[1][i] * radii[i]) ** 2 for i in range(3)))
+            c = (c[0], min(c[1], -reach), c[2])
             far = name.endswith('f') and not pose.get('no_far_shade')
             th = Part(name, 'leg_h' + name[-1], paint_thigh, c, axes, far=far)
             th.ellipsoid(c, radii)

@@ -358,8 +358,8 @@ def leap_pose(kind):
 
 
 def jump_crouch(deep):
-    low = 2.4 if deep else 0.8
-    pose = crouch_pose(rear=-0.6 - low * 0.4, low=low, head={'pitch': 26, 'eyes': 'up'},
+    low = 1.9 if deep else 0.8
+    pose = crouch_pose(rear=0.4 - low * 0.5, low=low, head={'pitch': 26, 'eyes': 'up'},
                        head_at=(-9.0, -17.4 + low * 0.6, 0.0))
     pose['tail'] = tail_from(pose['hip'], [(4.2, -1.0), (7.6, -1.6), (9.8, -4.0), (10.4, -7.4), (9.4, -10.0)])
     return pose
@@ -406,21 +406,29 @@ def _lie_pose(head_up=True, tail=0, knead=None, breathe=0.0, eyes='open'):
 
 # ---------------------------------------------------------------- curled up asleep
 
-def curl_pose(breathe=0.0, eyes='sleep'):
+def curl_pose(breathe=0.0, eyes='sleep', tuck=0.0):
+    """Curled up in a ring on the floor, head on the paws at the front, tail round the front.
+
+    Seen with yaw 0 the ring opens towards the viewer; breathe swells the body,
+    tuck lowers the head into the fur.
+    """
     b = breathe
-    c = (-6.0, -7.2 - b * 0.3, 1.6)
-    h = (6.0, -7.4 - b * 0.3, 1.0)
+    c = (-7.4, -7.0 - b * 0.4, 2.0)
+    h = (8.0, -7.0 - b * 0.4, 1.6)
     pose = {
-        'chest': c, 'hip': h, 'spine': [(0.0, -9.0 - b * 0.5, -2.6)], 'down': (0, 1, 1.2),
-        'r_chest': (6.0, 6.6 + b, 6.4 + b), 'r_belly': (None, 7.2 + b, 7.0 + b), 'r_hip': (6.4, 7.0 + b, 6.8 + b),
-        'head': {'at': (-7.6, -6.6, 6.4), 'yaw': 52, 'pitch': -22, 'roll': 10, 'eyes': eyes, 'ears': 'back'},
-        'neck': [(-6.4, -8.0, 3.2, 4.4), (-7.0, -7.0, 5.0, 4.0)],
+        'chest': c, 'hip': h, 'down': (0, 1, 0),
+        'spine': [(-3.2, -8.4 - b * 0.5, -4.6), (3.8, -8.4 - b * 0.5, -4.4)],
+        'r_chest': (6.4, 7.0 + b, 7.0 + b), 'r_belly': (None, 7.6 + b, 7.6 + b), 'r_hip': (6.6, 7.4 + b, 7.4 + b),
+        'head': {'at': (-3.4, -8.6 + tuck, 9.0), 'yaw': 90, 'pitch': -8 - tuck * 6, 'roll': 6,
+                 'eyes': eyes, 'ears': 'up'},
+        'neck': [(-7.0, -8.4, 3.6, 4.6), (-5.0, -8.0, 6.0, 4.2)],
     }
-    pose['leg_fn'] = [(-6.0, -3.6, 5.0, 2.6), (-8.4, -2.4, 7.6, 2.2), (-10.0, -2.1, 9.2, 2.05), (-10.6, -2.0, 10.2, 1.95)]
-    pose['thigh_n'] = ((6.0, -6.0, 4.6), (6.2, 5.0, 3.6), (-1, 0.2, 0.6))
-    pose['leg_hn'] = [(2.0, -3.0, 7.4, 2.5), (-1.0, -2.2, 8.6, 2.1), (-4.0, -2.1, 9.4, 2.05), (-5.4, -2.0, 9.6, 1.95)]
-    pose['tail'] = [(11.0, -4.0, 0.0, 2.3), (11.6, -2.4, 5.0, 2.2), (8.0, -2.0, 9.6, 2.0),
-                    (1.0, -2.0, 11.4, 1.9), (-5.0, -2.0, 11.6, 1.7), (-9.6, -2.0, 10.4, 1.6)]
+    pose['leg_fn'] = [(-7.6, -4.4, 5.4, 2.8), (-5.6, -2.4, 9.0, 2.3), (-2.0, -2.1, 10.8, 2.1), (-0.8, -2.0, 11.2, 2.0)]
+    pose['leg_ff'] = [(-8.4, -4.4, 3.0, 2.8), (-8.0, -2.4, 7.6, 2.3), (-5.4, -2.1, 10.4, 2.1), (-4.4, -2.0, 11.0, 2.0)]
+    pose['thigh_n'] = ((7.6, -6.0, 4.8), (6.4, 5.2, 4.0), (-0.6, 0.2, 1.0))
+    pose['leg_hn'] = [(5.4, -3.0, 8.0, 2.6), (3.6, -2.2, 10.0, 2.2), (1.4, -2.1, 11.0, 2.05), (0.4, -2.0, 11.4, 1.95)]
+    pose['tail'] = [(11.4, -4.2, 1.0, 2.4), (12.4, -2.4, 6.6, 2.3), (10.0, -2.2, 11.0, 2.2),
+                    (5.0, -2.2, 13.0, 2.1), (0.4, -2.2, 13.4, 2.0), (-3.0, -2.2, 13.0, 1.8)]
     return pose
 
 
@@ -565,14 +573,24 @@ def stand_like(pose):
 
 
 def back_pose(paws=0):
-    """Lying on the back, paws up; paws 0 both bent, 1 and 2 batting with one paw."""
-    pose = lie_pose(head_up=False, eyes='open')
-    pose['head'].update(at=(-11.4, -7.4, 2.0), yaw=60, roll=-90, pitch=0, eyes='open', mouth='smile')
-    a = {0: (0.0, 0.0), 1: (-2.6, 1.6), 2: (1.6, -2.6)}[paws]
-    pose['leg_fn'] = [(-6.0, -4.0, 3.5, 2.9), (-8.0, -3.4, 7.4, 2.3), (-10.8 + a[0], -3.0, 9.2, 2.05), (-11.6 + a[0], -3.0, 10.2, 1.95)]
-    pose['leg_ff'] = [(-5.0, -6.0, 2.0, 2.9), (-7.4, -7.0, 6.0, 2.3), (-9.8 + a[1], -7.6, 8.0, 2.05), (-10.6 + a[1], -7.6, 9.0, 1.95)]
-    pose['leg_hn'] = [(3.2, -2.6, 5.6, 2.6), (6.0, -2.6, 8.2, 2.1), (8.6, -2.4, 9.2, 2.05), (9.6, -2.4, 10.0, 1.95)]
-    pose['leg_hf'] = [(3.6, -8.0, 3.6, 2.5), (6.6, -8.4, 6.6, 2.1), (9.0, -8.4, 7.8, 2.05), (10.0, -8.4, 8.6, 1.95)]
+    """Lying on the back, belly up, paws in the air; paws 1 and 2 bat with the fore paws."""
+    c, h = (-5.6, -6.8, 0.0), (5.6, -6.6, 0.0)
+    pose = {
+        'chest': c, 'hip': h, 'down': (0, -1, 0.35), 'arch': (0, 0.6, 0),
+        'r_chest': (6.4, 6.4, 6.4), 'r_belly': (None, 6.0, 6.4), 'r_hip': (6.0, 6.2, 6.4),
+        'neck': [(c[0] - 1.0, c[1] + 0.4, 0, 4.8), (-9.6, -6.6, 1.0, 4.4)],
+        'head': {'at': (-11.2, -8.4, 1.6), 'yaw': 66, 'roll': 16, 'pitch': 0, 'eyes': 'open', 'mouth': 'smile'},
+    }
+    a = {0: (0.0, 0.0), 1: (-3.0, 1.6), 2: (1.6, -3.0)}[paws]
+    pose['leg_fn'] = [(-5.4, -11.0, 3.0, 2.9), (-8.0, -14.4 + a[0] * 0.3, 3.6, 2.3),
+                      (-7.0 + a[0] * 0.4, -17.4 + a[0], 3.8, 2.1), (-7.6 + a[0] * 0.4, -18.6 + a[0], 3.8, 2.0)]
+    pose['leg_ff'] = [(-4.4, -11.0, -3.0, 2.9), (-6.4, -14.0 + a[1] * 0.3, -3.6, 2.3),
+                      (-4.8 + a[1] * 0.4, -16.8 + a[1], -3.8, 2.1), (-5.4 + a[1] * 0.4, -18.0 + a[1], -3.8, 2.0)]
+    pose['thigh_n'] = ((5.4, -10.4, 3.4), (6.0, 4.6, 3.4), (-0.6, -1.0, 0.2))
+    pose['thigh_f'] = ((5.4, -10.4, -3.4), (6.0, 4.6, 3.4), (-0.6, -1.0, -0.2))
+    pose['leg_hn'] = [(3.6, -14.4, 3.8, 2.6), (6.8, -15.0, 4.0, 2.2), (7.6, -17.0, 4.0, 2.05), (7.0, -18.2, 4.0, 1.95)]
+    pose['leg_hf'] = [(3.8, -14.0, -3.8, 2.6), (7.6, -14.0, -4.0, 2.2), (9.0, -15.6, -4.0, 2.05), (8.8, -16.8, -4.0, 1.95)]
+    pose['tail'] = tail_from(h, [(4.6, 1.6, 0.0), (8.0, 3.6, 0.0), (10.8, 4.4, 0.6), (13.0, 4.0, 1.2), (14.0, 2.6, 1.6)], 2.3, 1.6)
     return pose
 
 
@@ -659,8 +677,8 @@ def table():
     t[45] = (sit(pitch=24, yaw=-14, eyes='up'), FRONT)
     t[46] = (sit(pitch=20, yaw=14, eyes='up'), FRONT)
     t[47] = (slide_pose(), {'pitch': 90, 'yaw': -90, 'fit': 'middle'})
-    t[48] = (curl_pose(0.0), {'elev': 30, 'fit': 'bottom'})
-    t[49] = (curl_pose(0.6), {'elev': 30, 'fit': 'bottom'})
+    t[48] = (curl_pose(0.0, tuck=1.0), {'yaw': -35, 'elev': 30, 'fit': 'bottom'})
+    t[49] = (curl_pose(0.6, tuck=1.0), {'yaw': -35, 'elev': 30, 'fit': 'bottom'})
     t[50] = (lie_pose(tail=0), {'elev': 30, 'fit': 'bottom'})
     t[51] = (lie_pose(tail=1), {'elev': 30, 'fit': 'bottom'})
     t[52] = (lie_pose(tail=2), {'elev': 30, 'fit': 'bottom'})
@@ -706,10 +724,10 @@ def table():
     t[92] = (sit(EAR_PAW, eyes='closed', roll=18), FRONT)
     t[93] = (sit((-8.6, -28.4, 4.2), eyes='closed', roll=12), FRONT)
     t[94] = (lie_pose(), {'yaw': 40, 'elev': 20, 'fit': 'bottom'})
-    t[95] = (back_pose(0), {'roll': 45, 'yaw': 20, 'fit': 'bottom'})
-    t[96] = (back_pose(0), {'roll': 90, 'yaw': 10, 'fit': 'bottom'})
-    t[97] = (back_pose(1), {'roll': 90, 'yaw': 10, 'fit': 'bottom'})
-    t[98] = (back_pose(2), {'roll': 90, 'yaw': 10, 'fit': 'bottom'})
+    t[95] = (blend(lie_pose(), back_pose(0), 0.5), {'yaw': 20, 'elev': 10, 'fit': 'bottom'})
+    t[96] = (back_pose(0), {'elev': 10, 'fit': 'bottom'})
+    t[97] = (back_pose(1), {'elev': 10, 'fit': 'bottom'})
+    t[98] = (back_pose(2), {'elev': 10, 'fit': 'bottom'})
     t[99] = (loaf_pose(tail=[(5.0, -2.2, 0.0), (4.0, -2.0, 8.2), (-2.0, -1.9, 11.4), (-7.6, -3.4, 11.0), (-9.6, -7.6, 9.6)]), FRONT)
     t[100] = (loaf_pose(), FRONT)
     t[101] = (squeeze(dangle_loaf_pose(), 0.86), {'pitch': 90, 'yaw': 90, 'spin': 8, 'fit': 'middle'})
@@ -718,8 +736,8 @@ def table():
     t[104] = (landed_pose(), {'yaw': 62})
     t[105] = (squeeze(bow_pose(), 0.94), SIDE)
     t[106] = (squeeze(bow_pose(yawn=True), 0.94), SIDE)
-    t[107] = (curl_pose(0.0), {'yaw': 90, 'elev': 20, 'fit': 'bottom'})
-    t[108] = (curl_pose(0.6), {'yaw': 90, 'elev': 20, 'fit': 'bottom'})
+    t[107] = (curl_pose(0.0), {'elev': 30, 'fit': 'bottom'})
+    t[108] = (curl_pose(0.6), {'elev': 30, 'fit': 'bottom'})
     assert sorted(t) == list(range(1, 109))
     return t
 
