@@ -4,9 +4,9 @@
   patch_resource.py EXE TYPE ID hide         the resource can no longer be found by its id
   patch_resource.py EXE TYPE ID height N     a bitmap's header claims N rows (N < real)
 
-TYPE is a numeric resource type (2 bitmap, 4 menu, 12 cursor group). Hiding renumbers the
-entry to a free id between its neighbours, so the directory stays sorted and every other
-resource is still found. The exe is changed in place.
+TYPE is a numeric resource type (2 bitmap, 4 menu, 12 cursor group). Hiding gives the
+entry an id above all others and keeps the directory sorted, so every other resource is
+still found. The exe is changed in place.
 """
 import struct
 import sys
@@ -65,12 +65,17 @@ def main():
     index = found[0]
     at, _, target, _ = ids[index]
     if action == "hide":
-        low = ids[index - 1][1] if index > 0 else 0
-        high = ids[index + 1][1] if index + 1 < len(ids) else 0xFFFF
-        free = [n for n in range(res_id + 1, high)] + [n for n in range(low + 1, res_id)]
-        if not free:
-            sys.exit("no free id next to %d" % res_id)
-        struct.pack_into("<I", exe, at, free[0])
+        # Renumber it beyond every id in use, then sort the entries again: lookups search
+        # the directory by binary search.
+        used = {e[1] for e in ids}
+        new_id = max(used) + 1
+        if new_id > 0xFFFF:
+            sys.exit("no free id above %d" % max(used))
+        numbered = sorted(((new_id if e[1] == res_id else e[1]), exe[e[0] + 4:e[0] + 8]) for e in ids)
+        first_at = ids[0][0]
+        for i, (number, target_bytes) in enumerate(numbered):
+            struct.pack_into("<I", exe, first_at + 8 * i, number)
+            exe[first_at + 8 * i + 4:first_at + 8 * i + 8] = target_bytes
     elif action == "height":
         languages = entries(exe, base + target)
         data_rva = struct.unpack_from("<I", exe, base + languages[0][2])[0]

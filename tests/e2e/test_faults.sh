@@ -1,0 +1,58 @@
+# Failures a user can only meet with a damaged program file: a copy of the exe with one
+# resource hidden or cut short. Each shows its warning box, and once the box is answered
+# the program ends with exit code 0, without a crash and without its window ever shown
+# when start-up failed.
+
+e2e_tests+=(damaged_resources)
+
+# name | resource type | id | patch | mode | box text | when ("start" or "about")
+fault_cases=(
+    "sprite_sheet_missing|2|103|hide|1|Insufficient memory to load bitmap image|start"
+    "sprite_sheet_short|2|103|height 210|0|Unexpected error: Data error in bitmap image|start"
+    "silhouette_missing|2|107|hide|2|Insufficient memory to load bitmap image|start"
+    "silhouette_missing_mode_0|2|107|hide|0||start"
+    "drag_cursor_missing|12|109|hide|1|Fail to load the cursor image|start"
+    "menu_missing|4|105|hide|1|Insufficient memory to load pop-up menu|start"
+    "about_logo_missing|2|110|hide|1|Fail to load bitmap image|about"
+    "about_film_missing|2|111|hide|0|Fail to load bitmap image|about"
+)
+
+test_damaged_resources() {
+    local case name type id patch mode box when rc
+    for case in "${fault_cases[@]}"; do
+        IFS='|' read -r name type id patch mode box when <<<"$case"
+        new_run "fault_$name" $'[Setup]\r\nMode='"$mode"$'\r\nTimer=500\r\n'
+        if ! python3 "$root/tests/e2e/patch_resource.py" "$pet_dir/moony-paws.exe" "$type" "$id" $patch; then
+            fail "$name: could not patch the exe"
+            continue
+        fi
+        start_pet
+        if [ "$when" = about ]; then
+            read_pet wait-pet 15000 || { fail "$name: no pet window"; stop_pet; continue; }
+            open_menu && choose a || { fail "$name: no menu"; stop_pet; continue; }
+        fi
+        if [ -z "$box" ]; then
+            read_pet wait-pet 15000 || fail "$name: no pet window (exit code $(wait_exit 0))"
+            ! read_box 1000 || fail "$name: unexpected box: $window_statics"
+            stop_pet
+            continue
+        fi
+        if ! read_box 15000; then
+            fail "$name: no box (exit code $(wait_exit 0))"
+            stop_pet
+            continue
+        fi
+        expect_eq "$box" "$window_statics" "$name: box text"
+        if [ "$when" = start ]; then
+            read_pet
+            [ "${pet[visible]:-0}" = 1 ] && fail "$name: the pet window was shown although start-up failed"
+        fi
+        answer_box || fail "$name: the box did not go on Enter"
+        rc=$(wait_exit 10)
+        expect_eq 0 "$rc" "$name: exit code"
+        grep -q -i -e 'unhandled' -e 'page fault' "$pet_dir.log" &&
+            fail "$name: Wine reported a fault: $(grep -m1 -i -e unhandled -e 'page fault' "$pet_dir.log")"
+        stop_pet
+        expect_eq "" "$(stray_files)" "$name: files written beside the exe"
+    done
+}
