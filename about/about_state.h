@@ -1,0 +1,60 @@
+// The open About box's surfaces, sizes and film position. At most one box exists, so they
+// are process-wide; the box's message handling fills them and its drawing reads them, and
+// tests compose into the real surfaces through the same functions.
+#pragma once
+
+#include <windows.h>
+
+// The seven surfaces, each holding the bitmap of the same index, in the order they are
+// made and released.
+enum about_surface_index {
+    about_logo,         // bitmap 110, the logo on black
+    about_logo_mask,    // monochrome, the logo's size: 1 where the logo is black
+    about_film,         // bitmap 111, the film frame
+    about_perforation,  // bitmap 112, one hole
+    about_cat_mask,     // monochrome 42 by 42: 1 where the cell has the key colour
+    about_cat_scratch,  // the cell being drawn, then the cell on black
+    about_film_buffer,  // the film strip composed off-screen, copied to the dialog in one blit
+    about_surface_count
+};
+
+struct about_box_state {
+    HDC surfaces[about_surface_count];
+    HBITMAP bitmaps[about_surface_count];
+    int logo_width, logo_height;
+    int film_width, film_height;
+    int perforation_width, perforation_height;
+    int client_width, client_height;
+    int film_x, film_y;       // the film strip's top-left corner in the client area
+    int first_frame_pending;  // 1 until a paint has shown the sequence's first image
+};
+
+extern about_box_state about_box;
+
+// The dialog's size in dialog units scales positions given in those units to pixels.
+enum {
+    about_units_wide = 220,
+    about_units_high = 150,
+    film_left_units = 168,
+    film_top_units = 58,
+    logo_top_units = 8,
+};
+
+// Places inside the film frame, in pixels.
+enum {
+    cat_left = 14,
+    cat_top = 11,
+    left_holes_x = 2,
+    right_holes_x = 61,
+    hole_pitch = 10,   // from one hole to the next down a column
+    scroll_step = 2,   // how far the holes move up per tick
+};
+
+// Draws the logo centred at the top (from x = 0 when it is wider than the client area),
+// its black pixels transparent.
+void draw_logo(HDC target);
+// Composes the film frame, the holes at scroll_offset and the cat of the current About
+// image into the film buffer.
+void compose_film_strip(void);
+// Everything the box draws itself: the logo, then the film strip.
+void draw_about_contents(HDC target);
