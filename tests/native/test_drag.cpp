@@ -23,7 +23,7 @@ static const script_tables *drag_script(void)
     static const fixture_script script = {
         /* 1 grab flips to itself   */ {"1,2,3", "1-100", "", "", "", "", "", "", "", "", "r1"},
         /* 2 drag end, no start     */ {"4,5", "1-100", "", "", "", "", "", "", "", "", "", "3"},
-        /* 3 starts and ends itself */ {"6", "1-100", "", "", "", "", "", "", "", "", "3", "3"},
+        /* 3 starts and ends itself */ {"6,6,6", "1-100", "", "", "", "", "", "", "", "", "3", "3"},
         /* 4 ends as itself         */ {"7,8", "1-100", "", "", "", "", "", "", "", "", "1", "4"},
     };
     return script.tables();
@@ -50,25 +50,25 @@ struct grab_case {
     // while held
     int32_t held_action, held_facing, held_frame, drag_state, repeat_count;
     // after the release
-    int32_t end_action, end_facing, end_frame;
+    int32_t end_action, end_facing, end_frame, end_repeat_count;
     const char *what;
 };
 
 TEST_F(Drag, GrabAndReleaseSwitchActions)
 {
     const grab_case cases[] = {
-        {nullptr, 2, 0, 3, 2, 0, 3, 1, 4, 2, 0, 3, "walk keeps walking; the release changes nothing"},
-        {nullptr, 1, 0, 1, 56, 0, 0, 2, 0, 1, 0, 0, "action 1 plays 56, restored at position 0"},
-        {nullptr, 1, 1, 1, 56, 1, 0, 2, 0, 1, 1, 0, "the saved facing comes back"},
-        {nullptr, 3, 0, 2, 55, 0, 0, 2, 0, 8, 0, 0, "drag end 8 follows the restored 3"},
-        {nullptr, 5, 0, 2, 56, 1, 0, 2, 0, 1, 1, 0, "r56 while held, r1 after facing 0 is restored"},
-        {nullptr, 5, 1, 2, 56, 0, 0, 2, 0, 1, 0, 0, "the same from facing 1"},
-        {nullptr, 6, 1, 4, 6, 1, 4, 0, 4, 6, 1, 4, "no drag start: nothing changes"},
-        {nullptr, 18, 0, 2, 18, 0, 2, 1, 4, 10, 0, 0, "kept action, then its drag end"},
-        {drag_script(), 1, 0, 2, 1, 1, 0, 2, 0, 1, 0, 0, "r-self: mirrored from 0, facing restored"},
-        {drag_script(), 2, 0, 1, 2, 0, 1, 0, 4, 2, 0, 1, "a drag end without a drag start never runs"},
-        {drag_script(), 3, 1, 0, 3, 1, 0, 1, 4, 3, 1, 0, "a drag end naming the action itself"},
-        {drag_script(), 4, 0, 1, 1, 0, 0, 2, 0, 4, 0, 0, "restored action equal to its drag end"},
+        {nullptr, 2, 0, 3, 2, 0, 3, 1, 4, 2, 0, 3, 4, "walk keeps walking; the release changes nothing"},
+        {nullptr, 1, 0, 1, 56, 0, 0, 2, 0, 1, 0, 0, 0, "action 1 plays 56, restored at position 0"},
+        {nullptr, 1, 1, 1, 56, 1, 0, 2, 0, 1, 1, 0, 0, "the saved facing comes back"},
+        {nullptr, 3, 0, 2, 55, 0, 0, 2, 0, 8, 0, 0, 0, "drag end 8 follows the restored 3"},
+        {nullptr, 5, 0, 2, 56, 1, 0, 2, 0, 1, 1, 0, 0, "r56 while held, r1 after facing 0 is restored"},
+        {nullptr, 5, 1, 2, 56, 0, 0, 2, 0, 1, 0, 0, 0, "the same from facing 1"},
+        {nullptr, 6, 1, 4, 6, 1, 4, 0, 4, 6, 1, 4, 4, "no drag start: nothing changes"},
+        {nullptr, 18, 0, 2, 18, 0, 2, 1, 4, 10, 0, 0, 0, "kept action, then its drag end"},
+        {drag_script(), 1, 0, 2, 1, 1, 0, 2, 0, 1, 0, 0, 0, "r-self: mirrored from 0, facing restored"},
+        {drag_script(), 2, 0, 1, 2, 0, 1, 0, 4, 2, 0, 1, 4, "a drag end without a drag start never runs"},
+        {drag_script(), 3, 1, 2, 3, 1, 2, 1, 4, 3, 1, 2, 4, "a drag end naming the action itself"},
+        {drag_script(), 4, 0, 1, 1, 0, 0, 2, 0, 4, 0, 0, 0, "restored action equal to its drag end"},
     };
     for (const grab_case &c : cases) {
         start(c.script, engine_setup{1024, 768, 0, 0, 0, 0});
@@ -92,6 +92,7 @@ TEST_F(Drag, GrabAndReleaseSwitchActions)
         EXPECT_EQ(c.end_action, pet_state->current_action + 1) << c.what;
         EXPECT_EQ(c.end_facing, pet_state->facing) << c.what;
         EXPECT_EQ(c.end_frame, pet_state->frame_index) << c.what;
+        EXPECT_EQ(c.end_repeat_count, pet_state->repeat_count) << c.what;
         EXPECT_EQ(0, pet_state->drag_state) << c.what;
         EXPECT_EQ(0, grab_offset_x) << c.what;
         EXPECT_EQ(0, grab_offset_y) << c.what;

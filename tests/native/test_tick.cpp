@@ -160,7 +160,7 @@ static const script_tables *weights_script(void)
         /*  9 */ {"4", "1-100", "", "", "", "", "", "", "", "3-20:*8"},
         /* 10 */ {"4", "1-100", "", "", "", "", "", "", "", "3-20:r8"},
         /* 11 */ {"4", "1-100", "", "", "", "", "", "", "", "2-1"},
-        /* 12 */ {"4", "1-100", "", "", "", "", "", "", "", "2-30:8"},
+        /* 12 */ {"4", "1-100", "", "", "", "", "", "", "", "2-30:1"},
         /* 13 */ {"5", "13-6,r13-4,1-90", "", "", "", "", "", "", "1"},
     };
     return script.tables();
@@ -218,7 +218,8 @@ TEST_F(TickOnScript, DislikesLowerCandidateWeights)
         {1, owner_at(1, {9, 0}, {{8, 1}}), 400, 300, 15, "previous *: either facing"},
         {1, owner_at(1, {10, 0}, {{8, 0}}), 400, 300, 300, "previous r: same facing fails"},
         {1, owner_at(1, {10, 0}, {{8, 1}}), 400, 300, 15, "previous r: the opposite facing"},
-        {1, owner_at(28, {12, 0}, {{8, 0}}), 373, 300, 300, "previous condition at index 28"},
+        {1, owner_at(28, {12, 0}, {{1, 0}}), 373, 300, 300, "previous condition at index 28"},
+        // Nothing lies beyond entry 29, however the memory after the history reads.
         {1, owner_at(29, {12, 0}), 400, 300, 300, "owner at index 29 has no previous entry"},
         {1, owner_at(3, {4, 0}, {{8, 0}, {8, 0}, {8, 0}, {8, 0}, {8, 0}, {8, 0}, {4, 0}}), 60, 300, 300,
          "the lowest cap of several entries wins"},
