@@ -131,8 +131,8 @@ def logo():
 
 def portrait():
     """100x107, 8 bits: the cat's head and chest drawn at twice the pixel size, on white."""
-    pose = poses.sit_pose(head={'yaw': -18, 'eyes': 'open'})
-    art = render(pose, yaw=72, size=(50, 54), scale=1.55, ground=68.0, shift=(1.0, 0.0))
+    pose = poses.sit_pose(head={'yaw': 8, 'eyes': 'open', 'roll': 6})
+    art = render(pose, yaw=74, size=(50, 54), scale=1.62, ground=63.0, shift=(2.0, 0.0))
     pal = [WHITE] + [rgb for _, rgb in PALETTE]
     rows = []
     for y in range(107):
@@ -186,23 +186,24 @@ def icon_images():
 ARROW = [
     'K...........',
     'KK..........',
-    'KWK.........',
-    'KWWK........',
-    'KWLWK.......',
-    'KWLLWK......',
-    'KWLFFWK.....',
-    'KWLFFFWK....',
-    'KWLFFFFWK...',
-    'KWLFFFFFWK..',
-    'KWLFFFFFFWK.',
-    'KWLFFFWKKKKK',
-    'KWLFKWLK....',
-    'KWFK.KWLK...',
-    'KWK..KWLK...',
-    'KK....KWLK..',
-    'K.....KWLK..',
-    '.......KWK..',
-    '.......KK...',
+    'KLK.........',
+    'KLFK........',
+    'KLFFK.......',
+    'KLFFFK......',
+    'KLFFFFK.....',
+    'KLFFFFFK....',
+    'KLFFFFFFK...',
+    'KLFFFFFFFK..',
+    'KLFFFFFFFFK.',
+    'KLFFFFFKKKKK',
+    'KLFFKLFK....',
+    'KLFK.KLFK...',
+    'KLK..KLFK...',
+    'KK....KLFK..',
+    'K.....KLFK..',
+    '.......KLFK.',
+    '.......KLFK.',
+    '........KK..',
 ]
 
 FIST = [

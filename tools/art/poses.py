@@ -245,7 +245,7 @@ def walk_pose(k):
             (6.1 + 1.2 * sway, -15.0)]
     return stand_pose(front=(fn[0], ff[0]), hind=(hn[0], hf[0]),
                       lift={'leg_fn': fn[1], 'leg_ff': ff[1], 'leg_hn': hn[1], 'leg_hf': hf[1]},
-                      body_dy=-0.25 * math.cos(4 * math.pi * p), tail=tail)
+                      tail=tail)
 
 
 def run_pose(gathered):
@@ -761,17 +761,37 @@ FITS = sorted(((fy, fx, dx, dy) for fy in (1.0, 0.97, 0.94, 0.91)
               key=lambda f: ((1 - f[0]) * 3 + (1 - f[1]) + abs(f[2]) * 0.01 + abs(f[3]) * 0.3))
 
 
+# Cells that play one after another share one fit, so the cat does not jump
+# or change length between them.
+GROUPS = [
+    range(1, 8), (19, 20), (36, 37), (39, 40, 41), (43, 64), (62, 71), (81, 82, 83), (105, 106),
+    (28, 29, 30), (50, 51, 52, 54, 55, 56, 69, 70), (48, 49), (107, 108), (96, 97, 98),
+    (88, 89), (101, 102), (58, 59, 60),
+]
+
+
+def _fitted(pose, view, fit):
+    fy, fx, dx, dy = fit
+    p = pose if (fx, fy) == (1.0, 1.0) else squeeze(pose, fx, fy)
+    v = dict(view)
+    v['shift'] = (v.get('shift', (0, 0))[0] + dx, v.get('shift', (0, 0))[1] + dy)
+    return render(p, **v)
+
+
 def cell(n, tbl=None):
-    """Key-name rows of image n, fitted inside its cell."""
-    pose, view = (tbl or table())[n]
-    first = None
-    for fy, fx, dx, dy in FITS:
-        p = pose if (fx, fy) == (1.0, 1.0) else squeeze(pose, fx, fy)
-        v = dict(view)
-        v['shift'] = (v.get('shift', (0, 0))[0] + dx, v.get('shift', (0, 0))[1] + dy)
-        img = render(p, **v)
-        if first is None:
-            first = img
-        if inside(img):
-            return img
-    return first
+    """Key-name rows of image n, fitted inside its cell (with the cells of its group)."""
+    tbl = tbl or table()
+    members = tuple(next((list(g) for g in GROUPS if n in g), [n]))
+    if members not in _FITTED:
+        _FITTED[members] = None
+        for fit in FITS:
+            imgs = {m: _fitted(tbl[m][0], tbl[m][1], fit) for m in members}
+            if all(inside(img) for img in imgs.values()):
+                _FITTED[members] = imgs
+                break
+    if _FITTED[members] is None:
+        return _fitted(tbl[n][0], tbl[n][1], FITS[0])
+    return _FITTED[members][n]
+
+
+_FITTED = {}  # group of image numbers -> their fitted pictures
