@@ -364,13 +364,17 @@ def outline(img):
             if not seen[ny][nx] and img[ny][nx] == 'key':
                 seen[ny][nx] = True
                 todo.append((nx, ny))
-    holes = 0
+    # a hole is filled with the outline colour when it is a chink, with
+    # shadowed fur when it is bigger (a gap inside a curled tail, say)
+    holes = []
     for y in range(H):
         for x in range(W):
             if img[y][x] == 'key' and not seen[y][x]:
-                img[y][x] = 'outline'
-                holes += 1
-    return holes
+                holes.append((x, y))
+    for x, y in holes:
+        chink = sum(1 for nx, ny in neighbours4(x, y, W, H) if (nx, ny) in holes) == 0
+        img[y][x] = 'outline' if chink else 'fur_d'
+    return len(holes)
 
 
 def put_stamp(img, cx, cy, rows, colours):

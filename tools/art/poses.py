@@ -303,8 +303,13 @@ def bow_pose(yawn=False, deep=1.0):
 
 
 def sit_side_pose(head=None, scratch=None):
-    pose = sit_pose(head=dict({'yaw': 14}, **(head or {})),
+    pose = sit_pose(head=dict({'yaw': 24}, **(head or {})),
                     tail=[(4.0, -2.2, 0.0), (7.0, -2.0, 2.4), (9.0, -1.9, 4.6), (9.6, -1.9, 7.0), (8.6, -2.0, 9.0)])
+    # seen from the side the broad chest would hide the face: bring the head forward
+    hx, hy, hz = pose['head']['at']
+    pose['head']['at'] = (hx - 2.6, hy + 0.4, hz)
+    pose['neck'][-1] = (hx - 1.6, pose['neck'][-1][1], 0.0, pose['neck'][-1][3])
+    pose['r_chest'] = (6.6, 7.0, 6.0)
     if scratch is not None:
         # the near hind leg up behind the ear, two beats of the scratch
         up = scratch
@@ -316,12 +321,15 @@ def sit_side_pose(head=None, scratch=None):
 
 def crouch_pose(rear=0.0, wag=0.0, low=0.0, head=None, head_at=None):
     """Crouched low, ready to spring; rear lifts the hips, wag moves the tail tip."""
-    c = (-5.4, -9.4 + low, 0.0)
-    h = (5.0, -10.6 - rear + low, 0.0)
+    c = (-5.4, -10.0 + low, 0.0)
+    h = (5.0, -11.2 - rear + low, 0.0)
     hd = {'yaw': 10, 'eyes': 'wide'}
     hd.update(head or {})
-    pose = stand_pose(chest=c, hip=h, head_at=head_at or (-10.6, -14.6 + low, 0.0), head=hd,
+    pose = stand_pose(chest=c, hip=h, head_at=head_at or (-10.2, -15.6 + low, 0.0), head=hd,
                       tail=[(4.4, -0.6), (8.2, 0.6 + rear * 0.3), (11.2, 1.0), (13.2, -0.4 + wag), (13.8, -2.6 + wag * 2)])
+    pose['r_chest'] = (6.8, 7.4, 6.2)
+    pose['r_belly'] = (None, 6.8, 6.2)
+    pose['r_hip'] = (6.4, 7.2, 6.4)
     pose['leg_fn'] = [(-5.0, -6.8, 2.7, 3.0), (-4.0, -3.0, 2.9, 2.3), (-7.0, -2.05, 3.0, 2.05), (-8.4, -2.0, 3.0, 1.95)]
     pose['leg_ff'] = [(-4.4, -6.8, -2.7, 3.0), (-3.2, -3.0, -2.9, 2.3), (-6.0, -2.05, -3.0, 2.05), (-7.4, -2.0, -3.0, 1.95)]
     for name, z in (('n', 3.0), ('f', -3.0)):
@@ -368,7 +376,7 @@ def jump_crouch(deep):
 # ---------------------------------------------------------------- lying on the side
 
 def lie_pose(head_up=True, tail=0, knead=None, breathe=0.0, eyes='open'):
-    return squeeze(_lie_pose(head_up, tail, knead, breathe, eyes), 0.9)
+    return _lie_pose(head_up, tail, knead, breathe, eyes)
 
 
 def _lie_pose(head_up=True, tail=0, knead=None, breathe=0.0, eyes='open'):
@@ -379,11 +387,11 @@ def _lie_pose(head_up=True, tail=0, knead=None, breathe=0.0, eyes='open'):
     if head_up:
         ha, head = (-10.8, -14.6, 0.0), {'yaw': 34, 'roll': -6, 'eyes': eyes}
     else:
-        ha, head = (-12.4, -7.4, 0.0), {'yaw': 30, 'roll': 62, 'pitch': -6, 'eyes': eyes}
+        ha, head = (-12.0, -9.6, 0.0), {'yaw': 44, 'roll': 8, 'pitch': -26, 'eyes': eyes}
     pose = {
         'chest': c, 'hip': h, 'down': down, 'arch': (0, 0, 0),
-        'r_chest': (6.4, 6.4 + breathe, 6.8 + breathe), 'r_belly': (None, 6.0 + breathe, 6.8 + breathe),
-        'r_hip': (6.0, 6.2 + breathe, 6.6),
+        'r_chest': (6.6, 6.8 + breathe, 7.8 + breathe), 'r_belly': (None, 6.6 + breathe, 8.0 + breathe),
+        'r_hip': (6.4, 6.8 + breathe, 7.8),
         'neck': [(c[0] - 1.0, c[1] - 1.0, 0, 4.8), (ha[0] + 1.6, ha[1] + 2.4, 0, 4.2)],
         'head': dict({'at': ha}, **head),
         'no_far_shade': False,
@@ -690,7 +698,7 @@ def table():
     t[58] = (stretch_up_pose(0), {'yaw': 45})
     t[59] = (stretch_up_pose(1), {'yaw': 45})
     t[60] = (stretch_up_pose(2), {'yaw': 50})
-    t[61] = (stretch_up_pose(3), {'yaw': 75})
+    t[61] = (sit(roll=20, ears='flat', eyes='closed', yaw=10), FRONT)
     t[62] = (squeeze(jump_crouch(False), 0.9), SIDE)
     t[63] = (squeeze(run_pose(False), 0.84), {'pitch': 34, 'fit': 'middle'})
     t[64] = (squeeze(leap_pose('land'), 0.9, 0.96), SIDE)
