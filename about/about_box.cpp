@@ -153,6 +153,22 @@ static void tick(HWND dialog)
     UpdateWindow(dialog);
 }
 
+// The picture control loads bitmap 114 itself, and Wine's static control never frees it: one
+// bitmap lost per opening. Taken back from the control, it is the box's alone to release.
+static void release_picture(HWND dialog)
+{
+    for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        char class_name[16] = "";
+        GetClassNameA(child, class_name, sizeof class_name);
+        if (lstrcmpiA(class_name, "Static") != 0 ||
+            (GetWindowLongA(child, GWL_STYLE) & SS_TYPEMASK) != SS_BITMAP)
+            continue;
+        HGDIOBJ picture = (HGDIOBJ)SendMessageA(child, STM_SETIMAGE, IMAGE_BITMAP, 0);
+        if (picture)
+            DeleteObject(picture);
+    }
+}
+
 static INT_PTR CALLBACK about_box_procedure(HWND dialog, UINT message, WPARAM wparam, LPARAM)
 {
     switch (message) {
@@ -177,6 +193,7 @@ static INT_PTR CALLBACK about_box_procedure(HWND dialog, UINT message, WPARAM wp
     case WM_DESTROY:
         KillTimer(dialog, about_timer);
         release_surfaces();
+        release_picture(dialog);
         return FALSE;
     }
     return FALSE;
