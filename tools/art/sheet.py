@@ -12,13 +12,18 @@ def sheet_pixels():
     white = KEY_INDEX['paper']
     rows = [[white] * width for _ in range(height)]
     tbl = poses.table()
+    crowded = []
     for n in range(1, IMAGES + 1):
         art = poses.cell(n, tbl)
+        if not poses.inside(art):
+            crowded.append(n)
         x0 = (n - 1) % COLUMNS * CELL
         y0 = (n - 1) // COLUMNS * CELL
         for y in range(CELL):
             for x in range(CELL):
                 rows[y0 + y][x0 + x] = KEY_INDEX[art[y][x]]
+    if crowded:
+        raise SystemExit('images touching their cell edge: %s' % ', '.join(map(str, crowded)))
     return rows
 
 
