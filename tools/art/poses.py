@@ -205,8 +205,8 @@ def loaf_pose(head=None, tail=None, breathe=0.0):
     ha = (c[0] - 3.0, c[1] - 9.5, 0.0)
     pose = {
         'chest': c, 'hip': h, 'arch': (0, 0, 0), 'down': (0, 1, 0),
-        'r_chest': (6.4, 6.8 + breathe, 9.6 + breathe), 'r_belly': (None, 6.8 + breathe, 11.4 + breathe),
-        'r_hip': (6.4, 7.0 + breathe, 11.4 + breathe),
+        'r_chest': (6.4, 6.8 + breathe, 10.2 + breathe), 'r_belly': (None, 6.8 + breathe, 12.0 + breathe),
+        'r_hip': (6.4, 7.0 + breathe, 12.0 + breathe),
         'neck': [(c[0] - 1.0, c[1] - 3.0, 0, 4.8), (ha[0] + 0.5, ha[1] + 3.0, 0, 4.4)],
         'head': {'at': ha},
     }
@@ -216,7 +216,7 @@ def loaf_pose(head=None, tail=None, breathe=0.0):
         pose[name] = [(c[0] - 2.0, -3.2, z, 2.5), (c[0] - 4.5, -2.4, z, 2.3),
                       (c[0] - 6.5, -2.1, z, 2.1), (c[0] - 8.0, -2.0, z, 2.0)]
     for name, z in (('n', 1), ('f', -1)):
-        pose['thigh_' + name] = ((h[0] - 0.5, -5.4, z * 10.6), (6.6, 5.0, 4.0), (-1, 0.1, 0.0))
+        pose['thigh_' + name] = ((h[0] - 0.5, -5.4, z * 11.2), (6.6, 5.2, 4.0), (-1, 0.1, 0.0))
     pose['tail'] = tail_from(h, tail or LOAF_TAIL, 2.3, 1.6)
     return pose
 
@@ -497,7 +497,7 @@ def dangle_pose(kick):
     c, h = (-5.0, -10.0, 0.0), (5.0, -10.0, 0.0)
     pose = {
         'chest': c, 'hip': h, 'arch': (0, 0, 0), 'down': (0, 1, 0),
-        'r_chest': (6.4, 6.2, 6.2), 'r_belly': (None, 5.6, 6.0), 'r_hip': (6.0, 6.0, 6.4),
+        'r_chest': (6.4, 6.6, 7.2), 'r_belly': (None, 6.2, 7.4), 'r_hip': (6.0, 6.4, 7.6),
         'neck': [(c[0] - 1.0, c[1], 0, 4.8), (-10.0, -10.6, 0, 4.4)],
         'head': {'at': (-12.0, -11.6, 0.0), 'pitch': -84, 'yaw': 0, 'eyes': 'wide' if kick else 'open',
                  'ears': 'back'},
@@ -534,19 +534,25 @@ def fall_pose():
     pose = stand_pose(chest=c, hip=h, head_at=(-10.2, -15.6, 0.0),
                       head={'yaw': 0, 'eyes': 'wide', 'ears': 'flat', 'mouth': 'open1', 'pitch': 6},
                       tail=[(4.2, -2.4), (7.0, -6.2), (8.0, -10.4), (7.0, -14.0), (5.0, -16.0)])
-    pose['leg_fn'] = [(-5.4, -9.0, 3.4, 3.0), (-7.0, -7.4, 7.4, 2.3), (-8.4, -4.6, 10.6, 2.05), (-9.0, -3.8, 11.4, 1.95)]
-    pose['leg_ff'] = [(-5.4, -9.0, -3.4, 3.0), (-7.0, -7.4, -7.4, 2.3), (-8.4, -4.6, -10.6, 2.05), (-9.0, -3.8, -11.4, 1.95)]
+    pose['r_chest'] = (6.6, 7.0, 7.0)
+    pose['r_belly'] = (None, 6.6, 7.2)
+    pose['r_hip'] = (6.2, 6.8, 7.2)
+    pose['leg_fn'] = [(-5.4, -9.0, 3.4, 3.0), (-7.0, -7.4, 8.0, 2.5), (-8.4, -4.6, 11.6, 2.2), (-9.0, -3.8, 12.6, 2.1)]
+    pose['leg_ff'] = [(-5.4, -9.0, -3.4, 3.0), (-7.0, -7.4, -8.0, 2.5), (-8.4, -4.6, -11.6, 2.2), (-9.0, -3.8, -12.6, 2.1)]
     for name, z in (('n', 1.0), ('f', -1.0)):
         pose['thigh_' + name] = ((5.6, -9.4, z * 5.0), (5.6, 4.4, 3.4), (0.2, 0.6, z * 1.0))
-        pose['leg_h' + name] = [(6.0, -6.2, z * 7.6, 2.6), (6.6, -4.4, z * 9.6, 2.2),
-                                (6.0, -1.6, z * 11.0, 2.05), (5.0, -1.2, z * 11.4, 1.95)]
+        pose['leg_h' + name] = [(6.0, -6.2, z * 7.8, 2.7), (6.6, -4.4, z * 10.0, 2.4),
+                                (6.0, -1.6, z * 11.6, 2.2), (5.0, -1.2, z * 12.2, 2.1)]
     return pose
 
 
 def landed_pose():
-    pose = crouch_pose(low=1.0, head={'eyes': 'wide', 'ears': 'flat'})
-    pose['leg_fn'] = [(-5.0, -6.8, 2.7, 3.0), (-6.0, -3.6, 4.6, 2.3), (-8.0, -2.05, 6.0, 2.05), (-9.2, -2.0, 6.2, 1.95)]
-    pose['leg_ff'] = [(-4.4, -6.8, -2.7, 3.0), (-5.6, -3.6, -4.6, 2.3), (-7.6, -2.05, -6.0, 2.05), (-8.8, -2.0, -6.2, 1.95)]
+    pose = crouch_pose(low=0.4, head={'eyes': 'wide', 'ears': 'flat', 'yaw': 0})
+    pose['r_chest'] = (6.8, 7.4, 7.2)
+    pose['r_belly'] = (None, 6.8, 7.6)
+    pose['r_hip'] = (6.4, 7.2, 7.8)
+    pose['leg_fn'] = [(-5.0, -6.8, 3.6, 3.0), (-6.0, -3.6, 6.6, 2.4), (-8.0, -2.1, 8.6, 2.1), (-9.2, -2.0, 9.0, 2.0)]
+    pose['leg_ff'] = [(-4.4, -6.8, -3.6, 3.0), (-5.6, -3.6, -6.6, 2.4), (-7.6, -2.1, -8.6, 2.1), (-8.8, -2.0, -9.0, 2.0)]
     return pose
 
 
@@ -740,7 +746,7 @@ def table():
     t[101] = (squeeze(dangle_loaf_pose(), 0.86), {'pitch': 90, 'yaw': 90, 'spin': 8, 'fit': 'middle'})
     t[102] = (squeeze(dangle_loaf_pose(), 0.86), {'pitch': 90, 'yaw': 90, 'spin': -8, 'fit': 'middle'})
     t[103] = (fall_pose(), {'yaw': 90, 'fit': 'middle'})
-    t[104] = (landed_pose(), {'yaw': 62})
+    t[104] = (landed_pose(), {'yaw': 74})
     t[105] = (squeeze(bow_pose(), 0.94), SIDE)
     t[106] = (squeeze(bow_pose(yawn=True), 0.94), SIDE)
     t[107] = (curl_pose(0.0), {'elev': 30, 'fit': 'bottom'})
