@@ -6,8 +6,8 @@ in a 42x42 cell with the ground at row 40 (the outline's row).
 """
 import math
 
-from catrig import (Part, add, sub, mul, dot, norm, mat_vec, mat_mul, transpose,
-                    rot_x, rot_y, rot_z, frame_from, compose, put_stamp, IDENT)
+from catrig import (Part, add, sub, mul, norm, mat_vec, mat_mul, rot_x, rot_y, rot_z,
+                    frame_from, compose, put_stamp, IDENT)
 
 GROUND_ROW = 40.0
 CENTRE_X = 21.0
@@ -81,10 +81,6 @@ def paint_tail(part, p, n, u):
     if u > 0.12 and frac(along / 4.2) < 0.34:
         return 'stripe'
     return 'fur'
-
-
-def paint_white(part, p, n, u):
-    return 'white'
 
 
 # ---------------------------------------------------------------- face stamps

@@ -21,7 +21,6 @@ sys.path.insert(0, HERE)
 import extras  # noqa: E402
 import imgfmt  # noqa: E402
 import sheet  # noqa: E402
-from catrig import RGB  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(HERE))
 
@@ -51,17 +50,12 @@ PREVIEWS = [
 
 
 def cell_rgb(sheet_rows, n, mirrored=False):
-    rgb = [rgb for _, rgb in sheet_palette_pairs()]
+    rgb = sheet.sheet_palette()
     rows = []
     for row in sheet.cell_of(sheet_rows, n):
         line = [BACKDROP if v == 0 else rgb[v] for v in row]
         rows.append(line[::-1] if mirrored else line)
     return rows
-
-
-def sheet_palette_pairs():
-    from catrig import PALETTE
-    return PALETTE
 
 
 def scaled(rows, k):

@@ -67,25 +67,6 @@ def squeeze(pose, fx=1.0, fy=1.0, dx=0.0):
     return p
 
 
-def with_head(pose, **kw):
-    p = copy.deepcopy(pose)
-    p['head'].update(kw)
-    return p
-
-
-def changed(pose, **kw):
-    p = copy.deepcopy(pose)
-    p.update(copy.deepcopy(kw))
-    return p
-
-
-def shifted(points, d):
-    return [(q[0] + d[0], q[1] + d[1], q[2] + d[2]) + tuple(q[3:]) for q in points]
-
-
-# ---------------------------------------------------------------- blending
-
-
 def blend(a, b, t):
     """Pose half-way (t) between a and b: numbers interpolate, anything else switches at 0.5."""
     if isinstance(a, dict) and isinstance(b, dict):
@@ -348,20 +329,18 @@ def tail_swish(phase):
     return stand_pose(tail=tail, head={'eyes': 'half' if phase else 'open'})
 
 
-def leap_pose(kind):
-    """In the air: 'down' leaping down and forward, 'up' springing up, 'land' fore paws down."""
-    pose = run_pose(False)
-    if kind == 'land':
-        pose = stand_pose(chest=(-5.4, -13.6, 0.0), hip=(5.2, -18.6, 0.0),
-                          head_at=(-10.6, -20.6, 0.0), head={'yaw': 10, 'ears': 'back'},
-                          tail=[(4.0, -2.4), (7.8, -4.6), (10.8, -7.4), (12.6, -11.0), (13.2, -14.4)])
-        pose['leg_fn'] = [(-5.0, -10.6, 2.7, 3.0), (-6.8, -6.0, 2.9, 2.3), (-7.6, -2.05, 3.0, 2.05), (-8.8, -2.0, 3.0, 1.95)]
-        pose['leg_ff'] = [(-4.6, -10.6, -2.7, 3.0), (-5.2, -6.0, -2.9, 2.3), (-5.6, -2.05, -3.0, 2.05), (-6.8, -2.0, -3.0, 1.95)]
-        for name, z, paw in (('n', 3.0, (11.6, -9.6)), ('f', -3.0, (10.6, -8.0))):
-            hip = (5.6, -16.8, z * 0.9)
-            chain, thigh = hind_leg(hip, (paw[0], paw[1], z), hock=(-1.0, -2.6, 0.0), toe=(0.6, 0.8, 0.0))
-            pose['leg_h' + name] = chain
-            pose['thigh_' + name] = thigh
+def land_pose():
+    """Coming down: fore paws on the ground, hind legs still in the air."""
+    pose = stand_pose(chest=(-5.4, -13.6, 0.0), hip=(5.2, -18.6, 0.0),
+                      head_at=(-10.6, -20.6, 0.0), head={'yaw': 10, 'ears': 'back'},
+                      tail=[(4.0, -2.4), (7.8, -4.6), (10.8, -7.4), (12.6, -11.0), (13.2, -14.4)])
+    pose['leg_fn'] = [(-5.0, -10.6, 2.7, 3.0), (-6.8, -6.0, 2.9, 2.3), (-7.6, -2.05, 3.0, 2.05), (-8.8, -2.0, 3.0, 1.95)]
+    pose['leg_ff'] = [(-4.6, -10.6, -2.7, 3.0), (-5.2, -6.0, -2.9, 2.3), (-5.6, -2.05, -3.0, 2.05), (-6.8, -2.0, -3.0, 1.95)]
+    for name, z, paw in (('n', 3.0, (11.6, -9.6)), ('f', -3.0, (10.6, -8.0))):
+        hip = (5.6, -16.8, z * 0.9)
+        chain, thigh = hind_leg(hip, (paw[0], paw[1], z), hock=(-1.0, -2.6, 0.0), toe=(0.6, 0.8, 0.0))
+        pose['leg_h' + name] = chain
+        pose['thigh_' + name] = thigh
     return pose
 
 
@@ -685,7 +664,7 @@ def table():
     t[40] = (squeeze(crouch_pose(rear=1.4, wag=-1.0), 0.9), SIDE)
     t[41] = (squeeze(crouch_pose(rear=0.6, wag=1.2), 0.9), SIDE)
     t[42] = (squeeze(run_pose(False), 0.86), {'pitch': -24, 'fit': 'middle'})
-    t[43] = (squeeze(leap_pose('land'), 0.9, 0.96), SIDE)
+    t[43] = (squeeze(land_pose(), 0.9, 0.96), SIDE)
     t[44] = (climb_down_pose(1.0), {'pitch': -90, 'yaw': 90, 'fit': 'middle'})
     t[45] = (sit(pitch=24, yaw=-14, eyes='up'), FRONT)
     t[46] = (sit(pitch=20, yaw=14, eyes='up'), FRONT)
@@ -706,7 +685,7 @@ def table():
     t[61] = (sit(roll=20, ears='flat', eyes='closed', yaw=10), FRONT)
     t[62] = (squeeze(jump_crouch(False), 0.9), SIDE)
     t[63] = (squeeze(run_pose(False), 0.84), {'pitch': 34, 'fit': 'middle'})
-    t[64] = (squeeze(leap_pose('land'), 0.9, 0.96), SIDE)
+    t[64] = (squeeze(land_pose(), 0.9, 0.96), SIDE)
     t[65] = (sit(pitch=-38, eyes='closed', mouth='lick'), FRONT)
     t[66] = (sit(MOUTH_PAW, eyes='closed', mouth='lick', pitch=-4, yaw=8), FRONT)
     t[67] = (sit((-10.0, -21.8, 1.8), eyes='closed', mouth='closed', pitch=-2, yaw=8), FRONT)
