@@ -1,12 +1,14 @@
 #!/usr/bin/env python3
-"""Breaks one resource of a copy of moony-paws.exe, for the end-to-end fault tests.
+"""One resource of moony-paws.exe: read out, or broken in a copy for the fault tests.
 
-  patch_resource.py EXE TYPE ID hide         the resource can no longer be found by its id
-  patch_resource.py EXE TYPE ID height N     a bitmap's header claims N rows (N < real)
+  exe_resource.py EXE TYPE ID hide           the resource can no longer be found by its id
+  exe_resource.py EXE TYPE ID height N       a bitmap's header claims N rows (N < real)
+  exe_resource.py EXE 2 ID extract FILE      writes a bitmap resource out as a .bmp file
 
 TYPE is a numeric resource type (2 bitmap, 4 menu, 12 cursor group). Hiding gives the
 entry an id above all others and keeps the directory sorted, so every other resource is
-still found. The exe is changed in place.
+still found. The exe is changed in place,
+except by extract.
 """
 import struct
 import sys
@@ -76,14 +78,29 @@ def main():
         for i, (number, target_bytes) in enumerate(numbered):
             struct.pack_into("<I", exe, first_at + 8 * i, number)
             exe[first_at + 8 * i + 4:first_at + 8 * i + 8] = target_bytes
-    elif action == "height":
-        languages = entries(exe, base + target)
-        data_rva = struct.unpack_from("<I", exe, base + languages[0][2])[0]
-        header = rva_to_offset(data_rva, sections)
-        struct.pack_into("<i", exe, header + 8, int(sys.argv[5]))
     else:
-        sys.exit(__doc__)
+        languages = entries(exe, base + target)
+        data_rva, data_size = struct.unpack_from("<II", exe, base + languages[0][2])
+        header = rva_to_offset(data_rva, sections)
+        if action == "height":
+            struct.pack_into("<i", exe, header + 8, int(sys.argv[5]))
+        elif action == "extract":
+            write_bmp(sys.argv[5], bytes(exe[header:header + data_size]))
+            return
+        else:
+            sys.exit(__doc__)
     open(path, "wb").write(exe)
+
+
+def write_bmp(path, dib):
+    """A bitmap resource is a .bmp file without its 14-byte file header: put one back."""
+    header_size, _, _, _, bit_count, compression = struct.unpack_from("<IiiHHI", dib, 0)
+    colours_used = struct.unpack_from("<I", dib, 32)[0]
+    colours = colours_used or (1 << bit_count if bit_count <= 8 else 0)
+    masks = 12 if compression == 3 and header_size == 40 else 0
+    bits_at = 14 + header_size + masks + 4 * colours
+    with open(path, "wb") as f:
+        f.write(b"BM" + struct.pack("<IHHI", 14 + len(dib), 0, 0, bits_at) + dib)
 
 
 if __name__ == "__main__":

@@ -111,6 +111,7 @@ new_run() {
 start_pet() {
     (cd "$pet_dir" && exec wine moony-paws.exe) >"$pet_dir.log" 2>&1 &
     pet_pid=$!
+    pet_xid=""
 }
 
 pet_running() { [ -n "$pet_pid" ] && kill -0 "$pet_pid" 2>/dev/null; }
@@ -149,21 +150,42 @@ set_patterned_desktop() { xsetroot -mod 5 3 -fg "#$root_colour" -bg '#c0c8d0'; }
 
 shot() { import -window root -depth 8 "ppm:$1"; }
 
-# pet_shot FILE RECTS: a screen shot with the pet's region (rect= lines) and pet[] taken
-# around it, retried until the pet stood still across the shot. 1 when it never did.
+# The pet's X window (a 42x42 window titled "Moony Paws": message boxes share the title),
+# found once per run; the X side answers far faster than a probe.
+pet_xid=""
+find_pet_xid() {
+    local id WIDTH HEIGHT X Y SCREEN WINDOW
+    pet_xid=""
+    for id in $(xdotool search --name "^$pet_class_title\$" 2>/dev/null); do
+        eval "$(xdotool getwindowgeometry --shell "$id" 2>/dev/null)"
+        if [ "${WIDTH:-}" = 42 ] && [ "${HEIGHT:-}" = 42 ]; then pet_xid=$id; return 0; fi
+    done
+    return 1
+}
+pet_xy() {
+    local WIDTH HEIGHT X Y SCREEN WINDOW
+    eval "$(xdotool getwindowgeometry --shell "$pet_xid" 2>/dev/null)" && echo "$X $Y"
+}
+
+# pet_shot FILE RECTS: a screen shot taken while the pet window stood still (its X position
+# the same just before and after), retried until it did; shot_x and shot_y hold that
+# position. Then the probe's look at the pet: pet[] and its region's rects (rect= lines)
+# in RECTS. 1 when there is no pet or it never stood still.
+shot_x="" shot_y=""
 pet_shot() {
     local before after tries=0
-    while [ $tries -lt 30 ]; do
+    [ -n "$pet_xid" ] && pet_xy >/dev/null || find_pet_xid || return 1
+    while [ $tries -lt 40 ]; do
         tries=$((tries + 1))
-        before=$(probe region) || return 1
+        before=$(pet_xy)
         shot "$1"
-        after=$(probe region) || return 1
-        if [ "$before" = "$after" ]; then
-            printf '%s\n' "$after" >"$2"
-            read_pet pet >/dev/null
+        after=$(pet_xy)
+        if [ -n "$before" ] && [ "$before" = "$after" ]; then
+            read -r shot_x shot_y <<<"$after"
+            probe region >"$2" || return 1
             local word words
             pet=()
-            read -ra words <<<"$(head -n 1 <<<"$after")"
+            read -ra words <<<"$(head -n 1 "$2")"
             for word in "${words[@]}"; do pet[${word%%=*}]=${word#*=}; done
             return 0
         fi

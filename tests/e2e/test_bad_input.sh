@@ -87,7 +87,8 @@ test_bad_settings_files() {
 }
 
 # A folder nobody may write to, not even root: the directory and the file are immutable.
-# The Option dialog's write fails unnoticed; nothing else changes.
+# OK in the Option dialog cannot save: the program says so, keeps the dialog open, and
+# nothing else changes.
 test_read_only_folder() {
     local dir=$work_dir/read_only
     [ -d "$dir" ] && chattr -R -i "$dir" 2>/dev/null
@@ -102,8 +103,17 @@ test_read_only_folder() {
         if open_menu && choose o && read_window "$option_title" 5000; then
             set_field 1007 400
             click_control 1
-            probe wait-gone "$option_title" 5000 >/dev/null || fail "the dialog stayed open after OK"
-            no_box_within 1 || fail "unexpected box after OK: $window_statics"
+            if read_box 5000; then
+                expect_eq "Could not save the settings to mpaws.ini. Please check that the folder can be written to." \
+                    "$window_statics" "box after OK"
+                answer_box || fail "the box did not go on Enter"
+            else
+                fail "no box telling that the settings could not be saved"
+            fi
+            read_window "$option_title" 3000 || fail "the dialog closed although nothing was saved"
+            pointer_to $((win[x] + win[w] / 2)) $((win[y] + win[h] / 2))
+            keys Escape
+            probe wait-gone "$option_title" 3000 >/dev/null || fail "Escape left the dialog open"
         else
             fail "no Option dialog"
         fi

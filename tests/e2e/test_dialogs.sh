@@ -46,8 +46,8 @@ test_option_dialog_and_restart() {
     set_field 1002 "abc"
     ok_expecting_box "Invalid Margin Values !  Please Re-enter .." "margin abc"
     set_field 1002 40
-    set_field 1003 960
-    ok_expecting_box "Margin too large !  Please Re-enter .." "left margin 960"
+    set_field 1003 990
+    ok_expecting_box "Margin too large !  Please Re-enter .." "left margin 990"
     set_field 1003 60
     set_field 1007 9
     ok_expecting_box "Invalid Speed Value !  Please Re-enter .." "speed 9"
@@ -84,23 +84,21 @@ test_option_dialog_and_restart() {
     read_pet wait-pet 15000 || { fail "no pet window after the restart"; return; }
     expect_eq complex "${pet[region]}" "shaped window (mode 2) after the restart"
     local min_x=60 max_x=$((1024 - 42 - 50)) min_y=40 max_y=$((768 - 42 - 30))
-    local deadline=$((SECONDS + 20)) samples=0 changes=0 last="" now bad=0
-    local started=$SECONDS
-    while [ $SECONDS -lt $deadline ]; do
-        now=$(probe region) || { fail "the pet window went away"; break; }
-        read_pet
-        samples=$((samples + 1))
-        [ "$now" != "$last" ] && changes=$((changes + 1))
-        last=$now
-        if [ "${pet[x]}" -lt $min_x ] || [ "${pet[x]}" -gt $max_x ] ||
-           [ "${pet[y]}" -lt $min_y ] || [ "${pet[y]}" -gt $max_y ]; then
-            [ $bad -eq 0 ] && fail "outside the margins at ${pet[x]},${pet[y]}"
-            bad=$((bad + 1))
-        fi
-    done
-    # At 150 ms the picture could change at most about 7 times a second.
-    local per_second=$((changes / (SECONDS - started)))
-    expect_range 10 99999 $per_second "picture changes per second at a 10 ms tick ($changes in $samples looks)"
+    # Watched from the X side for 20 s, a thousand looks a second.
+    find_pet_xid || { fail "no X window of the pet"; return; }
+    local watch
+    watch=$(python3 "$root/tests/e2e/xwatch.py" "$pet_xid" 20)
+    local -A seen=()
+    local word
+    for word in $watch; do seen[${word%%=*}]=${word#*=}; done
+    expect_eq 0 "${seen[gone]}" "window gone during the watch ($watch)"
+    expect_range $min_x $max_x "${seen[min_x]}" "least x in 20 s"
+    expect_range $min_x $max_x "${seen[max_x]}" "greatest x in 20 s"
+    expect_range $min_y $max_y "${seen[min_y]}" "least y in 20 s"
+    expect_range $min_y $max_y "${seen[max_y]}" "greatest y in 20 s"
+    expect_range 3 99999 "${seen[positions]}" "distinct positions in 20 s"
+    # A 150 ms tick moves the window at most 7 times a second.
+    expect_range 15 99999 "${seen[max_moves_per_second]}" "most moves within a second ($watch)"
     expect_true "running after 20 s at a 10 ms tick" pet_running
 }
 

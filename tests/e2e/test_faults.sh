@@ -22,7 +22,7 @@ test_damaged_resources() {
     for case in "${fault_cases[@]}"; do
         IFS='|' read -r name type id patch mode box when <<<"$case"
         new_run "fault_$name" $'[Setup]\r\nMode='"$mode"$'\r\nTimer=500\r\n'
-        if ! python3 "$root/tests/e2e/patch_resource.py" "$pet_dir/moony-paws.exe" "$type" "$id" $patch; then
+        if ! python3 "$root/tests/e2e/exe_resource.py" "$pet_dir/moony-paws.exe" "$type" "$id" $patch; then
             fail "$name: could not patch the exe"
             continue
         fi

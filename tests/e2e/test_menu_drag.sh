@@ -24,7 +24,6 @@ test_menu_continue_and_exit() {
     if [ $((px + mw)) -le 1024 ] && [ $((py + mh)) -le 768 ]; then
         expect_eq "$px $py" "$mx $my" "menu's top-left corner at the pointer"
     fi
-    local x_before=${pet[x]} y_before=${pet[y]}
     choose c || fail "the menu stayed open after Continue"
     expect_true "running after Continue" pet_running
     expect_eq 0 "$(dialog_count)" "dialogs open after Continue"

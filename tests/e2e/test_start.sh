@@ -5,14 +5,11 @@ e2e_tests+=(start_without_settings display_modes)
 screen_w=1024
 screen_h=768
 
-# The sprite sheet the exe was built with, as a PPM, for exact pixel matches.
+# The sprite sheet inside the exe under test, as a PPM, for exact pixel matches.
 sprite_sheet_ppm() {
-    local out=$work_dir/sprites.ppm bmp
-    bmp=$(awk '$1 == "IDB_SPRITES" || $1 == "103" { gsub(/"/, "", $NF); print $NF; exit }' \
-          "$root/resources/moony-paws.rc")
-    [ -n "$bmp" ] && [ -f "$root/resources/$bmp" ] || return 1
-    [ "$out" -nt "$root/resources/$bmp" ] || convert "$root/resources/$bmp" -depth 8 "ppm:$out"
-    echo "$out"
+    local out=$work_dir/sprites.ppm
+    python3 "$root/tests/e2e/exe_resource.py" "$exe" 2 103 extract "$work_dir/sprites.bmp" &&
+        convert "$work_dir/sprites.bmp" -depth 8 "ppm:$out" && echo "$out"
 }
 
 # check_pet_window: the facts every running pet shows.
@@ -44,7 +41,7 @@ test_start_without_settings() {
     local shot_file=$work_dir/start.ppm rects=$work_dir/start.rects
     if pet_shot "$shot_file" "$rects"; then
         local stats
-        stats=$($pixels stats "$shot_file" "${pet[x]}" "${pet[y]}" 42 42 "$ref")
+        stats=$($pixels stats "$shot_file" "$shot_x" "$shot_y" 42 42 "$ref")
         local differ=${stats#*differ_ref=}
         differ=${differ%% *}
         expect_range 300 1764 "$differ" "cat pixels in the window ($stats)"
@@ -53,19 +50,17 @@ test_start_without_settings() {
         fail "the pet never stood still for a screen shot"
     fi
 
-    # Over a few seconds it moves and changes its image.
-    local positions=() images=() deadline=$((SECONDS + 20)) p i
+    # Over a few seconds it changes its image. (It may sit still for a minute and more at
+    # this speed; moving is checked at a fast tick after the Option dialog.)
+    local images=() deadline=$((SECONDS + 20)) i
     while [ $SECONDS -lt $deadline ]; do
         pet_shot "$shot_file" "$rects" || continue
-        p="${pet[x]},${pet[y]}"
-        i=$($pixels stats "$shot_file" "${pet[x]}" "${pet[y]}" 42 42 | grep -o 'hash=[0-9a-f]*')
-        [[ " ${positions[*]} " == *" $p "* ]] || positions+=("$p")
+        i=$($pixels stats "$shot_file" "$shot_x" "$shot_y" 42 42 | grep -o 'hash=[0-9a-f]*')
         [[ " ${images[*]} " == *" $i "* ]] || images+=("$i")
-        [ ${#positions[@]} -ge 3 ] && [ ${#images[@]} -ge 3 ] && break
+        [ ${#images[@]} -ge 3 ] && break
         sleep 0.3
     done
-    expect_range 3 99999 ${#positions[@]} "distinct positions within 20 s (${positions[*]})"
-    expect_range 3 99999 ${#images[@]} "distinct images within 20 s"
+    expect_range 3 99999 ${#images[@]} "distinct pictures within 20 s"
     expect_true "still running" pet_running
     expect_eq "" "$(stray_files)" "files written beside the exe"
     expect_true "no settings file is written at start-up" test ! -e "$pet_dir/mpaws.ini"
@@ -78,11 +73,11 @@ test_start_without_settings() {
 test_display_modes() {
     local sheet mode ref=$work_dir/pattern.ppm shot_file=$work_dir/mode.ppm
     local rects=$work_dir/mode.rects result n
-    sheet=$(sprite_sheet_ppm) || { fail "sprite sheet bitmap not found in resources/"; return; }
+    sheet=$(sprite_sheet_ppm) || { fail "no sprite sheet (bitmap 103) in the exe"; return; }
     set_patterned_desktop
     shot "$ref"
     for mode in 0 1 2; do
-        new_run "display_mode_$mode" $'[Setup]\r\nMode='"$mode"$'\r\nTimer=100\r\n'
+        new_run "display_mode_$mode" $'[Setup]\r\nMode='"$mode"$'\r\nTimer=20\r\n'
         start_pet
         if ! read_pet wait-pet 15000; then
             fail "mode $mode: no pet window (exit code $(wait_exit 0))"
@@ -97,9 +92,9 @@ test_display_modes() {
             else
                 expect_eq complex "${pet[region]}" "mode $mode window region"
             fi
-            result=$($pixels match "$shot_file" "${pet[x]}" "${pet[y]}" "$ref" "$sheet")
+            result=$($pixels match "$shot_file" "$shot_x" "$shot_y" "$ref" "$sheet")
             expect_eq 0 "$(sed 's/.*mismatches=//' <<<"$result")" \
-                "mode $mode shot $n at ${pet[x]},${pet[y]}: pixels unlike any cell over the desktop ($result)"
+                "mode $mode shot $n at $shot_x,$shot_y: pixels unlike any cell over the desktop ($result)"
             sleep 0.7
         done
         stop_pet
