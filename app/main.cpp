@@ -1,19 +1,10 @@
-// Program entry: the start-up order, one call per step, each failing early.
+// Program entry. The show command is the one the process was started with; the command
+// line is not read.
 #include <windows.h>
 
-#include "behaviour/pet_state.h"
-#include "settings/settings_values.h"
+#include "app/startup.h"
 
-int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int show_command)
 {
-    (void)instance;
-    screen_width = GetSystemMetrics(SM_CXSCREEN);
-    screen_height = GetSystemMetrics(SM_CYSCREEN);
-    cell_width = frame_cell_size;
-    cell_height = frame_cell_size;
-    set_default_settings(&current_settings);
-    saved_settings = current_settings;
-    if (!pet_init())
-        return 0;
-    return 0;
+    return run_moony_paws(instance, show_command);
 }

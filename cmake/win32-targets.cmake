@@ -12,6 +12,9 @@ list(REMOVE_ITEM SHELL_SOURCES
      ${CMAKE_SOURCE_DIR}/settings/settings_values.cpp)
 add_library(moony_shell STATIC ${SHELL_SOURCES})
 target_link_libraries(moony_shell PUBLIC moony_core user32 gdi32 comctl32 kernel32)
+# The engine calls back into the shell (script_message, the drag hooks): a cycle of two
+# static libraries, which CMake resolves by repeating them on the link line.
+target_link_libraries(moony_core INTERFACE moony_shell)
 
 add_executable(moony-paws WIN32 app/main.cpp resources/moony-paws.rc)
 target_link_libraries(moony-paws PRIVATE moony_shell)
@@ -35,6 +38,26 @@ foreach(test_source ${WIN32_TEST_SOURCES})
   target_link_libraries(win32_${test_name} PRIVATE moony_shell gtest gtest_main)
   add_test(NAME win32_${test_name} COMMAND win32_${test_name})
   set_tests_properties(win32_${test_name} PROPERTIES TIMEOUT 300)
+endforeach()
+
+# Resource-only modules for the start-up failure tests, each lacking a resource or holding a
+# bitmap with too few cells; their one-bit bitmaps are made at build time.
+set(FIXTURE_DIR ${CMAKE_BINARY_DIR}/fixtures)
+set(FIXTURE_BITMAPS ${FIXTURE_DIR}/sheet_100.bmp ${FIXTURE_DIR}/sheet_108.bmp ${FIXTURE_DIR}/mask_105.bmp)
+add_custom_command(OUTPUT ${FIXTURE_BITMAPS}
+                   COMMAND python3 ${CMAKE_SOURCE_DIR}/tests/win32/fixtures/make_bitmaps.py ${FIXTURE_DIR}
+                   DEPENDS ${CMAKE_SOURCE_DIR}/tests/win32/fixtures/make_bitmaps.py)
+add_custom_target(fixture_bitmaps DEPENDS ${FIXTURE_BITMAPS})
+foreach(fixture bare cursor_only small_sheet small_mask)
+  string(TOUPPER ${fixture} fixture_define)
+  add_library(fixture_${fixture} MODULE tests/win32/fixtures/fixture.rc)
+  set_target_properties(fixture_${fixture} PROPERTIES PREFIX "" LINKER_LANGUAGE C)
+  target_compile_definitions(fixture_${fixture} PRIVATE FIXTURE_${fixture_define})
+  target_include_directories(fixture_${fixture} PRIVATE ${CMAKE_SOURCE_DIR}/resources ${FIXTURE_DIR})
+  add_dependencies(fixture_${fixture} fixture_bitmaps)
+  if(TARGET win32_test_startup_failures)
+    add_dependencies(win32_test_startup_failures fixture_${fixture})
+  endif()
 endforeach()
 
 # The end-to-end tests' probe and the cost floor of scripts/measure-cost (console programs).

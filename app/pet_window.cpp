@@ -1,0 +1,194 @@
+// The pet window: a 42 by 42 topmost tool window without caption or taskbar button. Its
+// procedure reads as two tables: the messages it handles and the menu commands.
+#include "app/pet_window.h"
+
+#include <stdint.h>
+
+#include "about/about_box.h"
+#include "app/shell.h"
+#include "behaviour/drag.h"
+#include "behaviour/pet_state.h"
+#include "behaviour/tick.h"
+#include "render/drawing.h"
+#include "render/shape_regions.h"
+#include "resources/resource_ids.h"
+#include "settings/option_dialog.h"
+#include "settings/settings_values.h"
+
+enum { pet_timer_id = 1 };
+
+void register_pet_window_class(void)
+{
+    WNDCLASSEXA pet_class = {};
+    pet_class.cbSize = sizeof pet_class;
+    pet_class.style = CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS;  // double clicks open the menu
+    pet_class.lpfnWndProc = pet_window_procedure;
+    pet_class.hInstance = module_instance;
+    pet_class.hIcon = LoadIconA(module_instance, MAKEINTRESOURCEA(IDI_MOONY_PAWS));
+    pet_class.hIconSm = LoadIconA(module_instance, MAKEINTRESOURCEA(IDI_MOONY_PAWS));
+    pet_class.hCursor = LoadCursorA(module_instance, MAKEINTRESOURCEA(IDC_CAT));
+    pet_class.hbrBackground = NULL;  // the window paints every pixel itself
+    pet_class.lpszClassName = PET_WINDOW_CLASS;
+    RegisterClassExA(&pet_class);  // a class left from an earlier start-up serves as well
+}
+
+int create_pet_window(void)
+{
+    pet_window = CreateWindowExA(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, PET_WINDOW_CLASS, "Moony Paws",
+                                 WS_DLGFRAME, CW_USEDEFAULT, CW_USEDEFAULT, cell_width, cell_height,
+                                 NULL, NULL, module_instance, NULL);
+    if (pet_window)
+        return 1;
+    // Without a window every later step would work on the screen or on no window.
+    fatal_warning(NULL, "Fail to create the pet window");
+    return 0;
+}
+
+// Both styles are read before either is written. No caption, no sizing frame, and never a
+// taskbar button.
+void restyle_pet_window(void)
+{
+    LONG style = GetWindowLongA(pet_window, GWL_STYLE);
+    LONG ex_style = GetWindowLongA(pet_window, GWL_EXSTYLE);
+    SetWindowLongA(pet_window, GWL_STYLE, style & ~(WS_CAPTION | WS_THICKFRAME));
+    SetWindowLongA(pet_window, GWL_EXSTYLE, ex_style & ~WS_EX_APPWINDOW);
+}
+
+// The frame change takes effect while the window stays hidden.
+void place_pet_window(void)
+{
+    SetWindowPos(pet_window, NULL, window_x, window_y, cell_width, cell_height,
+                 SWP_NOZORDER | SWP_FRAMECHANGED | SWP_HIDEWINDOW);
+}
+
+int start_pet_timer(void)
+{
+    if (SetTimer(pet_window, pet_timer_id, (UINT)pet_state->tick_interval, NULL))
+        return 1;
+    fatal_warning(NULL, "Too many clocks or timers! Fail to set timer");
+    return 0;
+}
+
+void pet_timer_tick(HWND window)
+{
+    if (stop_flag)
+        return;
+    int32_t old_x = window_x;
+    int32_t old_y = window_y;
+    int32_t old_image = draw_image;
+    int32_t old_mirrored = draw_mirrored;
+    if (dragging)
+        drag_step();
+    else
+        pet_tick();
+    int frame_changed = draw_image != old_image || draw_mirrored != old_mirrored;
+    // The shape goes first, so that the move shows the new frame in the new shape.
+    if (current_settings.mode != 0 && frame_changed)
+        apply_shape_region();
+    // A tick that changed nothing costs no window operation.
+    if (frame_changed || window_x != old_x || window_y != old_y)
+        move_pet_window(window, old_x, old_y, 1);
+}
+
+// Menu commands, by the low word of WM_COMMAND's first parameter.
+
+static void exit_program(HWND window) { DestroyWindow(window); }
+
+static void keep_going(HWND) {}  // "Continue" only closes the menu
+
+struct menu_command {
+    WORD id;
+    void (*run)(HWND window);
+};
+
+static const menu_command menu_commands[] = {
+    {IDM_EXIT, exit_program},
+    {IDM_ABOUT, open_about_box},
+    {IDM_CONTINUE, keep_going},
+    {IDM_OPTION, open_option_dialog},
+};
+static_assert(sizeof menu_commands / sizeof menu_commands[0] == 4, "four menu commands");
+
+// Message handlers. Pointer positions come as signed 16-bit client coordinates.
+
+static int32_t pointer_x(LPARAM lparam) { return (int16_t)LOWORD(lparam); }
+static int32_t pointer_y(LPARAM lparam) { return (int16_t)HIWORD(lparam); }
+
+static void on_destroy(HWND window, WPARAM, LPARAM)
+{
+    KillTimer(window, pet_timer_id);
+    release_drawing_surfaces();
+    PostQuitMessage(0);
+}
+
+static void on_paint(HWND window, WPARAM, LPARAM) { paint_pet(window); }
+
+static void on_timer(HWND window, WPARAM, LPARAM) { pet_timer_tick(window); }
+
+static void on_command(HWND window, WPARAM wparam, LPARAM)
+{
+    for (const menu_command &command : menu_commands) {
+        if (command.id == LOWORD(wparam)) {
+            command.run(window);
+            return;
+        }
+    }
+}
+
+static void on_mouse_move(HWND window, WPARAM wparam, LPARAM lparam)
+{
+    drag_pet(window, (int32_t)wparam, pointer_x(lparam), pointer_y(lparam));
+}
+
+static void on_left_down(HWND window, WPARAM wparam, LPARAM lparam)
+{
+    grab_pet(window, (int32_t)wparam, pointer_x(lparam), pointer_y(lparam));
+}
+
+static void on_left_up(HWND window, WPARAM wparam, LPARAM lparam)
+{
+    release_pet(window, (int32_t)wparam, pointer_x(lparam), pointer_y(lparam));
+}
+
+// The menu's top-left corner at the pointer; the choice comes back as WM_COMMAND.
+static void show_popup_menu(HWND window, WPARAM, LPARAM lparam)
+{
+    POINT point = {(LONG)LOWORD(lparam), (LONG)HIWORD(lparam)};
+    ClientToScreen(window, &point);
+    TrackPopupMenu(popup_menu, 0, point.x, point.y, 0, window, NULL);
+}
+
+typedef void (*message_handler)(HWND window, WPARAM wparam, LPARAM lparam);
+
+struct message_route {
+    UINT message;
+    message_handler handle;  // none: consumed without doing anything
+};
+
+static const message_route pet_messages[] = {
+    {WM_CREATE, NULL},
+    {WM_SIZE, NULL},
+    {WM_DESTROY, on_destroy},
+    {WM_PAINT, on_paint},
+    {WM_TIMER, on_timer},
+    {WM_COMMAND, on_command},
+    {WM_MOUSEMOVE, on_mouse_move},
+    {WM_LBUTTONDOWN, on_left_down},
+    {WM_LBUTTONUP, on_left_up},
+    {WM_LBUTTONDBLCLK, show_popup_menu},
+    {WM_RBUTTONDOWN, show_popup_menu},
+    {WM_RBUTTONUP, NULL},  // consumed, so no context-menu message follows
+};
+static_assert(sizeof pet_messages / sizeof pet_messages[0] == 12, "twelve handled messages");
+
+LRESULT CALLBACK pet_window_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
+{
+    for (const message_route &route : pet_messages) {
+        if (route.message == message) {
+            if (route.handle)
+                route.handle(window, wparam, lparam);
+            return 0;
+        }
+    }
+    return DefWindowProcA(window, message, wparam, lparam);
+}

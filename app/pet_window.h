@@ -1,0 +1,19 @@
+// The pet window: its class, its creation and restyling, and its window procedure, which
+// turns timer ticks into behaviour steps, mouse input into drags and menu choices into
+// commands.
+#pragma once
+
+#include <windows.h>
+
+#define PET_WINDOW_CLASS "MoonyPawsWClass"
+
+void register_pet_window_class(void);
+int create_pet_window(void);   // hidden; 0 after the warning when it cannot be made
+void restyle_pet_window(void);  // no caption, no sizing frame, no taskbar button
+void place_pet_window(void);    // at the start position, still hidden
+int start_pet_timer(void);     // timer 1 at the pet's tick interval; 0 after the warning
+LRESULT CALLBACK pet_window_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+
+// One timer tick: a behaviour or drag step, then the new shape and the move, if anything
+// changed.
+void pet_timer_tick(HWND window);

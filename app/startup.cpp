@@ -1,0 +1,63 @@
+// Start-up reads as a list: one call per step, each failing early. Any failure ends the
+// program with exit code 0 after its message has been shown.
+#include "app/startup.h"
+
+#include "app/pet_window.h"
+#include "app/shell.h"
+#include "behaviour/pet_state.h"
+#include "render/drawing.h"
+#include "render/shape_regions.h"
+#include "settings/settings_file.h"
+
+static void read_screen_geometry(void)
+{
+    screen_width = GetSystemMetrics(SM_CXSCREEN);
+    screen_height = GetSystemMetrics(SM_CYSCREEN);
+    cell_width = frame_cell_size;
+    cell_height = frame_cell_size;
+}
+
+int start_up(HINSTANCE instance, int show_command)
+{
+    module_instance = instance;
+    register_pet_window_class();
+    read_screen_geometry();
+    build_settings_path();
+    read_settings();
+    if (!pet_init())
+        return 0;
+    if (!create_pet_window())
+        return 0;
+    restyle_pet_window();
+    place_pet_window();
+    if (!create_drawing_surfaces(pet_window))
+        return 0;
+    if (!prepare_window_shape())
+        return 0;
+    if (!start_pet_timer())
+        return 0;
+    ShowWindow(pet_window, show_command);
+    UpdateWindow(pet_window);
+    return 1;
+}
+
+int run_message_loop(void)
+{
+    MSG message;
+    int got;
+    // -1 only comes from bad arguments; it is not a message to go on with.
+    while ((got = GetMessageA(&message, NULL, 0, 0)) > 0) {
+        if (route_dialog_message(&message))
+            continue;
+        TranslateMessage(&message);
+        DispatchMessageA(&message);
+    }
+    return got == 0 ? (int)message.wParam : 0;
+}
+
+int run_moony_paws(HINSTANCE instance, int show_command)
+{
+    if (!start_up(instance, show_command))
+        return 0;
+    return run_message_loop();
+}

@@ -1,0 +1,90 @@
+// Start and end of the real program inside the Win32 tests.
+#include "support/test_pet.h"
+
+#include <stdio.h>
+
+#include "app/shell.h"
+#include "app/startup.h"
+#include "behaviour/allocation.h"
+#include "behaviour/drag.h"
+#include "behaviour/pet_state.h"
+#include "behaviour/random.h"
+#include "settings/settings_file.h"
+
+Settings settings_with_mode(int mode)
+{
+    Settings settings;
+    set_default_settings(&settings);
+    settings.mode = mode;
+    return settings;
+}
+
+void write_program_settings(const Settings &settings)
+{
+    build_settings_path();
+    FILE *file = fopen(settings_path, "w");
+    if (!file)
+        return;
+    fprintf(file, "[Setup]\nMode=%d\nTop Margin=%d\nBottom Margin=%d\nLeft Margin=%d\n"
+                  "Right Margin=%d\nTimer=%d\n",
+            (int)settings.mode, (int)settings.top_margin, (int)settings.bottom_margin,
+            (int)settings.left_margin, (int)settings.right_margin, (int)settings.timer);
+    fclose(file);
+    WritePrivateProfileStringA(NULL, NULL, NULL, settings_path);
+}
+
+void remove_program_settings(void)
+{
+    build_settings_path();
+    DeleteFileA(settings_path);
+    WritePrivateProfileStringA(NULL, NULL, NULL, settings_path);
+}
+
+int start_test_pet_from(HINSTANCE instance, const Settings &settings, int show_command)
+{
+    write_program_settings(settings);
+    random_use_fixed_seed(12345);
+    return start_up(instance, show_command);
+}
+
+int start_test_pet(const Settings &settings, int show_command)
+{
+    return start_test_pet_from(GetModuleHandleA(NULL), settings, show_command);
+}
+
+void pump_waiting_messages(void)
+{
+    MSG message;
+    while (PeekMessageA(&message, NULL, 0, 0, PM_REMOVE)) {
+        if (message.message == WM_QUIT)
+            continue;
+        TranslateMessage(&message);
+        DispatchMessageA(&message);
+    }
+}
+
+void drain_quit_messages(void)
+{
+    MSG message;
+    while (PeekMessageA(&message, NULL, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+    }
+}
+
+void end_test_pet(void)
+{
+    if (GetCapture())
+        ReleaseCapture();
+    if (pet_window && IsWindow(pet_window))
+        DestroyWindow(pet_window);
+    pump_waiting_messages();
+    drain_quit_messages();
+    pet_window = NULL;
+    free_pet_state();
+    stop_flag = 0;
+    dragging = 0;
+    grab_offset_x = 0;
+    grab_offset_y = 0;
+    seam_reset(0, 0);
+    random_use_time_seed();
+    remove_program_settings();
+}

@@ -1,0 +1,31 @@
+// Running the real program inside a test: start-up on this test executable (which is linked
+// with the program's resources), with chosen settings in an mpaws.ini beside it, and a
+// clean end that leaves no window, quit message or pet state behind for the next test.
+#pragma once
+
+#include <windows.h>
+
+#include "settings/settings_values.h"
+
+// Settings with the defaults, then the given mode.
+Settings settings_with_mode(int mode);
+
+// Writes the settings file the program reads (beside this executable); remove it again
+// with remove_program_settings. Profile caches are flushed both times.
+void write_program_settings(const Settings &settings);
+void remove_program_settings(void);
+
+// start_up on this executable with the settings written beside it and a fixed random seed.
+// Returns start_up's result. Show with SW_HIDE to keep the pet off the screen.
+int start_test_pet(const Settings &settings, int show_command);
+// The same with another module as the source of the resources.
+int start_test_pet_from(HINSTANCE instance, const Settings &settings, int show_command);
+
+// Destroys the pet window if it is still there, removes the quit message its destruction
+// posts, frees the pet state and clears the shell's flags and the settings file.
+void end_test_pet(void);
+
+// Handles the messages waiting in this thread's queue, without ending at a quit message.
+void pump_waiting_messages(void);
+// Removes quit messages from the queue (a destroyed pet window leaves one).
+void drain_quit_messages(void);

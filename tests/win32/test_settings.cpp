@@ -1,0 +1,282 @@
+// The settings file: where it is found, how it is read (defaults, the margin rule and its
+// repair, mode and timer taken as they come) and how it is written back.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <stdio.h>
+#include <string.h>
+
+#include <string>
+
+#include "behaviour/pet_state.h"
+#include "settings/settings_file.h"
+#include "settings/settings_values.h"
+#include "support/message_recorder.h"
+
+// Settings files of these tests live in a fresh folder under the temporary folder.
+class SettingsFile : public ::testing::Test {
+protected:
+    char folder[MAX_PATH];
+    int file_number = 0;
+
+    void SetUp() override
+    {
+        char temp[MAX_PATH];
+        GetTempPathA(sizeof temp, temp);
+        snprintf(folder, sizeof folder, "%smoony-settings-%lu", temp, GetCurrentProcessId());
+        CreateDirectoryA(folder, NULL);
+        screen_width = 1024;
+        screen_height = 768;
+        start_recording_boxes();
+    }
+
+    void TearDown() override
+    {
+        stop_recording_boxes();
+        for (int n = 1; n <= file_number; n++) {
+            char path[MAX_PATH];
+            snprintf(path, sizeof path, "%s\\mpaws-%d.ini", folder, n);
+            DeleteFileA(path);
+            WritePrivateProfileStringA(NULL, NULL, NULL, path);
+        }
+        RemoveDirectoryA(folder);
+    }
+
+    // A new file for each use: the platform caches profile files by name.
+    void use_file(const char *content)
+    {
+        snprintf(settings_path, settings_path_size, "%s\\mpaws-%d.ini", folder, ++file_number);
+        if (content) {
+            FILE *file = fopen(settings_path, "wb");
+            ASSERT_NE(nullptr, file) << settings_path;
+            fputs(content, file);
+            fclose(file);
+        }
+    }
+
+    std::string file_text(void)
+    {
+        std::string text;
+        FILE *file = fopen(settings_path, "rb");
+        if (!file)
+            return "(no file)";
+        char buffer[512];
+        size_t got;
+        while ((got = fread(buffer, 1, sizeof buffer, file)) > 0)
+            text.append(buffer, got);
+        fclose(file);
+        return text;
+    }
+};
+
+static void expect_settings(const Settings &expected, const Settings &actual, const char *which)
+{
+    EXPECT_EQ(expected.mode, actual.mode) << which;
+    EXPECT_EQ(expected.top_margin, actual.top_margin) << which;
+    EXPECT_EQ(expected.bottom_margin, actual.bottom_margin) << which;
+    EXPECT_EQ(expected.left_margin, actual.left_margin) << which;
+    EXPECT_EQ(expected.right_margin, actual.right_margin) << which;
+    EXPECT_EQ(expected.timer, actual.timer) << which;
+}
+
+TEST_F(SettingsFile, MissingFileOrKeysGiveTheDefaultsSilently)
+{
+    Settings defaults;
+    set_default_settings(&defaults);
+
+    use_file(NULL);
+    read_settings();
+    expect_settings(defaults, current_settings, "no file: current");
+    expect_settings(defaults, saved_settings, "no file: saved");
+    EXPECT_EQ("(no file)", file_text()) << "reading must not create the file";
+
+    use_file("[Other]\nMode=2\n[Setup]\nTop Margin=7\n");
+    read_settings();
+    Settings expected = defaults;
+    expected.top_margin = 7;
+    expect_settings(expected, current_settings, "one key: current");
+    expect_settings(expected, saved_settings, "one key: saved");
+    EXPECT_TRUE(recorded_boxes.empty()) << describe_recorded_boxes();
+}
+
+TEST_F(SettingsFile, ModeAndTimerAreUsedAsRead)
+{
+    use_file("[Setup]\nMode=3\nTimer=5\n");
+    read_settings();
+    EXPECT_EQ(3, current_settings.mode);
+    EXPECT_EQ(5, current_settings.timer);
+    EXPECT_EQ(3, saved_settings.mode);
+    EXPECT_EQ(5, saved_settings.timer);
+
+    use_file("[Setup]\nMode=-1\nTimer=5000\n");
+    read_settings();
+    EXPECT_EQ(-1, current_settings.mode);
+    EXPECT_EQ(5000, current_settings.timer);
+}
+
+// On a 1024 by 768 screen the pet has 982 by 726 pixels of room to share out as margins.
+TEST_F(SettingsFile, MarginRuleAndItsRepair)
+{
+    struct margin_case {
+        const char *name;
+        int top, bottom, left, right;
+        int valid;
+    } cases[] = {
+        {"all zero", 0, 0, 0, 0, 1},
+        {"no room left, exactly", 363, 363, 500, 482, 1},
+        {"one pixel too many across", 0, 0, 500, 483, 0},
+        {"one pixel too many down", 700, 27, 0, 0, 0},
+        {"one negative, others fine", 10, 10, -1, 10, 0},
+        {"huge margins that wrap in 32 bits", 2000000000, 2000000000, 2000000000, 2000000000, 0},
+        {"largest margins", 2147483647, 0, 0, 0, 0},
+        {"smallest margins", 0, 0, 0, -2147483647 - 1, 0},
+    };
+    for (const margin_case &c : cases) {
+        char content[300];
+        snprintf(content, sizeof content,
+                 "[Setup]\nMode=0\nTop Margin=%d\nBottom Margin=%d\nLeft Margin=%d\nRight Margin=%d\n"
+                 "Timer=90\n",
+                 c.top, c.bottom, c.left, c.right);
+        use_file(content);
+        start_recording_boxes();
+        read_settings();
+
+        Settings expected = {0, 0, 0, 0, 0, 90};
+        if (c.valid) {
+            expected.top_margin = c.top;
+            expected.bottom_margin = c.bottom;
+            expected.left_margin = c.left;
+            expected.right_margin = c.right;
+            EXPECT_TRUE(recorded_boxes.empty()) << c.name << ": " << describe_recorded_boxes();
+        } else {
+            ASSERT_EQ(1u, recorded_boxes.size()) << c.name << ": " << describe_recorded_boxes();
+            EXPECT_EQ("Invalid Margin Values !", recorded_boxes[0].text) << c.name;
+            EXPECT_EQ((UINT)MB_ICONERROR, recorded_boxes[0].icon) << c.name;
+            EXPECT_EQ(nullptr, recorded_boxes[0].owner) << c.name;
+        }
+        expect_settings(expected, current_settings, c.name);
+        expect_settings(expected, saved_settings, c.name);
+        // The file keeps its values until the Option dialog writes it.
+        EXPECT_NE(std::string::npos, file_text().find("Top Margin=" + std::to_string(c.top))) << c.name;
+    }
+}
+
+TEST_F(SettingsFile, WritingRewritesAllSixKeysInPlace)
+{
+    use_file("; kept comment\n[Window]\nMode=9\n[Setup]\nTimer=150\nExtra=keep me\nMode=1\n"
+             "Top Margin=0\n[Last]\nx=1\n");
+    saved_settings = Settings{2, 11, 22, 33, 44, 555};
+    EXPECT_EQ(1, write_settings());
+    WritePrivateProfileStringA(NULL, NULL, NULL, settings_path);
+
+    std::string text = file_text();
+    const char *expected_in_order[] = {
+        "; kept comment", "[Window]", "Mode=9",          "[Setup]",         "Timer=555",
+        "Extra=keep me",  "Mode=2",   "Top Margin=11", "Bottom Margin=22", "Left Margin=33",
+        "Right Margin=44", "[Last]",  "x=1",
+    };
+    size_t from = 0;
+    for (const char *line : expected_in_order) {
+        size_t at = text.find(line, from);
+        EXPECT_NE(std::string::npos, at) << "\"" << line << "\" missing or out of order in:\n" << text;
+        if (at != std::string::npos)
+            from = at + strlen(line);
+    }
+    EXPECT_EQ(std::string::npos, text.find("Mode=1")) << text;
+
+    // What was written reads back as the same six values.
+    Settings written = saved_settings;
+    screen_width = 4000;
+    screen_height = 4000;
+    read_settings();
+    expect_settings(written, current_settings, "read back");
+}
+
+TEST_F(SettingsFile, WritingCreatesTheFileAndReportsFailure)
+{
+    use_file(NULL);
+    saved_settings = Settings{0, 1, 2, 3, 4, 100};
+    EXPECT_EQ(1, write_settings());
+    WritePrivateProfileStringA(NULL, NULL, NULL, settings_path);
+    EXPECT_EQ("[Setup]\r\nMode=0\r\nTop Margin=1\r\nBottom Margin=2\r\nLeft Margin=3\r\n"
+              "Right Margin=4\r\nTimer=100\r\n",
+              file_text());
+
+    snprintf(settings_path, settings_path_size, "%s\\no-such-folder\\mpaws.ini", folder);
+    EXPECT_EQ(0, write_settings()) << "a file that cannot be created is a failed write";
+}
+
+// The path is the executable's folder plus "mpaws.ini"; a folder too long for that gives
+// the bare name, which the profile functions look for in the Windows folder.
+TEST(SettingsPath, FromTheModuleName)
+{
+    std::string folder_246 = "C:\\" + std::string(242, 'a') + "\\";
+    std::string folder_247 = "C:\\" + std::string(243, 'a') + "\\";
+    ASSERT_EQ(246u, folder_246.size());
+    struct path_case {
+        std::string module_name;
+        std::string expected;
+    } cases[] = {
+        {"C:\\games\\moony\\moony-paws.exe", "C:\\games\\moony\\mpaws.ini"},
+        {"D:moony-paws.exe", "D:mpaws.ini"},
+        {"moony-paws.exe", "mpaws.ini"},
+        {folder_246 + "m.exe", folder_246 + "mpaws.ini"},
+        {folder_247 + "m.exe", "mpaws.ini"},
+        {"C:\\" + std::string(250, 'b') + "\\m.exe", "mpaws.ini"},
+    };
+    for (const path_case &c : cases) {
+        settings_path_from_module(c.module_name.c_str(), (unsigned)c.module_name.size());
+        EXPECT_EQ(c.expected, std::string(settings_path)) << "module " << c.module_name.size()
+                                                          << " chars: " << c.module_name;
+    }
+}
+
+TEST(SettingsPath, ModuleNameThatFillsTheBufferIsNotOverrun)
+{
+    // As GetModuleFileNameA leaves a name it had to cut: 260 characters, no terminator.
+    // A guard follows, so a read past the buffer would find a separator there.
+    struct {
+        char name[settings_path_size];
+        char guard[8];
+    } buffer;
+    memset(buffer.name, 'a', sizeof buffer.name);
+    buffer.name[2] = '\\';
+    memcpy(buffer.guard, "\\\\\\\\\\\\\\", 8);
+    settings_path_from_module(buffer.name, settings_path_size);
+    EXPECT_EQ(std::string("mpaws.ini"), std::string(settings_path));
+}
+
+TEST(SettingsPath, CurrentFolderWhenTheModuleNameIsMissing)
+{
+    char old_folder[MAX_PATH];
+    GetCurrentDirectoryA(sizeof old_folder, old_folder);
+    char temp[MAX_PATH];
+    GetTempPathA(sizeof temp, temp);  // ends in a backslash
+    std::string folder(temp);
+    folder.pop_back();
+
+    struct cwd_case {
+        std::string folder;
+        std::string expected;
+    } cases[] = {
+        {folder, folder + "\\mpaws.ini"},
+        {"C:\\", "C:\\mpaws.ini"},
+    };
+    for (const cwd_case &c : cases) {
+        ASSERT_TRUE(SetCurrentDirectoryA(c.folder.c_str())) << c.folder;
+        settings_path_from_module("", 0);
+        EXPECT_EQ(c.expected, std::string(settings_path)) << "current folder " << c.folder;
+    }
+    SetCurrentDirectoryA(old_folder);
+}
+
+TEST(SettingsPath, BuiltBesideThisProgram)
+{
+    char module_name[MAX_PATH];
+    DWORD length = GetModuleFileNameA(NULL, module_name, sizeof module_name);
+    ASSERT_GT(length, 0u);
+    std::string expected(module_name, length);
+    expected = expected.substr(0, expected.find_last_of("\\:") + 1) + "mpaws.ini";
+    build_settings_path();
+    EXPECT_EQ(expected, std::string(settings_path));
+}
