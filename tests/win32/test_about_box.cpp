@@ -1,0 +1,602 @@
+// The About box opened with the real opener over a hidden owner, on a small pet state of
+// its own (three fixture sequences) and the real sprite sheet. The film buffer, the logo
+// and the tick are checked pixel by pixel and value by value.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <stdio.h>
+#include <stdlib.h>
+
+#include <string>
+#include <vector>
+
+#include "about/about_box.h"
+#include "about/about_state.h"
+#include "app/shell.h"
+#include "behaviour/pet_state.h"
+#include "behaviour/random.h"
+#include "render/drawing.h"
+#include "resources/resource_ids.h"
+#include "settings/option_dialog.h"
+#include "settings/settings_values.h"
+#include "support/dialog_support.h"
+#include "support/message_recorder.h"
+#include "support/pixels.h"
+
+static const char about_title[] = "About Moony Paws";
+
+static int16_t three_images[] = {1, 2, 3};
+static int16_t one_mirrored[] = {-5};
+static int16_t one_as_drawn[] = {5};
+static about_sequence_record fixture_sequences[] = {
+    {3, three_images},
+    {1, one_mirrored},
+    {1, one_as_drawn},
+};
+enum { three_image_sequence, mirrored_sequence, as_drawn_sequence };
+
+// A bitmap resource of this executable in a memory surface of its own, to read pixels from.
+struct loaded_bitmap {
+    HDC dc;
+    HBITMAP bitmap;
+    HGDIOBJ old;
+    int width, height;
+
+    int load(int id)
+    {
+        bitmap = LoadBitmapA(GetModuleHandleA(NULL), MAKEINTRESOURCEA(id));
+        BITMAP info;
+        if (!bitmap || !GetObjectA(bitmap, sizeof info, &info))
+            return 0;
+        width = info.bmWidth;
+        height = info.bmHeight;
+        dc = CreateCompatibleDC(NULL);
+        old = SelectObject(dc, bitmap);
+        return 1;
+    }
+    void release()
+    {
+        if (dc) {
+            SelectObject(dc, old);
+            DeleteDC(dc);
+        }
+        if (bitmap)
+            DeleteObject(bitmap);
+        *this = loaded_bitmap();
+    }
+    uint32_t at(int x, int y) const
+    {
+        COLORREF c = GetPixel(dc, x, y);
+        return rgb_pixel(GetRValue(c), GetGValue(c), GetBValue(c));
+    }
+};
+
+// A memory surface read back through a DIB copy of it.
+static void read_back(HDC source, int width, int height, dib_surface *copy)
+{
+    ASSERT_TRUE(create_dib_surface(copy, width, height));
+    read_surface(source, 0, 0, copy);
+}
+
+static HWND find_about_box(void) { return FindWindowExA(NULL, NULL, "#32770", about_title); }
+
+class AboutBox : public ::testing::Test {
+  protected:
+    pet_state_record state = {};
+    pet_state_record *saved_pet_state = NULL;
+    loaded_bitmap sheet = {};
+    HWND owner = NULL;
+
+    void SetUp() override
+    {
+        module_instance = GetModuleHandleA(NULL);
+        saved_pet_state = pet_state;
+        state.about_sequences = fixture_sequences;
+        state.about_sequence_count = 3;
+        // Far beyond any test: only the ticks a test sends arrive.
+        state.about_tick_interval = 1000000;
+        pet_state = &state;
+        ASSERT_TRUE(sheet.load(IDB_SPRITES));
+        sheet_surface = sheet.dc;
+        sheet_columns = sheet.width / frame_cell_size;
+        owner = CreateWindowExA(0, "STATIC", "owner", WS_POPUP, 0, 0, 10, 10, NULL, NULL,
+                                module_instance, NULL);
+        ASSERT_NE(nullptr, owner);
+        start_recording_boxes();
+        stop_flag = 0;
+        scroll_offset = 0;
+        random_seed(1);
+    }
+
+    void TearDown() override
+    {
+        stop_flag = 0;
+        for (HWND w; (w = find_about_box()) != NULL;)
+            SendMessageA(w, WM_COMMAND, IDOK, 0);
+        about_open = 0;
+        EXPECT_EQ(0u, recorded_boxes.size()) << describe_recorded_boxes();
+        stop_recording_boxes();
+        DestroyWindow(owner);
+        sheet_surface = NULL;
+        sheet_columns = 0;
+        sheet.release();
+        pet_state = saved_pet_state;
+    }
+
+    HWND open(void)
+    {
+        open_about_box(owner);
+        return find_about_box();
+    }
+
+    // Before GDI objects are counted: whatever the system makes once (fonts, brushes) is made.
+    void open_and_close_once(void)
+    {
+        HWND dialog = open();
+        ASSERT_NE(nullptr, dialog);
+        run_dialog_loop(50);
+        SendMessageA(dialog, WM_COMMAND, IDOK, 0);
+        run_dialog_loop(50);
+    }
+};
+
+// Where whole or clipped holes must stand for each scroll offset, in film rows, with the
+// supplied film frame (65 rows) and hole (5 rows).
+struct hole_placement {
+    int film_row;
+    int first_hole_row;
+    int rows;
+};
+struct scroll_case {
+    int offset;
+    std::vector<hole_placement> holes;
+};
+
+TEST_F(AboutBox, HolesStandWhereTheScrollOffsetPutsThem)
+{
+    const scroll_case cases[] = {
+        {8, {{0, 2, 3}, {8, 0, 5}, {18, 0, 5}, {28, 0, 5}, {38, 0, 5}, {48, 0, 5}, {58, 0, 5}}},
+        {6, {{0, 4, 1}, {6, 0, 5}, {16, 0, 5}, {26, 0, 5}, {36, 0, 5}, {46, 0, 5}, {56, 0, 5}}},
+        {2, {{2, 0, 5}, {12, 0, 5}, {22, 0, 5}, {32, 0, 5}, {42, 0, 5}, {52, 0, 5}, {62, 0, 3}}},
+        {0, {{0, 0, 5}, {10, 0, 5}, {20, 0, 5}, {30, 0, 5}, {40, 0, 5}, {50, 0, 5}, {60, 0, 5}}},
+    };
+    ASSERT_NE(nullptr, open());
+    loaded_bitmap film = {}, hole = {};
+    ASSERT_TRUE(film.load(IDB_FILM_FRAME));
+    ASSERT_TRUE(hole.load(IDB_PERFORATION));
+    ASSERT_EQ(70, film.width);
+    ASSERT_EQ(65, film.height);
+    ASSERT_EQ(7, hole.width);
+    ASSERT_EQ(5, hole.height);
+    for (const scroll_case &c : cases) {
+        SCOPED_TRACE("scroll offset " + std::to_string(c.offset));
+        std::vector<uint32_t> expected(70 * 65);
+        for (int y = 0; y < 65; y++)
+            for (int x = 0; x < 70; x++)
+                expected[y * 70 + x] = film.at(x, y);
+        for (const hole_placement &h : c.holes)
+            for (int r = 0; r < h.rows; r++)
+                for (int column : {2, 61})
+                    for (int k = 0; k < 7; k++)
+                        expected[(h.film_row + r) * 70 + column + k] =
+                            hole.at(k, h.first_hole_row + r);
+        scroll_offset = c.offset;
+        compose_film_strip();
+        dib_surface composed = {};
+        read_back(about_box.surfaces[about_film_buffer], 70, 65, &composed);
+        int wrong = 0;
+        std::string first;
+        for (int y = 0; y < 65; y++)
+            for (int x = 0; x < 70; x++) {
+                if (x >= 14 && x < 56 && y >= 11 && y < 53)
+                    continue;  // the cat's place
+                if (composed.at(x, y) == expected[y * 70 + x])
+                    continue;
+                if (!wrong++)
+                    first = "(" + std::to_string(x) + "," + std::to_string(y) + ") is " +
+                            describe_pixel(composed.at(x, y)) + ", expected " +
+                            describe_pixel(expected[y * 70 + x]);
+            }
+        EXPECT_EQ(0, wrong) << "first wrong pixel " << first;
+        release_dib_surface(&composed);
+    }
+    film.release();
+    hole.release();
+}
+
+TEST_F(AboutBox, CatIsDrawnWithTheKeyColourTransparentAndMirroredByItsSign)
+{
+    struct row {
+        int sequence;
+        int mirrored;
+    } rows[] = {{as_drawn_sequence, 0}, {mirrored_sequence, 1}};
+    ASSERT_NE(nullptr, open());
+    loaded_bitmap film = {};
+    ASSERT_TRUE(film.load(IDB_FILM_FRAME));
+    const uint32_t key = rgb_pixel(255, 255, 0);
+    const int cell_x = 4 * 42;  // image 5: column 4, row 0
+    for (const row &r : rows) {
+        SCOPED_TRACE(r.mirrored ? "image -5" : "image 5");
+        pet_state->about_sequence = r.sequence;
+        pet_state->about_frame = 0;
+        compose_film_strip();
+        dib_surface composed = {};
+        read_back(about_box.surfaces[about_film_buffer], 70, 65, &composed);
+        int wrong = 0, transparent = 0;
+        for (int y = 0; y < 42; y++)
+            for (int x = 0; x < 42; x++) {
+                uint32_t cat = sheet.at(cell_x + (r.mirrored ? 41 - x : x), y);
+                uint32_t expected = cat == key ? film.at(14 + x, 11 + y) : cat;
+                transparent += cat == key;
+                if (composed.at(14 + x, 11 + y) != expected && !wrong++)
+                    ADD_FAILURE() << "cell pixel (" << x << "," << y << ") is "
+                                  << describe_pixel(composed.at(14 + x, 11 + y)) << ", expected "
+                                  << describe_pixel(expected);
+            }
+        EXPECT_EQ(0, wrong);
+        EXPECT_GT(transparent, 0) << "the cell has a background to see through";
+        EXPECT_LT(transparent, 42 * 42) << "the cell has a cat";
+        release_dib_surface(&composed);
+    }
+    film.release();
+}
+
+TEST_F(AboutBox, LogoIsCentredUnlessWiderThanTheClientArea)
+{
+    HWND dialog = open();
+    ASSERT_NE(nullptr, dialog);
+    loaded_bitmap logo = {};
+    ASSERT_TRUE(logo.load(IDB_LOGO));
+    const int real_width = about_box.client_width;
+    struct row {
+        int client_width;
+        int logo_x;
+    } rows[] = {
+        {logo.width + 100, 50},
+        {logo.width + 101, 50},
+        {logo.width, 0},
+        {logo.width - 40, 0},  // not centred at -20: from the left edge
+    };
+    const uint32_t dialog_colour = rgb_pixel(10, 20, 30);
+    const int logo_y = about_box.client_height * 8 / 150;
+    for (const row &r : rows) {
+        SCOPED_TRACE("client width " + std::to_string(r.client_width));
+        about_box.client_width = r.client_width;
+        dib_surface target = {};
+        ASSERT_TRUE(create_dib_surface(&target, logo.width + 101, logo_y + logo.height));
+        fill_dib_surface(&target, [](int, int) { return rgb_pixel(10, 20, 30); });
+        draw_logo(target.dc);
+        GdiFlush();
+        int wrong = 0, opaque = 0;
+        for (int y = 0; y < target.height; y++)
+            for (int x = 0; x < target.width; x++) {
+                int lx = x - r.logo_x, ly = y - logo_y;
+                uint32_t expected = dialog_colour;
+                int inside = lx >= 0 && lx < logo.width && ly >= 0 && ly < logo.height;
+                if (inside && logo.at(lx, ly) != 0)  // black shows the dialog
+                    expected = logo.at(lx, ly);
+                opaque += expected != dialog_colour;
+                if (target.at(x, y) != expected && !wrong++)
+                    ADD_FAILURE() << "pixel (" << x << "," << y << ") is "
+                                  << describe_pixel(target.at(x, y)) << ", expected "
+                                  << describe_pixel(expected);
+            }
+        EXPECT_EQ(0, wrong);
+        EXPECT_GT(opaque, 0) << "the logo shows";
+        release_dib_surface(&target);
+    }
+    about_box.client_width = real_width;
+    logo.release();
+}
+
+// The first image is shown by a paint before the sequence moves; the holes move anyway.
+TEST_F(AboutBox, TickBeforeTheFirstPaintMovesOnlyTheHoles)
+{
+    HWND dialog = open();
+    ASSERT_NE(nullptr, dialog);
+    EXPECT_EQ(1, about_box.first_frame_pending) << "not painted yet";
+    pet_state->about_sequence = three_image_sequence;
+    struct after_tick {
+        int frame;
+        int offset;
+    } expected[] = {{0, 8}, {1, 6}, {2, 4}, {0, 2}, {1, 0}, {2, 8}};
+    for (const after_tick &e : expected) {
+        SendMessageA(dialog, WM_TIMER, 1, 0);
+        EXPECT_EQ(e.frame, pet_state->about_frame) << "tick to offset " << e.offset;
+        EXPECT_EQ(e.offset, scroll_offset);
+        EXPECT_EQ(0, about_box.first_frame_pending) << "the tick repaints at once";
+    }
+}
+
+TEST_F(AboutBox, OneImageSequenceStaysOnItsImage)
+{
+    HWND dialog = open();
+    ASSERT_NE(nullptr, dialog);
+    run_dialog_loop(100);
+    pet_state->about_sequence = mirrored_sequence;
+    for (int tick = 0; tick < 3; tick++) {
+        SendMessageA(dialog, WM_TIMER, 1, 0);
+        EXPECT_EQ(0, pet_state->about_frame);
+        EXPECT_EQ(-5, current_about_image());
+    }
+}
+
+TEST_F(AboutBox, StoppedBoxNeitherTicksNorPaints)
+{
+    HWND dialog = open();
+    ASSERT_NE(nullptr, dialog);
+    stop_flag = 1;
+    scroll_offset = 4;
+    pet_state->about_frame = 1;
+    pet_state->about_sequence = three_image_sequence;
+    SendMessageA(dialog, WM_TIMER, 1, 0);
+    run_dialog_loop(100);
+    EXPECT_EQ(4, scroll_offset);
+    EXPECT_EQ(1, pet_state->about_frame);
+    EXPECT_EQ(1, about_box.first_frame_pending) << "no paint ran";
+}
+
+TEST_F(AboutBox, OnlyPlainOkAndCancelClose)
+{
+    struct row {
+        const char *what;
+        UINT message;
+        WPARAM wparam;
+        int closes;
+    } rows[] = {
+        {"OK", WM_COMMAND, IDOK, 1},
+        {"cancel", WM_COMMAND, IDCANCEL, 1},
+        {"close box", WM_SYSCOMMAND, SC_CLOSE, 1},
+        {"OK with a notification code", WM_COMMAND, MAKEWPARAM(IDOK, 1), 0},
+        {"cancel with a notification code", WM_COMMAND, MAKEWPARAM(IDCANCEL, 5), 0},
+        {"another command", WM_COMMAND, 3, 0},
+    };
+    for (const row &r : rows) {
+        SCOPED_TRACE(r.what);
+        HWND dialog = open();
+        ASSERT_NE(nullptr, dialog);
+        SendMessageA(dialog, r.message, r.wparam, 0);
+        run_dialog_loop(300, dialog);  // the close box's cancel comes as a posted command
+        EXPECT_EQ(r.closes, !IsWindow(dialog));
+        EXPECT_EQ(r.closes, !about_open);
+        if (IsWindow(dialog))
+            SendMessageA(dialog, WM_COMMAND, IDOK, 0);
+    }
+}
+
+TEST_F(AboutBox, EscapeClosesThroughTheMessageLoop)
+{
+    HWND dialog = open();
+    ASSERT_NE(nullptr, dialog);
+    PostMessageA(GetFocus() ? GetFocus() : dialog, WM_KEYDOWN, VK_ESCAPE, 0);
+    run_dialog_loop(2000, dialog);
+    EXPECT_FALSE(IsWindow(dialog));
+    EXPECT_EQ(0, about_open);
+}
+
+TEST_F(AboutBox, OpensOnlyOnce)
+{
+    HWND dialog = open();
+    ASSERT_NE(nullptr, dialog);
+    open_about_box(owner);
+    int count = 0;
+    for (HWND w = find_about_box(); w; w = FindWindowExA(NULL, w, "#32770", about_title))
+        count++;
+    EXPECT_EQ(1, count);
+}
+
+TEST_F(AboutBox, ReopeningContinuesTheScrollAndPicksAgain)
+{
+    HWND dialog = open();
+    ASSERT_NE(nullptr, dialog);
+    for (int tick = 0; tick < 3; tick++)
+        SendMessageA(dialog, WM_TIMER, 1, 0);
+    EXPECT_EQ(4, scroll_offset);
+    SendMessageA(dialog, WM_COMMAND, IDOK, 0);
+    ASSERT_EQ(0, about_open);
+
+    for (uint32_t seed : {7u, 8u, 9u}) {
+        random_seed(seed);
+        int expected = random_draw() % 3;
+        random_seed(seed);
+        pet_state->about_sequence = 2 - expected;
+        pet_state->about_frame = 2;
+        dialog = open();
+        ASSERT_NE(nullptr, dialog);
+        EXPECT_EQ(expected, pet_state->about_sequence) << "seed " << seed;
+        EXPECT_EQ(0, pet_state->about_frame);
+        EXPECT_EQ(4, scroll_offset) << "the scroll is not reset";
+        SendMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+    }
+}
+
+// Live GDI objects of this process. Wine's GetGuiResources is a stub that answers 0; then
+// the count comes from the GDI handle table that the process environment block points to,
+// where a live entry has its type set and stock objects carry flag 0x80.
+static long gdi_objects(void)
+{
+    DWORD reported = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS);
+    if (reported)
+        return (long)reported;
+    const unsigned char *peb;
+    __asm__("movq %%gs:0x60, %0" : "=r"(peb));  // x64: the TEB's pointer to the PEB
+    const unsigned char *table = *(const unsigned char *const *)(peb + 0xF8);
+    if (!table)
+        return -1;
+    long live = 0;
+    for (int i = 0; i < 0x10000; i++) {
+        const unsigned char *entry = table + i * 24;
+        if (entry[14] && !(entry[12] & 0x80))
+            live++;
+    }
+    return live;
+}
+
+TEST_F(AboutBox, FiftyOpeningsLeaveNoGdiObjectBehind)
+{
+    open_and_close_once();
+    long before = gdi_objects();
+    ASSERT_GT(before, 0) << "no way to count GDI objects";
+    for (int cycle = 0; cycle < 50; cycle++) {
+        HWND dialog = open();
+        ASSERT_NE(nullptr, dialog) << "cycle " << cycle;
+        run_dialog_loop(20);
+        SendMessageA(dialog, WM_TIMER, 1, 0);
+        about_box_state held = about_box;
+        SendMessageA(dialog, WM_COMMAND, IDOK, 0);
+        for (int i = 0; i < about_surface_count; i++) {
+            ASSERT_NE(nullptr, held.surfaces[i]) << "surface " << i;
+            EXPECT_EQ(0u, GetObjectType(held.surfaces[i])) << "surface " << i << " left alive";
+            EXPECT_EQ(0u, GetObjectType(held.bitmaps[i])) << "bitmap " << i << " left alive";
+        }
+        if (HasFailure())
+            break;  // one cycle tells it all
+    }
+    run_dialog_loop(50);
+    EXPECT_EQ(before, gdi_objects()) << "GDI objects before and after 50 openings";
+}
+
+// Entry i of a resource directory: its id and the offset of what it points to.
+static uint32_t directory_entry(const std::string &exe, size_t directory, int i, uint32_t *id)
+{
+    const char *entry = exe.data() + directory + 16 + 8 * i;
+    *id = *(const uint32_t *)entry;
+    return *(const uint32_t *)(entry + 4) & 0x7FFFFFFF;
+}
+
+// The entry of the given id in a resource directory, or -1.
+static long find_entry(const std::string &exe, size_t directory, uint32_t wanted)
+{
+    const uint16_t *counts = (const uint16_t *)(exe.data() + directory + 12);
+    for (int i = 0; i < counts[0] + counts[1]; i++) {
+        uint32_t id;
+        uint32_t target = directory_entry(exe, directory, i, &id);
+        if (id == wanted)
+            return (long)target;
+    }
+    return -1;
+}
+
+// This executable copied with the header of one bitmap resource zeroed, loaded as a data
+// file: a module whose dialog template is there but one bitmap cannot be loaded.
+static HMODULE module_with_broken_bitmap(const std::string &copy, int bitmap_id)
+{
+    char exe_path[MAX_PATH];
+    GetModuleFileNameA(NULL, exe_path, sizeof exe_path);
+    std::string exe = read_whole_file(exe_path);
+    const IMAGE_NT_HEADERS64 *nt =
+        (const IMAGE_NT_HEADERS64 *)(exe.data() + ((const IMAGE_DOS_HEADER *)exe.data())->e_lfanew);
+    const IMAGE_DATA_DIRECTORY *directories = nt->OptionalHeader.DataDirectory;
+    uint32_t resource_rva = directories[IMAGE_DIRECTORY_ENTRY_RESOURCE].VirtualAddress;
+    const IMAGE_SECTION_HEADER *sections = IMAGE_FIRST_SECTION(nt);
+    const IMAGE_SECTION_HEADER *holder = NULL;  // the section that holds the resources
+    for (int i = 0; i < nt->FileHeader.NumberOfSections; i++)
+        if (sections[i].VirtualAddress <= resource_rva &&
+            resource_rva < sections[i].VirtualAddress + sections[i].SizeOfRawData)
+            holder = &sections[i];
+    if (!holder)
+        return NULL;
+    long delta = (long)holder->PointerToRawData - (long)holder->VirtualAddress;
+    size_t base = resource_rva + delta;
+    long bitmaps = find_entry(exe, base, (uint32_t)(uintptr_t)RT_BITMAP);
+    long languages = bitmaps < 0 ? -1 : find_entry(exe, base + bitmaps, (uint32_t)bitmap_id);
+    if (languages < 0)
+        return NULL;
+    uint32_t language;
+    uint32_t data_entry = directory_entry(exe, base + languages, 0, &language);
+    uint32_t data_rva = *(const uint32_t *)(exe.data() + base + data_entry);
+    exe.replace(data_rva + delta, sizeof(BITMAPINFOHEADER), sizeof(BITMAPINFOHEADER), '\0');
+    FILE *file = fopen(copy.c_str(), "wb");
+    if (!file)
+        return NULL;
+    fwrite(exe.data(), 1, exe.size(), file);
+    fclose(file);
+    return LoadLibraryExA(copy.c_str(), NULL, LOAD_LIBRARY_AS_DATAFILE);
+}
+
+// A failed creation ends the program with a warning; because every handle starts as none,
+// the destruction releases exactly what had been made before the failure.
+TEST_F(AboutBox, UnloadableBitmapEndsWithAWarningAndLeavesNothingBehind)
+{
+    struct row {
+        int bitmap_id;
+        const char *file_name;
+    } rows[] = {
+        {IDB_LOGO, "about-broken-logo.exe"},          // nothing made yet
+        {IDB_FILM_FRAME, "about-broken-film.exe"},    // logo and its mask made
+        {IDB_PERFORATION, "about-broken-hole.exe"},   // and the film frame
+    };
+    open_and_close_once();
+    for (const row &r : rows) {
+        SCOPED_TRACE(r.file_name);
+        char temp[MAX_PATH];
+        GetTempPathA(sizeof temp, temp);
+        std::string copy = temp + std::to_string(GetCurrentProcessId()) + "-" + r.file_name;
+        HMODULE module = module_with_broken_bitmap(copy, r.bitmap_id);
+        ASSERT_NE(nullptr, module);
+        ASSERT_EQ(nullptr, LoadBitmapA(module, MAKEINTRESOURCEA(r.bitmap_id)));
+        module_instance = module;
+        recorded_boxes.clear();
+        stop_flag = 0;
+        about_open = 0;
+        run_dialog_loop(20);
+        long before = gdi_objects();
+        open_about_box(owner);
+        run_dialog_loop(20);
+        ASSERT_EQ(1u, recorded_boxes.size()) << describe_recorded_boxes();
+        EXPECT_EQ("Fail to load bitmap image", recorded_boxes[0].text);
+        EXPECT_EQ((UINT)MB_ICONWARNING, recorded_boxes[0].icon);
+        EXPECT_EQ(1, stop_flag);
+        EXPECT_EQ(nullptr, find_about_box()) << "the warning destroys the box";
+        EXPECT_EQ(before, gdi_objects()) << "GDI objects before and after the failed opening";
+        module_instance = GetModuleHandleA(NULL);
+        FreeLibrary(module);
+        DeleteFileA(copy.c_str());
+    }
+    recorded_boxes.clear();
+}
+
+// Not a check: with MOONY_DIALOG_SHOWCASE set (milliseconds), both dialogs stay open and
+// animated on the display for that long, for scripts/screenshot-dialogs. A file "showing"
+// in the current folder tells the script that they are up.
+TEST(DialogShowcase, HoldsBothDialogsOpen)
+{
+    const char *hold = getenv("MOONY_DIALOG_SHOWCASE");
+    if (!hold)
+        GTEST_SKIP() << "MOONY_DIALOG_SHOWCASE not set";
+    screen_width = GetSystemMetrics(SM_CXSCREEN);
+    screen_height = GetSystemMetrics(SM_CYSCREEN);
+    cell_width = cell_height = frame_cell_size;
+    set_default_settings(&current_settings);
+    set_default_settings(&saved_settings);
+    start_recording_boxes();
+    random_use_time_seed();
+    ASSERT_EQ(1, pet_init()) << "the built-in script";
+    module_instance = GetModuleHandleA(NULL);
+    loaded_bitmap sheet = {};
+    ASSERT_TRUE(sheet.load(IDB_SPRITES));
+    sheet_surface = sheet.dc;
+    sheet_columns = sheet.width / frame_cell_size;
+    HWND owner = CreateWindowExA(0, "STATIC", "owner", WS_POPUP, 0, 0, 10, 10, NULL, NULL,
+                                 module_instance, NULL);
+    open_option_dialog(owner);
+    open_about_box(owner);
+    HWND option = FindWindowExA(NULL, NULL, "#32770", "Moony Paws - Option");
+    HWND about = find_about_box();
+    ASSERT_TRUE(option && about);
+    SetWindowPos(option, NULL, 40, 40, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    SetWindowPos(about, NULL, 480, 40, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    run_dialog_loop(500);
+    FILE *flag = fopen("showing", "w");
+    if (flag)
+        fclose(flag);
+    run_dialog_loop((DWORD)atoi(hold));
+    SendMessageA(about, WM_COMMAND, IDOK, 0);
+    SendMessageA(option, WM_COMMAND, IDCANCEL, 0);
+    DestroyWindow(owner);
+    sheet_surface = NULL;
+    sheet.release();
+    free_pet_state();
+    EXPECT_EQ(0u, recorded_boxes.size()) << describe_recorded_boxes();
+    stop_recording_boxes();
+}

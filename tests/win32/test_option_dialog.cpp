@@ -1,0 +1,523 @@
+// The Option dialog driven as the program drives it: opened with the real opener over a
+// hidden owner, fields typed with SetDlgItemTextA, OK and Cancel sent as commands or keys
+// through the program's dialog routing, boxes recorded, the settings file read back.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <stdio.h>
+
+#include <map>
+#include <string>
+
+#include "app/shell.h"
+#include "behaviour/pet_state.h"
+#include "resources/resource_ids.h"
+#include "settings/option_dialog.h"
+#include "settings/settings_file.h"
+#include "settings/settings_values.h"
+#include "support/dialog_support.h"
+#include "support/message_recorder.h"
+
+static const char option_title[] = "Moony Paws - Option";
+static const char invalid_margin[] = "Invalid Margin Values !  Please Re-enter ..";
+static const char margin_too_large[] = "Margin too large !  Please Re-enter ..";
+static const char invalid_speed[] = "Invalid Speed Value !  Please Re-enter ..";
+static const char save_failed[] =
+    "Could not save the settings to mpaws.ini. Please check that the folder can be written to.";
+
+// --- files -------------------------------------------------------------------------------
+
+static uint64_t write_time(const std::string &path)
+{
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data))
+        return 0;
+    const FILETIME &t = data.ftLastWriteTime;
+    return ((uint64_t)t.dwHighDateTime << 32) | t.dwLowDateTime;
+}
+
+// Writes the file and dates it back to 2001, so that any later write shows in its time.
+static void write_fixture(const std::string &path, const std::string &bytes)
+{
+    SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+    FILE *file = fopen(path.c_str(), "wb");
+    ASSERT_NE(nullptr, file) << path;
+    fwrite(bytes.data(), 1, bytes.size(), file);
+    fclose(file);
+    HANDLE handle =
+        CreateFileA(path.c_str(), FILE_WRITE_ATTRIBUTES, 0, NULL, OPEN_EXISTING, 0, NULL);
+    ASSERT_NE(INVALID_HANDLE_VALUE, handle) << path;
+    SYSTEMTIME when = {2001, 1, 1, 1, 12, 0, 0, 0};
+    FILETIME stamp;
+    SystemTimeToFileTime(&when, &stamp);
+    SetFileTime(handle, NULL, NULL, &stamp);
+    CloseHandle(handle);
+    WritePrivateProfileStringA(NULL, NULL, NULL, path.c_str());  // drop any cached copy
+}
+
+// key=value lines of the file, blanks and carriage returns removed.
+static std::map<std::string, std::string> file_keys(const std::string &path)
+{
+    std::map<std::string, std::string> keys;
+    std::string bytes = read_whole_file(path), line;
+    for (size_t i = 0; i <= bytes.size(); i++) {
+        if (i < bytes.size() && bytes[i] != '\n') {
+            if (bytes[i] != '\r')
+                line += bytes[i];
+            continue;
+        }
+        size_t equals = line.find('=');
+        if (equals != std::string::npos)
+            keys[line.substr(0, equals)] = line.substr(equals + 1);
+        line.clear();
+    }
+    return keys;
+}
+
+// --- the dialog --------------------------------------------------------------------------
+
+static int count_option_dialogs(void)
+{
+    int count = 0;
+    for (HWND w = FindWindowExA(NULL, NULL, "#32770", option_title); w;
+         w = FindWindowExA(NULL, w, "#32770", option_title))
+        count++;
+    return count;
+}
+
+static std::string field_text(HWND dialog, int id)
+{
+    char text[100] = "";
+    GetDlgItemTextA(dialog, id, text, sizeof text);
+    return text;
+}
+
+static std::string checked_buttons(HWND dialog)
+{
+    char text[16];
+    snprintf(text, sizeof text, "%d %d %d", IsDlgButtonChecked(dialog, IDC_MODE_MEMORY),
+             IsDlgButtonChecked(dialog, IDC_MODE_CPU), IsDlgButtonChecked(dialog, IDC_MODE_NORMAL));
+    return text;
+}
+
+static std::string describe(const Settings &s)
+{
+    char text[96];
+    snprintf(text, sizeof text, "mode %d top %d bottom %d left %d right %d timer %d", (int)s.mode,
+             (int)s.top_margin, (int)s.bottom_margin, (int)s.left_margin, (int)s.right_margin,
+             (int)s.timer);
+    return text;
+}
+
+class OptionDialog : public ::testing::Test {
+  protected:
+    HWND owner = NULL;
+    std::string folder;
+    std::string path;
+
+    void SetUp() override
+    {
+        screen_width = 1024;
+        screen_height = 768;
+        module_instance = GetModuleHandleA(NULL);
+        owner = CreateWindowExA(0, "STATIC", "owner", WS_POPUP, 0, 0, 10, 10, NULL, NULL,
+                                module_instance, NULL);
+        ASSERT_NE(nullptr, owner);
+        start_recording_boxes();
+        set_default_settings(&saved_settings);
+        char temp[MAX_PATH];
+        GetTempPathA(sizeof temp, temp);
+        static int serial;  // a folder of its own per test: no profile cache mixes them up
+        char name[MAX_PATH + 64];
+        snprintf(name, sizeof name, "%smoony-options-%lu-%d", temp, GetCurrentProcessId(),
+                 ++serial);
+        folder = name;
+        CreateDirectoryA(folder.c_str(), NULL);
+        use_path(folder + "\\mpaws.ini");
+    }
+
+    void TearDown() override
+    {
+        for (HWND w; (w = FindWindowExA(NULL, NULL, "#32770", option_title)) != NULL;)
+            SendMessageA(w, WM_COMMAND, IDCANCEL, 0);
+        options_open = 0;
+        DestroyWindow(owner);
+        stop_recording_boxes();
+        SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+        DeleteFileA(path.c_str());
+        WritePrivateProfileStringA(NULL, NULL, NULL, path.c_str());
+        RemoveDirectoryA(folder.c_str());
+    }
+
+    void use_path(const std::string &file)
+    {
+        path = file;
+        snprintf(settings_path, sizeof settings_path, "%s", path.c_str());
+    }
+
+    HWND open(void)
+    {
+        open_option_dialog(owner);
+        return FindWindowExA(NULL, NULL, "#32770", option_title);
+    }
+
+    // Sends OK as the button does; the dialog is gone afterwards when it accepted.
+    static void press_ok(HWND dialog) { SendMessageA(dialog, WM_COMMAND, IDOK, 0); }
+};
+
+// Both templates, as the resource compiler wrote them: no style added behind our back.
+TEST(DialogTemplates, HaveTheirStyleSizeAndControlCount)
+{
+    struct row {
+        int id;
+        int controls;
+        int width, height;  // dialog units
+    } rows[] = {{IDD_OPTION, 18, 231, 181}, {IDD_ABOUT, 6, 220, 150}};
+    for (const row &r : rows) {
+        SCOPED_TRACE("dialog " + std::to_string(r.id));
+        const DLGTEMPLATE *dialog = find_dialog_template(r.id);
+        ASSERT_NE(nullptr, dialog);
+        EXPECT_EQ(0x10C800C0u, (unsigned)dialog->style)
+            << "WS_VISIBLE WS_CAPTION WS_SYSMENU DS_MODALFRAME DS_SETFONT, nothing more";
+        EXPECT_EQ(0u, (unsigned)dialog->dwExtendedStyle);
+        EXPECT_EQ(r.controls, dialog->cdit);
+        EXPECT_EQ(r.width, dialog->cx);
+        EXPECT_EQ(r.height, dialog->cy);
+    }
+}
+
+TEST_F(OptionDialog, ShowsTheSavedValuesWithOkFocused)
+{
+    saved_settings = Settings{2, 11, 22, 33, 44, 1234};  // a timer from the file is shown as it is
+    HWND dialog = open();
+    ASSERT_NE(nullptr, dialog);
+    EXPECT_EQ(1, options_open);
+    EXPECT_EQ("11", field_text(dialog, IDC_TOP_MARGIN));
+    EXPECT_EQ("22", field_text(dialog, IDC_BOTTOM_MARGIN));
+    EXPECT_EQ("33", field_text(dialog, IDC_LEFT_MARGIN));
+    EXPECT_EQ("44", field_text(dialog, IDC_RIGHT_MARGIN));
+    EXPECT_EQ("1234", field_text(dialog, IDC_SPEED));
+    EXPECT_EQ(GetDlgItem(dialog, IDOK), GetFocus()) << "the first tab stop has the focus";
+}
+
+TEST_F(OptionDialog, RadioButtonsFollowTheSavedMode)
+{
+    struct row {
+        int32_t mode;
+        const char *checked;  // 1000 (mode 1), 1001 (mode 2), 1006 (mode 0)
+    } rows[] = {{0, "0 0 1"}, {1, "1 0 0"}, {2, "0 1 0"}, {3, "0 0 0"}, {-1, "0 0 0"}};
+    for (const row &r : rows) {
+        saved_settings.mode = r.mode;
+        HWND dialog = open();
+        ASSERT_NE(nullptr, dialog) << "mode " << r.mode;
+        EXPECT_EQ(r.checked, checked_buttons(dialog)) << "saved mode " << r.mode;
+        SendMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+    }
+}
+
+// One or two fields typed over the saved defaults (margins 0, speed 150), then OK.
+TEST_F(OptionDialog, EachFieldIsReadByTheNumberRule)
+{
+    struct row {
+        const char *what;
+        int id;
+        const char *text;
+        int other_id;  // 0: none
+        const char *other_text;
+        const char *message;  // none: accepted
+        int32_t Settings::*field;
+        int32_t stored;
+    } rows[] = {
+        {"blanks around", IDC_TOP_MARGIN, "  12  ", 0, "", NULL, &Settings::top_margin, 12},
+        {"tab and blank around", IDC_BOTTOM_MARGIN, "\t12 ", 0, "", NULL, &Settings::bottom_margin,
+         12},
+        {"plus sign", IDC_TOP_MARGIN, "+5", 0, "", invalid_margin, NULL, 0},
+        {"minus sign", IDC_LEFT_MARGIN, "-5", 0, "", invalid_margin, NULL, 0},
+        {"decimal point", IDC_TOP_MARGIN, "1.0", 0, "", invalid_margin, NULL, 0},
+        {"blank between digits", IDC_RIGHT_MARGIN, "1 2", 0, "", invalid_margin, NULL, 0},
+        {"empty", IDC_TOP_MARGIN, "", 0, "", invalid_margin, NULL, 0},
+        {"only blanks", IDC_BOTTOM_MARGIN, "   ", 0, "", invalid_margin, NULL, 0},
+        {"four characters with zeros", IDC_LEFT_MARGIN, "0010", 0, "", NULL, &Settings::left_margin,
+         10},
+        {"five characters", IDC_TOP_MARGIN, "00010", 0, "", invalid_margin, NULL, 0},
+        {"no room across", IDC_LEFT_MARGIN, "500", IDC_RIGHT_MARGIN, "483", margin_too_large, NULL,
+         0},
+        {"no room at all across", IDC_LEFT_MARGIN, "500", IDC_RIGHT_MARGIN, "482", NULL,
+         &Settings::right_margin, 482},
+        {"no room down", IDC_TOP_MARGIN, "726", IDC_BOTTOM_MARGIN, "1", margin_too_large, NULL, 0},
+        {"one margin eats the height", IDC_TOP_MARGIN, "9999", 0, "", margin_too_large, NULL, 0},
+        {"no room at all down", IDC_TOP_MARGIN, "363", IDC_BOTTOM_MARGIN, "363", NULL,
+         &Settings::top_margin, 363},
+        {"speed 9", IDC_SPEED, "9", 0, "", invalid_speed, NULL, 0},
+        {"speed 10", IDC_SPEED, "10", 0, "", NULL, &Settings::timer, 10},
+        {"speed 1000", IDC_SPEED, "1000", 0, "", NULL, &Settings::timer, 1000},
+        {"speed 1001", IDC_SPEED, "1001", 0, "", invalid_speed, NULL, 0},
+        {"five-digit speed", IDC_SPEED, "10000", 0, "", invalid_speed, NULL, 0},
+        {"speed with zeros, five characters", IDC_SPEED, "00150", 0, "", invalid_speed, NULL, 0},
+        {"empty speed", IDC_SPEED, "", 0, "", invalid_speed, NULL, 0},
+        {"speed with blanks", IDC_SPEED, " 200\t", 0, "", NULL, &Settings::timer, 200},
+        {"nothing beyond 79 characters is read", IDC_SPEED,
+         "200                                      "
+         "                                       9",
+         0, "", NULL, &Settings::timer, 200},
+    };
+    for (const row &r : rows) {
+        SCOPED_TRACE(r.what);
+        set_default_settings(&saved_settings);
+        recorded_boxes.clear();
+        DeleteFileA(path.c_str());
+        WritePrivateProfileStringA(NULL, NULL, NULL, path.c_str());
+        HWND dialog = open();
+        ASSERT_NE(nullptr, dialog);
+        SetDlgItemTextA(dialog, r.id, r.text);
+        if (r.other_id)
+            SetDlgItemTextA(dialog, r.other_id, r.other_text);
+        press_ok(dialog);
+        if (!r.message) {
+            EXPECT_FALSE(IsWindow(dialog)) << "accepted entries close the dialog";
+            EXPECT_EQ(0, options_open);
+            EXPECT_EQ(0u, recorded_boxes.size()) << describe_recorded_boxes();
+            EXPECT_EQ(r.stored, saved_settings.*r.field) << describe(saved_settings);
+            EXPECT_EQ(6u, file_keys(path).size()) << read_whole_file(path);
+            continue;
+        }
+        ASSERT_EQ(1u, recorded_boxes.size()) << describe_recorded_boxes();
+        EXPECT_EQ(r.message, recorded_boxes[0].text);
+        EXPECT_EQ((UINT)MB_ICONERROR, recorded_boxes[0].icon);
+        EXPECT_EQ(dialog, recorded_boxes[0].owner) << "the dialog owns its boxes";
+        EXPECT_TRUE(IsWindow(dialog)) << "a refused OK leaves the dialog open";
+        EXPECT_EQ(r.text, field_text(dialog, r.id)) << "the user's text stays";
+        Settings defaults;
+        set_default_settings(&defaults);
+        EXPECT_EQ(describe(defaults), describe(saved_settings));
+        EXPECT_EQ("(missing)", read_whole_file(path));
+        SendMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+    }
+}
+
+TEST_F(OptionDialog, OnlyTheFirstFailingCheckIsReported)
+{
+    HWND dialog = open();
+    ASSERT_NE(nullptr, dialog);
+    SetDlgItemTextA(dialog, IDC_TOP_MARGIN, "x");
+    SetDlgItemTextA(dialog, IDC_SPEED, "9");
+    press_ok(dialog);
+    SetDlgItemTextA(dialog, IDC_TOP_MARGIN, "0");
+    press_ok(dialog);
+    SetDlgItemTextA(dialog, IDC_SPEED, "90");
+    press_ok(dialog);
+    ASSERT_EQ(2u, recorded_boxes.size()) << describe_recorded_boxes();
+    EXPECT_EQ(invalid_margin, recorded_boxes[0].text);
+    EXPECT_EQ(invalid_speed, recorded_boxes[1].text) << "the speed comes once the margins pass";
+    EXPECT_FALSE(IsWindow(dialog));
+    EXPECT_EQ(90, saved_settings.timer);
+}
+
+// The fixtures are written so that any write would change the bytes: Wine leaves a file
+// alone when a key is stored with the value it already has.
+TEST_F(OptionDialog, UnchangedValuesWriteNothing)
+{
+    struct row {
+        const char *what;
+        const char *file;
+        const char *first_top;  // typed into the top margin, then replaced by "0"; none: no edit
+    } rows[] = {
+        {"OK at once", "[Setup]\r\nMode = 1\r\nTimer=0150\r\n", NULL},
+        {"a change changed back", "[Setup]\r\nTop Margin=00\r\n", "7"},
+        {"bad margins of the file, reset at start-up",
+         "[Setup]\r\nTop Margin=5000\r\nLeft Margin=-3\r\n", NULL},
+    };
+    for (const row &r : rows) {
+        SCOPED_TRACE(r.what);
+        write_fixture(path, r.file);
+        uint64_t time_before = write_time(path);
+        HWND dialog = open();
+        ASSERT_NE(nullptr, dialog);
+        if (r.first_top) {
+            SetDlgItemTextA(dialog, IDC_TOP_MARGIN, r.first_top);
+            SetDlgItemTextA(dialog, IDC_TOP_MARGIN, "0");
+        }
+        press_ok(dialog);
+        EXPECT_FALSE(IsWindow(dialog));
+        EXPECT_EQ(0u, recorded_boxes.size()) << describe_recorded_boxes();
+        EXPECT_EQ(r.file, read_whole_file(path));
+        EXPECT_EQ(time_before, write_time(path));
+    }
+}
+
+TEST_F(OptionDialog, ChangingOnlyTheSpeedWritesAllSixKeys)
+{
+    saved_settings = Settings{2, 1, 2, 3, 4, 150};
+    write_fixture(path, "[Setup]\r\nTimer=150\r\n");
+    HWND dialog = open();
+    ASSERT_NE(nullptr, dialog);
+    SetDlgItemTextA(dialog, IDC_SPEED, "200");
+    press_ok(dialog);
+    EXPECT_FALSE(IsWindow(dialog));
+    std::map<std::string, std::string> expected = {
+        {"Mode", "2"},        {"Top Margin", "1"},   {"Bottom Margin", "2"},
+        {"Left Margin", "3"}, {"Right Margin", "4"}, {"Timer", "200"},
+    };
+    EXPECT_EQ(expected, file_keys(path)) << read_whole_file(path);
+}
+
+TEST_F(OptionDialog, TheLastCheckedButtonGivesTheMode)
+{
+    struct row {
+        int32_t saved_mode;
+        int memory, cpu, normal;  // checks set by the user (1000, 1001, 1006)
+        int32_t stored_mode;
+    } rows[] = {
+        {3, 0, 0, 0, 3},  // nothing selected: the odd mode stays
+        {3, 0, 0, 1, 0},
+        {1, 0, 1, 0, 2},
+        {2, 1, 0, 0, 1},
+        {0, 1, 1, 0, 2},  // two checked: the later in the order 1000, 1001, 1006 wins
+        {1, 1, 0, 1, 0},
+    };
+    for (const row &r : rows) {
+        SCOPED_TRACE("saved mode " + std::to_string(r.saved_mode) + ", checks " +
+                     std::to_string(r.memory) + std::to_string(r.cpu) + std::to_string(r.normal));
+        set_default_settings(&saved_settings);
+        saved_settings.mode = r.saved_mode;
+        HWND dialog = open();
+        ASSERT_NE(nullptr, dialog);
+        CheckDlgButton(dialog, IDC_MODE_MEMORY, r.memory);
+        CheckDlgButton(dialog, IDC_MODE_CPU, r.cpu);
+        CheckDlgButton(dialog, IDC_MODE_NORMAL, r.normal);
+        SetDlgItemTextA(dialog, IDC_SPEED, "151");  // something to write, whatever the mode
+        press_ok(dialog);
+        EXPECT_FALSE(IsWindow(dialog));
+        EXPECT_EQ(r.stored_mode, saved_settings.mode);
+        EXPECT_EQ(std::to_string(r.stored_mode), file_keys(path)["Mode"]);
+    }
+}
+
+TEST_F(OptionDialog, OpensOnlyOnceAndAgainAfterClosing)
+{
+    HWND dialog = open();
+    ASSERT_NE(nullptr, dialog);
+    SetDlgItemTextA(dialog, IDC_TOP_MARGIN, "7");
+    open_option_dialog(owner);
+    EXPECT_EQ(1, count_option_dialogs());
+    EXPECT_EQ("7", field_text(dialog, IDC_TOP_MARGIN)) << "the open dialog is left alone";
+    SendMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+    EXPECT_EQ(0, count_option_dialogs());
+    EXPECT_EQ(0, options_open);
+    EXPECT_NE(nullptr, open());
+}
+
+TEST_F(OptionDialog, CancelReadsNothingAndOtherCommandsDoNothing)
+{
+    HWND dialog = open();
+    ASSERT_NE(nullptr, dialog);
+    SetDlgItemTextA(dialog, IDC_TOP_MARGIN, "-1");
+    SetDlgItemTextA(dialog, IDC_SPEED, "5");
+    const WPARAM ignored[] = {MAKEWPARAM(IDOK, 1), MAKEWPARAM(IDCANCEL, 1), IDC_SPEED};
+    for (WPARAM command : ignored) {
+        SendMessageA(dialog, WM_COMMAND, command, 0);
+        EXPECT_TRUE(IsWindow(dialog)) << "command 0x" << std::hex << command;
+    }
+    SendMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+    EXPECT_FALSE(IsWindow(dialog));
+    EXPECT_EQ(0, options_open);
+    EXPECT_EQ(0u, recorded_boxes.size()) << describe_recorded_boxes();
+    EXPECT_EQ(150, saved_settings.timer);
+    EXPECT_EQ("(missing)", read_whole_file(path));
+}
+
+// Keys posted to the focused control reach the dialog only through the dialog routing of
+// the message loop.
+TEST_F(OptionDialog, TabEnterAndEscapeWorkThroughTheMessageLoop)
+{
+    HWND dialog = open();
+    ASSERT_NE(nullptr, dialog);
+    ASSERT_EQ(GetDlgItem(dialog, IDOK), GetFocus());
+    PostMessageA(GetFocus(), WM_KEYDOWN, VK_TAB, 0);
+    run_dialog_loop(300);
+    EXPECT_EQ(GetDlgItem(dialog, IDCANCEL), GetFocus()) << "Tab goes from OK to Cancel";
+
+    PostMessageA(GetFocus(), WM_KEYDOWN, VK_ESCAPE, 0);
+    run_dialog_loop(2000, dialog);
+    EXPECT_FALSE(IsWindow(dialog)) << "Escape closes";
+    EXPECT_EQ(0, options_open);
+
+    dialog = open();
+    ASSERT_NE(nullptr, dialog);
+    SetDlgItemTextA(dialog, IDC_SPEED, "300");
+    PostMessageA(GetDlgItem(dialog, IDC_SPEED), WM_KEYDOWN, VK_RETURN, 0);
+    run_dialog_loop(2000, dialog);
+    EXPECT_FALSE(IsWindow(dialog)) << "Enter in a field is OK";
+    EXPECT_EQ(300, saved_settings.timer);
+}
+
+// A file that cannot be written must not lose the accepted change without a word: the user
+// is told, the dialog stays open with the entries, and OK tries again once it can be written.
+TEST_F(OptionDialog, SettingsThatCannotBeSavedAreReported)
+{
+    enum obstacle { read_only_file, file_held_by_another_program, missing_folder };
+    struct row {
+        const char *what;
+        obstacle kind;
+    } rows[] = {
+        {"read-only file", read_only_file},
+        {"file held open without sharing", file_held_by_another_program},
+        {"missing folder", missing_folder},
+    };
+    for (const row &r : rows) {
+        SCOPED_TRACE(r.what);
+        set_default_settings(&saved_settings);
+        recorded_boxes.clear();
+        use_path(folder + (r.kind == missing_folder ? "\\gone\\mpaws.ini" : "\\mpaws.ini"));
+        HANDLE held = INVALID_HANDLE_VALUE;
+        if (r.kind != missing_folder)
+            write_fixture(path, "[Setup]\r\nTimer=150\r\n");
+        if (r.kind == read_only_file) {
+            SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_READONLY);
+            HANDLE probe = CreateFileA(path.c_str(), GENERIC_WRITE,
+                                       FILE_SHARE_READ | FILE_SHARE_WRITE, NULL, OPEN_EXISTING,
+                                       0, NULL);
+            if (probe != INVALID_HANDLE_VALUE) {
+                // Under Wine a superuser writes read-only files all the same.
+                CloseHandle(probe);
+                SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+                printf("note: read-only files can be written here (superuser?); row left out\n");
+                continue;
+            }
+        }
+        if (r.kind == file_held_by_another_program) {
+            held = CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, NULL, OPEN_EXISTING,
+                               0, NULL);
+            ASSERT_NE(INVALID_HANDLE_VALUE, held);
+        }
+        HWND dialog = open();
+        ASSERT_NE(nullptr, dialog);
+        SetDlgItemTextA(dialog, IDC_SPEED, "200");
+        press_ok(dialog);
+        ASSERT_EQ(1u, recorded_boxes.size()) << describe_recorded_boxes();
+        EXPECT_EQ(save_failed, recorded_boxes[0].text);
+        EXPECT_EQ((UINT)MB_ICONERROR, recorded_boxes[0].icon);
+        EXPECT_EQ(dialog, recorded_boxes[0].owner);
+        EXPECT_TRUE(IsWindow(dialog));
+        EXPECT_EQ(1, options_open);
+        EXPECT_EQ("200", field_text(dialog, IDC_SPEED));
+        EXPECT_EQ(150, saved_settings.timer) << "the saved copy keeps what the file holds";
+
+        if (r.kind == read_only_file)
+            SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+        else if (r.kind == file_held_by_another_program)
+            CloseHandle(held);
+        else
+            CreateDirectoryA((folder + "\\gone").c_str(), NULL);
+        press_ok(dialog);
+        EXPECT_FALSE(IsWindow(dialog)) << "the second OK writes and closes";
+        EXPECT_EQ(200, saved_settings.timer);
+        EXPECT_EQ("200", file_keys(path)["Timer"]);
+        EXPECT_EQ(1u, recorded_boxes.size()) << describe_recorded_boxes();
+        DeleteFileA(path.c_str());
+        WritePrivateProfileStringA(NULL, NULL, NULL, path.c_str());
+        if (r.kind == missing_folder)
+            RemoveDirectoryA((folder + "\\gone").c_str());
+    }
+    use_path(folder + "\\mpaws.ini");
+}
