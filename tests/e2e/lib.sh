@@ -209,7 +209,17 @@ cat_point() {
 
 # ---- pointer and keys
 
-pointer_to() { xdotool mousemove --sync "$1" "$2"; }
+# pointer_to X Y: moves the pointer and waits until X reports it there. (xdotool's own
+# --sync waits about 15 s when the pointer already is at the target.)
+pointer_at() { [ "$(xdotool getmouselocation | cut -d' ' -f1,2)" = "x:$1 y:$2" ]; }
+pointer_to() {
+    xdotool mousemove "$1" "$2"
+    local tries=0
+    until pointer_at "$1" "$2" || [ $tries -ge 50 ]; do
+        sleep 0.02
+        tries=$((tries + 1))
+    done
+}
 # Keys go to the window under the pointer (no window manager sets a focus).
 keys() { xdotool key --delay 30 "$@"; }
 type_text() { xdotool type --delay 30 -- "$1"; }

@@ -1,19 +1,15 @@
 # Failures a user can only meet with a damaged program file: a copy of the exe with one
-# resource hidden or cut short. Each shows its warning box, and once the box is answered
-# the program ends with exit code 0, without a crash and without its window ever shown
-# when start-up failed.
+# resource hidden or cut short. The Win32 tests (test_startup_failures, test_about_box)
+# go through every such message with fixture modules; here a few cases check the real exe
+# from start to end: the warning box, then exit code 0, no crash, and no window shown when
+# start-up failed. The failures of GDI calls themselves cannot be caused from outside.
 
 e2e_tests+=(damaged_resources)
 
 # name | resource type | id | patch | mode | box text | when ("start" or "about")
 fault_cases=(
-    "sprite_sheet_missing|2|103|hide|1|Insufficient memory to load bitmap image|start"
-    "sprite_sheet_short|2|103|height 210|0|Unexpected error: Data error in bitmap image|start"
-    "silhouette_missing|2|107|hide|2|Insufficient memory to load bitmap image|start"
+    "sprite_sheet_short|2|103|height 210|1|Unexpected error: Data error in bitmap image|start"
     "silhouette_missing_mode_0|2|107|hide|0||start"
-    "drag_cursor_missing|12|109|hide|1|Fail to load the cursor image|start"
-    "menu_missing|4|105|hide|1|Insufficient memory to load pop-up menu|start"
-    "about_logo_missing|2|110|hide|1|Fail to load bitmap image|about"
     "about_film_missing|2|111|hide|0|Fail to load bitmap image|about"
 )
 

@@ -101,7 +101,7 @@ test_drag_inside_margins() {
     # back inside, where the cat follows again.
     for target in "$((grab_x + 60)) $((grab_y + 40))" "0 0" "1023 767" "500 400"; do
         read -r to_x to_y <<<"$target"
-        xdotool mousemove --sync $(((grab_x + to_x) / 2)) $(((grab_y + to_y) / 2))
+        pointer_to $(((grab_x + to_x) / 2)) $(((grab_y + to_y) / 2))
         pointer_to "$to_x" "$to_y"
         want="$(clamp $((to_x - offset_x)) $min_x $max_x) $(clamp $((to_y - offset_y)) $min_y $max_y)"
         wait_until 3 pet_at $want
