@@ -1,0 +1,504 @@
+// The desktop shell after a real start-up: the pet window as made, the tick and its change
+// test, the stop flag, the commands and the end of the message loop, the pop-up menu, the
+// drag hooks and the open-dialog list.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "app/pet_window.h"
+#include "app/shell.h"
+#include "app/startup.h"
+#include "behaviour/allocation.h"
+#include "behaviour/drag.h"
+#include "behaviour/pet_state.h"
+#include "render/drawing.h"
+#include "render/drawing_surfaces.h"
+#include "resources/resource_ids.h"
+#include "support/message_recorder.h"
+#include "support/pixels.h"
+#include "support/test_pet.h"
+
+enum { cell = 42 };
+
+class Shell : public ::testing::Test {
+protected:
+    void start(const Settings &settings, int show_command = SW_SHOWNOACTIVATE)
+    {
+        start_recording_boxes();
+        ASSERT_EQ(1, start_test_pet(settings, show_command)) << describe_recorded_boxes();
+        ASSERT_TRUE(recorded_boxes.empty()) << describe_recorded_boxes();
+        // Ticks come only when a test sends them.
+        KillTimer(pet_window, 1);
+    }
+
+    void TearDown() override
+    {
+        end_test_pet();
+        stop_recording_boxes();
+    }
+};
+
+// A marker in compose_buffer shows whether a paint has composed a frame since.
+static void mark_compose_buffer(void)
+{
+    dib_surface marker;
+    if (!create_dib_surface(&marker, cell, cell))
+        return;
+    fill_dib_surface(&marker, [](int, int) { return rgb_pixel(1, 2, 3); });
+    write_surface(compose_buffer, 0, 0, &marker);
+    release_dib_surface(&marker);
+}
+
+static int compose_buffer_still_marked(void)
+{
+    dib_surface read;
+    if (!create_dib_surface(&read, cell, cell))
+        return 0;
+    read_surface(compose_buffer, 0, 0, &read);
+    int marked = 1;
+    for (int y = 0; y < cell; y++)
+        for (int x = 0; x < cell; x++)
+            if (read.at(x, y) != rgb_pixel(1, 2, 3))
+                marked = 0;
+    release_dib_surface(&read);
+    return marked;
+}
+
+static RECT window_rect(void)
+{
+    RECT rect = {};
+    GetWindowRect(pet_window, &rect);
+    return rect;
+}
+
+TEST_F(Shell, StartUpMakesATopmostToolWindowOfOneCell)
+{
+    Settings settings = settings_with_mode(1);
+    settings.top_margin = 10;
+    settings.bottom_margin = 30;
+    settings.left_margin = 20;
+    settings.right_margin = 40;
+    start(settings);
+
+    char class_name[64] = "";
+    GetClassNameA(pet_window, class_name, sizeof class_name);
+    EXPECT_EQ(std::string("MoonyPawsWClass"), class_name);
+    EXPECT_EQ(0x000Bu, (unsigned)GetClassLongPtrA(pet_window, GCL_STYLE));
+    char title[64] = "";
+    GetWindowTextA(pet_window, title, sizeof title);
+    EXPECT_EQ(std::string("Moony Paws"), title);
+
+    LONG style = GetWindowLongA(pet_window, GWL_STYLE);
+    LONG ex_style = GetWindowLongA(pet_window, GWL_EXSTYLE);
+    EXPECT_EQ(0, style & (WS_CAPTION | WS_THICKFRAME | WS_POPUP | WS_CHILD)) << std::hex << style;
+    EXPECT_NE(0, style & WS_VISIBLE) << std::hex << style;
+    EXPECT_EQ(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, ex_style & (WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_APPWINDOW))
+        << std::hex << ex_style;
+
+    RECT rect = window_rect();
+    EXPECT_EQ(window_x, rect.left);
+    EXPECT_EQ(window_y, rect.top);
+    EXPECT_EQ(cell, rect.right - rect.left);
+    EXPECT_EQ(cell, rect.bottom - rect.top);
+    RECT client;
+    GetClientRect(pet_window, &client);
+    EXPECT_EQ(cell, client.right) << "no frame is left around the client area";
+    EXPECT_EQ(cell, client.bottom);
+    EXPECT_GE(window_x, 20);
+    EXPECT_LE(window_x, GetSystemMetrics(SM_CXSCREEN) - cell - 40);
+    EXPECT_GE(window_y, 10);
+    EXPECT_LE(window_y, GetSystemMetrics(SM_CYSCREEN) - cell - 30);
+
+    HRGN shape = CreateRectRgn(0, 0, 0, 0);
+    EXPECT_EQ(COMPLEXREGION, GetWindowRgn(pet_window, shape)) << "mode 1 shapes the window";
+    DeleteObject(shape);
+}
+
+TEST_F(Shell, TimerTicksArriveAtThePetWindow)
+{
+    Settings settings = settings_with_mode(0);
+    settings.timer = 20;
+    start_recording_boxes();
+    ASSERT_EQ(1, start_test_pet(settings, SW_SHOWNOACTIVATE));
+    MSG tick;
+    DWORD deadline = GetTickCount() + 3000;
+    BOOL got = FALSE;
+    while (!got && GetTickCount() < deadline) {
+        got = PeekMessageA(&tick, pet_window, WM_TIMER, WM_TIMER, PM_REMOVE);
+        if (!got)
+            Sleep(5);
+    }
+    ASSERT_TRUE(got) << "no WM_TIMER within 3 s";
+    EXPECT_EQ(1u, tick.wParam) << "timer id";
+}
+
+// Exit and a close request both end the loop through WM_DESTROY with exit code 0. A thread
+// timer ends a loop that would otherwise not end, with 99.
+static void CALLBACK give_up_waiting(HWND, UINT, UINT_PTR, DWORD) { PostQuitMessage(99); }
+
+TEST_F(Shell, ExitAndCloseEndTheProgramWithCodeZero)
+{
+    struct ending_case {
+        const char *name;
+        UINT message;
+        WPARAM wparam;
+    } cases[] = {{"Exit command", WM_COMMAND, IDM_EXIT}, {"close request", WM_CLOSE, 0}};
+    for (const ending_case &c : cases) {
+        start(settings_with_mode(0));
+        HWND window = pet_window;
+        PostMessageA(window, c.message, c.wparam, 0);
+        UINT_PTR guard = SetTimer(NULL, 0, 5000, give_up_waiting);
+        EXPECT_EQ(0, run_message_loop()) << c.name;
+        KillTimer(NULL, guard);
+        EXPECT_FALSE(IsWindow(window)) << c.name;
+        EXPECT_EQ(nullptr, compose_buffer) << c.name << ": surfaces released";
+        end_test_pet();
+    }
+}
+
+TEST_F(Shell, ContinueAndUnknownCommandsKeepThePetRunning)
+{
+    start(settings_with_mode(0));
+    for (WPARAM id : {(WPARAM)IDM_CONTINUE, (WPARAM)12345, (WPARAM)MAKEWPARAM(IDM_CONTINUE, 1)}) {
+        EXPECT_EQ(0, SendMessageA(pet_window, WM_COMMAND, id, 0)) << "command " << id;
+        EXPECT_TRUE(IsWindow(pet_window)) << "command " << id;
+    }
+    MSG quit;
+    EXPECT_FALSE(PeekMessageA(&quit, NULL, WM_QUIT, WM_QUIT, PM_NOREMOVE));
+}
+
+// With the pet held while its action has no drag animation, a tick changes nothing.
+TEST_F(Shell, TickThatChangesNothingTouchesNoWindow)
+{
+    for (int mode : {0, 1, 2}) {
+        start(settings_with_mode(mode));
+        pump_waiting_messages();
+        HRGN shape_before = CreateRectRgn(0, 0, 0, 0);
+        HRGN shape_after = CreateRectRgn(0, 0, 0, 0);
+        GetWindowRgn(pet_window, shape_before);
+        RECT before = window_rect();
+        mark_compose_buffer();
+
+        dragging = 1;
+        pet_state->drag_state = 0;
+        SendMessageA(pet_window, WM_TIMER, 1, 0);
+        pump_waiting_messages();
+
+        std::string what = "mode " + std::to_string(mode);
+        EXPECT_TRUE(compose_buffer_still_marked()) << what << ": painted";
+        RECT after = window_rect();
+        EXPECT_TRUE(EqualRect(&before, &after)) << what << ": moved";
+        GetWindowRgn(pet_window, shape_after);
+        EXPECT_TRUE(EqualRgn(shape_before, shape_after)) << what << ": shape replaced";
+        DeleteObject(shape_before);
+        DeleteObject(shape_after);
+        dragging = 0;
+        end_test_pet();
+    }
+}
+
+// The same tick with a drag animation: the frame changes, so the shape (modes other than 0)
+// and the picture are renewed, and the window stays where it is.
+TEST_F(Shell, TickThatChangesTheFrameRepaintsInPlace)
+{
+    for (int mode : {0, 1}) {
+        start(settings_with_mode(mode));
+        pump_waiting_messages();
+        pet_state->current_action = 1;  // action 2, the walk: several images
+        pet_state->frame_index = 0;
+        pet_state->facing = 0;
+        update_draw_values();
+        int image_before = draw_image;
+        RECT before = window_rect();
+        mark_compose_buffer();
+
+        dragging = 1;
+        pet_state->drag_state = 1;
+        SendMessageA(pet_window, WM_TIMER, 1, 0);
+
+        std::string what = "mode " + std::to_string(mode);
+        EXPECT_NE(image_before, draw_image) << what;
+        EXPECT_FALSE(compose_buffer_still_marked()) << what << ": not repainted at once";
+        RECT after = window_rect();
+        EXPECT_TRUE(EqualRect(&before, &after)) << what;
+        dragging = 0;
+        end_test_pet();
+    }
+}
+
+TEST_F(Shell, StoppedPetIgnoresTicksAndPaints)
+{
+    start(settings_with_mode(1));
+    pump_waiting_messages();
+    pet_state_record state_before = *pet_state;
+    int values_before[] = {window_x, window_y, draw_image, draw_mirrored};
+    RECT rect_before = window_rect();
+    mark_compose_buffer();
+
+    stop_flag = 1;
+    for (int tick = 0; tick < 20; tick++)
+        SendMessageA(pet_window, WM_TIMER, 1, 0);
+    InvalidateRect(pet_window, NULL, FALSE);
+    UpdateWindow(pet_window);
+
+    EXPECT_EQ(state_before.current_action, pet_state->current_action);
+    EXPECT_EQ(state_before.frame_index, pet_state->frame_index);
+    EXPECT_EQ(state_before.x, pet_state->x);
+    EXPECT_EQ(state_before.y, pet_state->y);
+    int values_after[] = {window_x, window_y, draw_image, draw_mirrored};
+    for (int k = 0; k < 4; k++)
+        EXPECT_EQ(values_before[k], values_after[k]) << "window_x, window_y, draw_image, draw_mirrored [" << k << "]";
+    RECT rect_after = window_rect();
+    EXPECT_TRUE(EqualRect(&rect_before, &rect_after));
+    EXPECT_TRUE(compose_buffer_still_marked()) << "painted while stopped";
+}
+
+TEST_F(Shell, PaintThatCannotCopyIsFatal)
+{
+    start(settings_with_mode(1));
+    pump_waiting_messages();
+    HWND window = pet_window;
+    // A compose buffer that is no surface at all makes the copy to the window fail.
+    HDC real_buffer = compose_buffer;
+    compose_buffer = NULL;
+    start_recording_boxes();
+    InvalidateRect(window, NULL, FALSE);
+    UpdateWindow(window);
+    compose_buffer = real_buffer;  // released by the destruction, kept by the test
+
+    ASSERT_EQ(1u, recorded_boxes.size()) << describe_recorded_boxes();
+    EXPECT_EQ("Insufficient memory, fail to continue painting", recorded_boxes[0].text);
+    EXPECT_EQ((UINT)MB_ICONWARNING, recorded_boxes[0].icon);
+    EXPECT_EQ(1, stop_flag);
+    EXPECT_FALSE(IsWindow(window)) << "the pet window is destroyed, which ends the program";
+    if (compose_buffer)
+        DeleteDC(compose_buffer);
+    compose_buffer = NULL;
+}
+
+// The pop-up menu: its items, and where and when it opens. A thread timer closes it from
+// inside its modal loop, after noting the menu window's place.
+static RECT menu_rect;
+static int menu_seen;
+
+static void CALLBACK close_menu(HWND, UINT, UINT_PTR, DWORD)
+{
+    HWND menu_window = FindWindowA("#32768", NULL);
+    if (menu_window && IsWindowVisible(menu_window)) {
+        GetWindowRect(menu_window, &menu_rect);
+        menu_seen = 1;
+    }
+    EndMenu();
+}
+
+static HHOOK message_hook;
+static std::vector<UINT> pet_messages_seen;
+
+static LRESULT CALLBACK note_pet_messages(int code, WPARAM wparam, LPARAM lparam)
+{
+    const CWPSTRUCT *sent = (const CWPSTRUCT *)lparam;
+    if (code == HC_ACTION && sent->hwnd == pet_window)
+        pet_messages_seen.push_back(sent->message);
+    return CallNextHookEx(message_hook, code, wparam, lparam);
+}
+
+TEST_F(Shell, PopUpMenuHoldsTheFourCommands)
+{
+    start(settings_with_mode(1));
+    struct item {
+        UINT id;  // 0: separator
+        const char *text;
+    } expected[] = {{IDM_CONTINUE, "&Continue"}, {0, ""},         {IDM_OPTION, "&Option"},
+                    {IDM_ABOUT, "&About Moony Paws"}, {0, ""},   {IDM_EXIT, "&Exit"}};
+    ASSERT_NE(nullptr, popup_menu);
+    ASSERT_EQ(6, GetMenuItemCount(popup_menu));
+    for (int k = 0; k < 6; k++) {
+        char text[64] = "";
+        MENUITEMINFOA info = {};
+        info.cbSize = sizeof info;
+        info.fMask = MIIM_FTYPE | MIIM_ID | MIIM_STRING;
+        info.dwTypeData = text;
+        info.cch = sizeof text;
+        ASSERT_TRUE(GetMenuItemInfoA(popup_menu, k, TRUE, &info)) << "item " << k;
+        if (expected[k].id == 0) {
+            EXPECT_TRUE(info.fType & MFT_SEPARATOR) << "item " << k;
+            continue;
+        }
+        EXPECT_EQ(expected[k].id, info.wID) << "item " << k;
+        EXPECT_EQ(std::string(expected[k].text), text) << "item " << k;
+    }
+}
+
+TEST_F(Shell, RightClickAndDoubleClickOpenTheMenuAtThePointer)
+{
+    start(settings_with_mode(1));
+    window_x = 300;
+    window_y = 200;
+    SetWindowPos(pet_window, NULL, window_x, window_y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    for (UINT message : {(UINT)WM_RBUTTONDOWN, (UINT)WM_LBUTTONDBLCLK}) {
+        menu_seen = 0;
+        UINT_PTR closer = SetTimer(NULL, 0, 100, close_menu);
+        SendMessageA(pet_window, message, 0, MAKELPARAM(5, 7));
+        KillTimer(NULL, closer);
+        EXPECT_EQ(1, menu_seen) << "message 0x" << std::hex << message;
+        EXPECT_EQ(305, menu_rect.left) << "message 0x" << std::hex << message;
+        EXPECT_EQ(207, menu_rect.top) << "message 0x" << std::hex << message;
+        pump_waiting_messages();
+    }
+    EXPECT_TRUE(IsWindow(pet_window));
+}
+
+TEST_F(Shell, RightButtonReleaseIsConsumed)
+{
+    start(settings_with_mode(1));
+    pet_messages_seen.clear();
+    message_hook = SetWindowsHookExA(WH_CALLWNDPROC, note_pet_messages, NULL, GetCurrentThreadId());
+    ASSERT_NE(nullptr, message_hook);
+    SendMessageA(pet_window, WM_RBUTTONUP, 0, MAKELPARAM(5, 7));
+    pump_waiting_messages();
+    UnhookWindowsHookEx(message_hook);
+    for (UINT message : pet_messages_seen)
+        EXPECT_NE((UINT)WM_CONTEXTMENU, message) << "the default handling ran";
+}
+
+// The drag hooks: capture and cursor while held, the window following the pointer inside
+// the margins, and everything given back at the release.
+TEST_F(Shell, DraggingCapturesMovesAndReleases)
+{
+    Settings settings = settings_with_mode(0);
+    settings.left_margin = 5;
+    start(settings);
+    pet_state->current_action = 5;  // action 6: no drag animation
+    window_x = 400;
+    window_y = 300;
+    pet_state->x = window_x;
+    pet_state->y = window_y;
+    SetWindowPos(pet_window, NULL, window_x, window_y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    HCURSOR cursor_before = GetCursor();
+
+    SendMessageA(pet_window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 20));
+    EXPECT_EQ(1, dragging);
+    EXPECT_EQ(pet_window, GetCapture());
+    EXPECT_EQ(drag_cursor, GetCursor());
+
+    SendMessageA(pet_window, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(110, 70));
+    RECT rect = window_rect();
+    EXPECT_EQ(500, rect.left);
+    EXPECT_EQ(350, rect.top);
+    // Client coordinates are signed: far left of the window stops at the margin.
+    SendMessageA(pet_window, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(-32768, 20));
+    rect = window_rect();
+    EXPECT_EQ(5, rect.left);
+    EXPECT_EQ(350, rect.top);
+    SendMessageA(pet_window, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(32767, 32767));
+    rect = window_rect();
+    EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN) - cell, rect.left);
+    EXPECT_EQ(GetSystemMetrics(SM_CYSCREEN) - cell, rect.top);
+    // A move without the left button does not drag.
+    SendMessageA(pet_window, WM_MOUSEMOVE, 0, MAKELPARAM(0, 0));
+    EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN) - cell, window_rect().left);
+
+    SendMessageA(pet_window, WM_LBUTTONUP, 0, MAKELPARAM(0, 0));
+    EXPECT_EQ(0, dragging);
+    EXPECT_EQ(nullptr, GetCapture());
+    EXPECT_EQ(cursor_before, GetCursor());
+}
+
+// The open-dialog list, with two real dialogs of this program's templates.
+static INT_PTR CALLBACK quiet_dialog(HWND, UINT, WPARAM, LPARAM) { return FALSE; }
+
+TEST_F(Shell, DialogListRoutesToOpenDialogsOnly)
+{
+    start(settings_with_mode(1));
+    HWND first = CreateDialogParamA(GetModuleHandleA(NULL), MAKEINTRESOURCEA(IDD_OPTION), pet_window,
+                                    quiet_dialog, 0);
+    HWND second = CreateDialogParamA(GetModuleHandleA(NULL), MAKEINTRESOURCEA(IDD_ABOUT), pet_window,
+                                     quiet_dialog, 0);
+    ASSERT_NE(nullptr, first);
+    ASSERT_NE(nullptr, second);
+    auto message_for = [](HWND window) {
+        MSG message = {};
+        message.hwnd = window;
+        message.message = WM_NULL;
+        return message;
+    };
+    MSG to_first = message_for(first);
+    MSG to_second = message_for(second);
+    MSG to_pet = message_for(pet_window);
+    MSG to_first_child = message_for(GetDlgItem(first, IDC_TOP_MARGIN));
+
+    EXPECT_EQ(0, route_dialog_message(&to_first)) << "empty list";
+    register_dialog(first);
+    register_dialog(second);
+    EXPECT_EQ(1, route_dialog_message(&to_first));
+    EXPECT_EQ(1, route_dialog_message(&to_first_child));
+    EXPECT_EQ(1, route_dialog_message(&to_second));
+    EXPECT_EQ(0, route_dialog_message(&to_pet));
+
+    unregister_dialog(pet_window);  // not on the list: nothing happens
+    EXPECT_EQ(1, route_dialog_message(&to_second));
+    unregister_dialog(second);
+    EXPECT_EQ(0, route_dialog_message(&to_second));
+    EXPECT_EQ(1, route_dialog_message(&to_first));
+    unregister_dialog(first);
+    EXPECT_EQ(0, route_dialog_message(&to_first));
+    unregister_dialog(first);  // twice: nothing happens
+    DestroyWindow(first);
+    DestroyWindow(second);
+}
+
+TEST_F(Shell, DialogThatCannotBeListedEndsTheProgram)
+{
+    start(settings_with_mode(1));
+    HWND dialog = CreateDialogParamA(GetModuleHandleA(NULL), MAKEINTRESOURCEA(IDD_ABOUT), pet_window,
+                                     quiet_dialog, 0);
+    ASSERT_NE(nullptr, dialog);
+    HWND window = pet_window;
+    start_recording_boxes();
+    seam_reset(1, 0);
+    register_dialog(dialog);
+    seam_reset(0, 0);
+
+    ASSERT_EQ(1u, recorded_boxes.size()) << describe_recorded_boxes();
+    EXPECT_EQ("Out of memory", recorded_boxes[0].text);
+    EXPECT_EQ((UINT)MB_ICONERROR, recorded_boxes[0].icon);
+    EXPECT_EQ(window, recorded_boxes[0].owner);
+    EXPECT_FALSE(IsWindow(window));
+    EXPECT_FALSE(IsWindow(dialog)) << "owned dialogs go with the pet window";
+    MSG to_dialog = {};
+    to_dialog.hwnd = dialog;
+    EXPECT_EQ(0, route_dialog_message(&to_dialog)) << "not linked";
+}
+
+// The About box's own texts must fit the boxes the template gives them.
+TEST_F(Shell, AboutTextsFitTheirBoxes)
+{
+    HWND about = CreateDialogParamA(GetModuleHandleA(NULL), MAKEINTRESOURCEA(IDD_ABOUT), NULL,
+                                    quiet_dialog, 0);
+    ASSERT_NE(nullptr, about);
+    int texts = 0;
+    for (HWND child = GetWindow(about, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        char class_name[32] = "";
+        GetClassNameA(child, class_name, sizeof class_name);
+        LONG style = GetWindowLongA(child, GWL_STYLE);
+        if (lstrcmpiA(class_name, "Static") != 0 || (style & SS_TYPEMASK) != SS_LEFT)
+            continue;
+        char text[200] = "";
+        GetWindowTextA(child, text, sizeof text);
+        RECT box;
+        GetClientRect(child, &box);
+        HDC dc = GetDC(child);
+        HGDIOBJ old_font = SelectObject(dc, (HFONT)SendMessageA(child, WM_GETFONT, 0, 0));
+        RECT needed = box;
+        DrawTextA(dc, text, -1, &needed, DT_CALCRECT | DT_WORDBREAK | DT_EXPANDTABS | DT_NOPREFIX);
+        SelectObject(dc, old_font);
+        ReleaseDC(child, dc);
+        EXPECT_LE(needed.right, box.right) << "\"" << text << "\" is too wide";
+        EXPECT_LE(needed.bottom, box.bottom) << "\"" << text << "\" is too tall";
+        texts++;
+    }
+    EXPECT_EQ(3, texts);
+    DestroyWindow(about);
+}
