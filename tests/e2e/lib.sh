@@ -41,7 +41,7 @@ expect_true() {  # what command...
 
 # wait_until SECONDS command...: polls every 0.1 s until the command succeeds; 1 on timeout.
 wait_until() {
-    local deadline=$((SECONDS + $1)) start_ns
+    local deadline=$((SECONDS + $1))
     shift
     until "$@"; do
         [ $SECONDS -ge $deadline ] && return 1
@@ -268,7 +268,7 @@ set_field() {
 }
 
 # read_box [MS]: waits (default 5 s) for a message box captioned "Moony Paws" and reads it
-# into win[] and child_text[]; 1 when none came.
+# into win[] and window_statics (its text); 1 when none came.
 read_box() { read_window "$pet_class_title" "${1:-5000}"; }
 box_gone() { probe wait-gone "$pet_class_title" 0 >/dev/null; }
 
@@ -276,7 +276,7 @@ box_gone() { probe wait-gone "$pet_class_title" 0 >/dev/null; }
 # waits for the box to go. Reads the box first; 1 when there was none or it stayed.
 answer_box() {
     read_box "${1:-5000}" || return 1
-    pointer_to $((win[x] + win[w] / 2)) $((win[y] + 8))
+    pointer_to $((win[x] + win[w] / 2)) $((win[y] + win[h] / 2))
     keys Return
     wait_until 3 box_gone
 }
