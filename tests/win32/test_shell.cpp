@@ -199,13 +199,20 @@ TEST_F(Shell, TickThatChangesNothingTouchesNoWindow)
     }
 }
 
-// The same tick with a drag animation: the frame changes, so the shape (modes other than 0)
-// and the picture are renewed, and the window stays where it is.
+// The same tick with a drag animation: the frame changes, so the picture is renewed at once
+// and the window stays where it is. Outside mode 0 the shape follows the frame: a mode read
+// from the file as 3 starts without a shape and gets one at the first change, as in mode 2.
 TEST_F(Shell, TickThatChangesTheFrameRepaintsInPlace)
 {
-    for (int mode : {0, 1}) {
+    for (int mode : {0, 1, 3}) {
         start(settings_with_mode(mode));
         pump_waiting_messages();
+        std::string what = "mode " + std::to_string(mode);
+        HRGN shape = CreateRectRgn(0, 0, 0, 0);
+        int shape_before = GetWindowRgn(pet_window, shape);
+        if (mode == 3) {
+            EXPECT_EQ(ERROR, shape_before) << what << ": no shape at start-up";
+        }
         pet_state->current_action = 1;  // action 2, the walk: several images
         pet_state->frame_index = 0;
         pet_state->facing = 0;
@@ -218,14 +225,50 @@ TEST_F(Shell, TickThatChangesTheFrameRepaintsInPlace)
         pet_state->drag_state = 1;
         SendMessageA(pet_window, WM_TIMER, 1, 0);
 
-        std::string what = "mode " + std::to_string(mode);
         EXPECT_NE(image_before, draw_image) << what;
         EXPECT_FALSE(compose_buffer_still_marked()) << what << ": not repainted at once";
         RECT after = window_rect();
         EXPECT_TRUE(EqualRect(&before, &after)) << what;
+        int shape_after = GetWindowRgn(pet_window, shape);
+        if (mode == 0) {
+            EXPECT_EQ(SIMPLEREGION, shape_after) << what << ": the rectangle stays";
+        } else {
+            EXPECT_EQ(COMPLEXREGION, shape_after) << what << ": the cat's shape";
+        }
+        DeleteObject(shape);
         dragging = 0;
         end_test_pet();
     }
+}
+
+// Option and About open their modeless dialogs, each at most once at a time.
+TEST_F(Shell, OptionAndAboutOpenTheirDialogsOnce)
+{
+    start(settings_with_mode(1));
+    struct dialog_case {
+        WPARAM command;
+        const char *title;
+    } cases[] = {{IDM_OPTION, "Moony Paws - Option"}, {IDM_ABOUT, "About Moony Paws"}};
+    for (const dialog_case &c : cases) {
+        SendMessageA(pet_window, WM_COMMAND, c.command, 0);
+        SendMessageA(pet_window, WM_COMMAND, c.command, 0);
+        int found = 0;
+        HWND dialog = NULL;
+        for (HWND window = FindWindowExA(NULL, NULL, NULL, c.title); window;
+             window = FindWindowExA(NULL, window, NULL, c.title)) {
+            found++;
+            dialog = window;
+        }
+        EXPECT_EQ(1, found) << c.title;
+        if (dialog) {
+            EXPECT_EQ(pet_window, GetWindow(dialog, GW_OWNER)) << c.title;
+            SendMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+        }
+        pump_waiting_messages();
+        EXPECT_EQ(nullptr, FindWindowA(NULL, c.title)) << c.title << " still open after Cancel";
+    }
+    EXPECT_EQ(0, options_open);
+    EXPECT_EQ(0, about_open);
 }
 
 TEST_F(Shell, StoppedPetIgnoresTicksAndPaints)

@@ -120,10 +120,11 @@ TEST_F(StartUpFailure, AllocationRefused)
         ASSERT_EQ(1u, recorded_boxes.size()) << c.name << ":\n" << describe_recorded_boxes();
         EXPECT_EQ(c.message, recorded_boxes[0].text) << c.name;
         EXPECT_EQ(c.icon, recorded_boxes[0].icon) << c.name;
-        if (c.fail_at == 1)
+        if (c.fail_at == 1) {
             EXPECT_EQ(nullptr, pet_window) << c.name << ": no window before the engine is up";
-        else
+        } else {
             EXPECT_FALSE(IsWindow(pet_window)) << c.name << ": the pet window is destroyed";
+        }
         end_test_pet();
         EXPECT_EQ(live_before, seam_live_blocks()) << c.name << ": blocks left behind";
     }
