@@ -19,10 +19,15 @@ static const char settings_section[] = "Setup";
 // which the profile functions look up in the Windows folder.
 static const size_t longest_folder = settings_path_size - 14;
 
+static void use_bare_name(void)
+{
+    snprintf(settings_path, sizeof settings_path, "%s", settings_file_name);
+}
+
 static void use_folder(const char *folder, size_t length)
 {
     if (length > longest_folder) {
-        snprintf(settings_path, sizeof settings_path, "%s", settings_file_name);
+        use_bare_name();
         return;
     }
     snprintf(settings_path, sizeof settings_path, "%.*s%s", (int)length, folder, settings_file_name);
@@ -31,8 +36,9 @@ static void use_folder(const char *folder, size_t length)
 void settings_path_from_module(const char *module_name, unsigned length)
 {
     if (length >= settings_path_size) {
-        // The name filled the buffer and was cut: its folder cannot be trusted.
-        use_folder("", settings_path_size);
+        // The name filled the buffer and was cut: its folder cannot be trusted, and it is
+        // at least as long as the ones that get the bare name anyway.
+        use_bare_name();
         return;
     }
     if (length > 0) {
@@ -45,7 +51,7 @@ void settings_path_from_module(const char *module_name, unsigned length)
     }
     char folder[settings_path_size + 1];
     if (!_getcwd(folder, settings_path_size)) {
-        use_folder("", settings_path_size);  // too long for the buffer, or gone
+        use_bare_name();  // too long for the buffer, or gone
         return;
     }
     size_t folder_length = strlen(folder);
