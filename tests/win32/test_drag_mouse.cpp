@@ -1,0 +1,219 @@
+// Carrying the real pet window with real mouse messages sent to it: the grab offset, the
+// pointer capture, the drag cursor and the one put back, the margins that stop the window,
+// the drag-start and drag-end actions, and the window shape while the pet is held.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <vector>
+
+#include "app/shell.h"
+#include "behaviour/drag.h"
+#include "behaviour/pet_state.h"
+#include "render/drawing.h"
+#include "settings/settings_values.h"
+#include "support/message_recorder.h"
+#include "support/test_pet.h"
+#include "test_regions_support.h"
+
+static void send_mouse(UINT message, WPARAM keys, int client_x, int client_y)
+{
+    SendMessageA(pet_window, message, keys, MAKELPARAM(client_x, client_y));
+}
+
+// The pointer at a screen point, told to the window in its client coordinates as the system
+// does while the window holds the capture.
+static void pointer_at(int screen_x, int screen_y, WPARAM keys = MK_LBUTTON)
+{
+    POINT origin = {0, 0};
+    ClientToScreen(pet_window, &origin);
+    send_mouse(WM_MOUSEMOVE, keys, screen_x - origin.x, screen_y - origin.y);
+}
+
+static void tick(void) { SendMessageA(pet_window, WM_TIMER, 1, 0); }
+
+static POINT window_place(void)
+{
+    RECT rect;
+    GetWindowRect(pet_window, &rect);
+    return POINT{rect.left, rect.top};
+}
+
+static void put_pet_at(int x, int y)
+{
+    int old_x = window_x, old_y = window_y;
+    set_position(y, x);
+    move_pet_window(pet_window, old_x, old_y, 1);
+}
+
+static void run_action(int action)
+{
+    pet_state->current_action = action - 1;
+    pet_state->frame_index = 0;
+    pet_state->facing = 0;
+    pet_state->repeat_count = 0;
+    update_draw_values();
+}
+
+class MouseDrag : public ::testing::Test {
+protected:
+    void start(const Settings &settings)
+    {
+        start_recording_boxes();
+        ASSERT_EQ(1, start_test_pet(settings, SW_SHOWNOACTIVATE)) << describe_recorded_boxes();
+        KillTimer(pet_window, 1);  // the ticks below are the only ones
+        pump_waiting_messages();
+        arrow = LoadCursorA(NULL, IDC_ARROW);
+        SetCursor(arrow);
+    }
+    void TearDown() override
+    {
+        end_test_pet();
+        EXPECT_TRUE(recorded_boxes.empty()) << describe_recorded_boxes();
+        stop_recording_boxes();
+    }
+    HCURSOR arrow = NULL;
+};
+
+TEST_F(MouseDrag, GrabOffsetCaptureAndCursor)
+{
+    start(settings_with_mode(1));
+    const struct {
+        int grab_x, grab_y;          // client point of the button press
+        int offset_x, offset_y;      // kept inside the cell, 0..42
+        int window_x, window_y;      // after the pointer went 100 right and 50 down
+    } cases[] = {
+        {10, 20, 10, 20, 600, 350},
+        {0, 0, 0, 0, 600, 350},
+        {42, 42, 42, 42, 600, 350},
+        {-5, 50, 0, 42, 595, 358},   // outside the cell: the window jumps by the difference
+        {60, -3, 42, 0, 618, 347},
+        {-300, 41, 0, 41, 300, 350},
+    };
+    for (const auto &c : cases) {
+        put_pet_at(500, 300);
+        SetCursor(arrow);
+        send_mouse(WM_LBUTTONDOWN, MK_LBUTTON, c.grab_x, c.grab_y);
+        EXPECT_EQ(1, dragging) << "grab at " << c.grab_x << "," << c.grab_y;
+        EXPECT_EQ(c.offset_x, grab_offset_x) << "grab at " << c.grab_x << "," << c.grab_y;
+        EXPECT_EQ(c.offset_y, grab_offset_y) << "grab at " << c.grab_x << "," << c.grab_y;
+        EXPECT_EQ(pet_window, GetCapture()) << "grab at " << c.grab_x << "," << c.grab_y;
+        EXPECT_EQ(drag_cursor, GetCursor()) << "grab at " << c.grab_x << "," << c.grab_y;
+
+        pointer_at(500 + c.grab_x + 100, 300 + c.grab_y + 50);
+        POINT place = window_place();
+        EXPECT_EQ(c.window_x, place.x) << "grab at " << c.grab_x << "," << c.grab_y;
+        EXPECT_EQ(c.window_y, place.y) << "grab at " << c.grab_x << "," << c.grab_y;
+        EXPECT_EQ(c.window_x, window_x) << "grab at " << c.grab_x << "," << c.grab_y;
+        EXPECT_EQ(c.window_y, window_y) << "grab at " << c.grab_x << "," << c.grab_y;
+        EXPECT_EQ(drag_cursor, GetCursor()) << "still held";
+
+        send_mouse(WM_LBUTTONUP, 0, 0, 0);
+        EXPECT_EQ(0, dragging);
+        EXPECT_EQ(0, grab_offset_x);
+        EXPECT_EQ(0, grab_offset_y);
+        EXPECT_EQ(nullptr, GetCapture()) << "grab at " << c.grab_x << "," << c.grab_y;
+        EXPECT_EQ(arrow, GetCursor()) << "the cursor of before the grab comes back";
+        EXPECT_EQ(c.window_x, window_place().x) << "the release leaves the window where it is";
+    }
+}
+
+TEST_F(MouseDrag, MarginsStopTheWindow)
+{
+    Settings settings = settings_with_mode(2);
+    settings.top_margin = 30;
+    settings.bottom_margin = 40;
+    settings.left_margin = 50;
+    settings.right_margin = 60;
+    start(settings);
+    const int right = screen_width - 60 - 42, bottom = screen_height - 40 - 42;
+    put_pet_at(500, 300);
+    send_mouse(WM_LBUTTONDOWN, MK_LBUTTON, 10, 20);
+    const struct {
+        int pointer_x, pointer_y;  // on the screen
+        int window_x, window_y;
+        const char *what;
+    } steps[] = {
+        {5, 320, 50, 300, "past the left margin: held at it"},
+        {55, 320, 50, 300, "pointer x - 10 is still left of the margin"},
+        {70, 320, 60, 300, "back inside, the window follows"},
+        {5000, 320, right, 300, "past the right margin"},
+        {700, -500, 690, 30, "past the top margin"},
+        {700, 5000, 690, bottom, "past the bottom margin"},
+        {-100, -100, 50, 30, "past the top left corner"},
+        {5000, 5000, right, bottom, "past the bottom right corner"},
+        {300, 200, 290, 180, "free again"},
+    };
+    for (const auto &step : steps) {
+        pointer_at(step.pointer_x, step.pointer_y);
+        POINT place = window_place();
+        EXPECT_EQ(step.window_x, place.x) << step.what;
+        EXPECT_EQ(step.window_y, place.y) << step.what;
+        EXPECT_EQ(step.window_x, window_x) << step.what;
+        EXPECT_EQ(step.window_y, window_y) << step.what;
+    }
+    send_mouse(WM_LBUTTONUP, 0, 0, 0);
+}
+
+TEST_F(MouseDrag, PointerMovesThatCarryNothing)
+{
+    start(settings_with_mode(1));
+    put_pet_at(500, 300);
+    pointer_at(700, 400);
+    EXPECT_EQ(500, window_place().x) << "a move with the button down but no grab";
+    send_mouse(WM_LBUTTONUP, 0, 10, 10);
+    EXPECT_EQ(arrow, GetCursor()) << "a release without a grab changes no cursor";
+    EXPECT_EQ(0, dragging);
+
+    send_mouse(WM_LBUTTONDOWN, MK_LBUTTON, 10, 20);
+    pointer_at(700, 400, MK_LBUTTON | MK_SHIFT);
+    EXPECT_EQ(690, window_place().x) << "other keys with the button do not matter";
+    send_mouse(WM_LBUTTONUP, 0, 0, 0);
+}
+
+// Before each tick and pointer move the window gets a one-pixel marker shape, which only a
+// change of frame may replace.
+TEST_F(MouseDrag, ActionsAndShapesWhileHeld)
+{
+    const std::vector<strip> marker = {{0, 0, 1}};
+    const struct {
+        int action;                   // running at the grab, frame 0, facing 0
+        int ticks_held;
+        std::vector<int> held_images;  // image number after each tick while held
+        int released_action;          // right after the release
+        int next_image;               // shown by the first tick after the release
+        const char *what;
+    } cases[] = {
+        {3, 0, {}, 8, 10, "a plain click on action 3 starts action 8"},
+        {3, 2, {101, 102}, 8, 10, "action 3 held plays 55, then 8 follows"},
+        {1, 3, {89, 88, 89}, 1, 1, "action 1 held plays 56 and comes back"},
+        {6, 2, {1, 1}, 6, 8, "no drag start: the image stays, the action goes on"},
+    };
+    start(settings_with_mode(1));
+    for (const auto &c : cases) {
+        put_pet_at(500, 300);
+        run_action(c.action);
+        send_mouse(WM_LBUTTONDOWN, MK_LBUTTON, 10, 20);
+        for (int t = 0; t < c.ticks_held; t++) {
+            SetWindowRgn(pet_window, CreateRectRgn(0, 0, 1, 1), FALSE);
+            int32_t image = draw_image, x = window_x, y = window_y;
+            tick();
+            EXPECT_EQ(c.held_images[t], draw_image + 1) << c.what << ", tick " << t;
+            EXPECT_EQ(0, draw_mirrored) << c.what << ", tick " << t;
+            int type = 0;
+            EXPECT_EQ(image != draw_image ? program_mask_strips(draw_image, 0) : marker,
+                      strips_of_window(pet_window, &type))
+                << c.what << ": shape after held tick " << t;
+            EXPECT_EQ(x, window_x) << c.what << ": a held pet does not walk";
+            EXPECT_EQ(y, window_y) << c.what << ": a held pet does not walk";
+
+            SetWindowRgn(pet_window, CreateRectRgn(0, 0, 1, 1), FALSE);
+            pointer_at(510 + t, 320);
+            EXPECT_EQ(500 + t, window_place().x) << c.what;
+            EXPECT_EQ(marker, strips_of_window(pet_window, &type)) << c.what << ": a drag move keeps the shape";
+        }
+        send_mouse(WM_LBUTTONUP, 0, 0, 0);
+        EXPECT_EQ(c.released_action, pet_state->current_action + 1) << c.what;
+        tick();
+        EXPECT_EQ(c.next_image, draw_image + 1) << c.what << ": first tick after the release";
+    }
+}
