@@ -151,11 +151,15 @@ static void on_left_up(HWND window, WPARAM wparam, LPARAM lparam)
 }
 
 // The menu's top-left corner at the pointer; the choice comes back as WM_COMMAND.
+// A tool window that is not in front would leave the menu open after a click elsewhere,
+// so the pet comes to the front first, and the empty message lets the menu close at once.
 static void show_popup_menu(HWND window, WPARAM, LPARAM lparam)
 {
     POINT point = {(LONG)LOWORD(lparam), (LONG)HIWORD(lparam)};
     ClientToScreen(window, &point);
+    SetForegroundWindow(window);
     TrackPopupMenu(popup_menu, 0, point.x, point.y, 0, window, NULL);
+    PostMessageA(window, WM_NULL, 0, 0);
 }
 
 typedef void (*message_handler)(HWND window, WPARAM wparam, LPARAM lparam);
