@@ -11,6 +11,7 @@
 #include "behaviour/pet_state.h"
 #include "settings/settings_file.h"
 #include "settings/settings_values.h"
+#include "support/dialog_support.h"
 #include "support/message_recorder.h"
 
 // Settings files of these tests live in a fresh folder under the temporary folder.
@@ -54,19 +55,7 @@ protected:
         }
     }
 
-    std::string file_text(void)
-    {
-        std::string text;
-        FILE *file = fopen(settings_path, "rb");
-        if (!file)
-            return "(no file)";
-        char buffer[512];
-        size_t got;
-        while ((got = fread(buffer, 1, sizeof buffer, file)) > 0)
-            text.append(buffer, got);
-        fclose(file);
-        return text;
-    }
+    std::string file_text(void) { return read_whole_file(settings_path); }
 };
 
 static void expect_settings(const Settings &expected, const Settings &actual, const char *which)
@@ -88,7 +77,7 @@ TEST_F(SettingsFile, MissingFileOrKeysGiveTheDefaultsSilently)
     read_settings();
     expect_settings(defaults, current_settings, "no file: current");
     expect_settings(defaults, saved_settings, "no file: saved");
-    EXPECT_EQ("(no file)", file_text()) << "reading must not create the file";
+    EXPECT_EQ("(missing)", file_text()) << "reading must not create the file";
 
     use_file("[Other]\nMode=2\n[Setup]\nTop Margin=7\n");
     read_settings();
