@@ -22,9 +22,12 @@ target_include_directories(moony-paws PRIVATE ${CMAKE_SOURCE_DIR})
 set_target_properties(moony-paws PROPERTIES OUTPUT_NAME moony-paws)
 
 # GoogleTest built from the sources Debian's googletest package ships, with this toolchain.
+# Without them (a plain Windows machine, say) only the program and its tools are built.
+set(MOONY_GTEST_SOURCE /usr/src/googletest/googletest CACHE PATH "GoogleTest sources for the Win32 tests")
+if(EXISTS ${MOONY_GTEST_SOURCE}/CMakeLists.txt)
 set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
 set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
-add_subdirectory(/usr/src/googletest/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+add_subdirectory(${MOONY_GTEST_SOURCE} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
 
 # One executable per tests/win32/test_*.cpp, each a single CTest test: every Wine start
 # costs a second or more, so GoogleTest runs the cases inside one process.
@@ -59,6 +62,9 @@ foreach(fixture bare cursor_only small_sheet small_mask)
     add_dependencies(win32_test_startup_failures fixture_${fixture})
   endif()
 endforeach()
+else()
+  message(STATUS "GoogleTest sources not found in ${MOONY_GTEST_SOURCE}: the Win32 tests are not built")
+endif()
 
 # The end-to-end tests' probe and the cost floor of scripts/measure-cost (console programs).
 add_executable(e2e-probe tools/e2e/probe.cpp)
