@@ -72,12 +72,12 @@ test_start_without_settings() {
 # misplaced backdrop; several shots while the cat moves about check it follows.
 test_display_modes() {
     local sheet mode ref=$work_dir/pattern.ppm shot_file=$work_dir/mode.ppm
-    local rects=$work_dir/mode.rects result n
+    local again=$work_dir/again.ppm rects=$work_dir/mode.rects result n tries
     sheet=$(sprite_sheet_ppm) || { fail "no sprite sheet (bitmap 103) in the exe"; return; }
     set_patterned_desktop
     shot "$ref"
     for mode in 0 1 2; do
-        new_run "display_mode_$mode" $'[Setup]\r\nMode='"$mode"$'\r\nTimer=20\r\n'
+        new_run "display_mode_$mode" $'[Setup]\r\nMode='"$mode"$'\r\nTimer=60\r\n'
         start_pet
         if ! read_pet wait-pet 15000; then
             fail "mode $mode: no pet window (exit code $(wait_exit 0))"
@@ -85,17 +85,29 @@ test_display_modes() {
         fi
         check_pet_window
         for n in 1 2 3 4 5; do
-            pet_shot "$shot_file" "$rects" || { fail "mode $mode: never still"; break; }
+            tries=0
+            while [ $tries -lt 5 ]; do
+                tries=$((tries + 1))
+                pet_shot "$shot_file" "$rects" || { fail "mode $mode: never still"; break 2; }
+                result=$($pixels match "$shot_file" "$shot_x" "$shot_y" "$ref" "$sheet")
+                [ "${result##*mismatches=}" = 0 ] && break
+                # Under X a new shape and its picture reach the screen one after the other:
+                # a shot can fall between them. Only a sight that stays is a fault.
+                shot "$again"
+                if [ "$(pet_xy)" = "$shot_x $shot_y" ] &&
+                   [ "$($pixels changed "$shot_file" "$again" "$shot_x" "$shot_y" 42 42)" = changed=0 ]; then
+                    cp "$shot_file" "$work_dir/unlike-mode-$mode-$n.ppm"
+                    fail "mode $mode shot $n at $shot_x,$shot_y: pixels unlike any cell over the desktop ($result; unlike-mode-$mode-$n.ppm)"
+                    break
+                fi
+            done
             if [ "$mode" = 0 ]; then
                 expect_eq "simple 1 0,0,42,42" "${pet[region]} ${pet[rects]} ${pet[region_box]}" \
                     "mode 0 window region"
             else
                 expect_eq complex "${pet[region]}" "mode $mode window region"
             fi
-            result=$($pixels match "$shot_file" "$shot_x" "$shot_y" "$ref" "$sheet")
-            expect_eq 0 "$(sed 's/.*mismatches=//' <<<"$result")" \
-                "mode $mode shot $n at $shot_x,$shot_y: pixels unlike any cell over the desktop ($result)"
-            sleep 0.7
+            sleep 0.5
         done
         stop_pet
     done
