@@ -13,6 +13,37 @@ free_display_number() {
     echo "$n"
 }
 
+# Starts our own Xvfb (1024x768x24) on a free display. Two scripts starting at once may both
+# pick the same number; the loser's Xvfb exits at once, and it must not go on using the
+# winner's display (which vanishes when the winner stops), so it tries the next number.
+start_private_display() {
+    local n tries=0 waited
+    while [ $tries -lt 20 ]; do
+        n=$(free_display_number)
+        Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp -noreset >/dev/null 2>&1 &
+        xvfb_pid=$!
+        export DISPLAY=":$n"
+        waited=0
+        while kill -0 "$xvfb_pid" 2>/dev/null && [ $waited -lt 100 ]; do
+            if xdpyinfo >/dev/null 2>&1; then
+                # Still ours a moment later: a losing Xvfb would have exited by now.
+                sleep 0.5
+                kill -0 "$xvfb_pid" 2>/dev/null && return 0
+                break
+            fi
+            sleep 0.2
+            waited=$((waited + 1))
+        done
+        kill "$xvfb_pid" 2>/dev/null
+        wait "$xvfb_pid" 2>/dev/null
+        xvfb_pid=""
+        tries=$((tries + 1))
+        sleep 0.$((RANDOM % 9 + 1))
+    done
+    echo "could not start Xvfb" >&2
+    return 1
+}
+
 # Starts Xvfb (1024x768x24) unless told to use an existing display, then makes the prefix.
 wine_env_start() {
     local want_display="${1:-new}"
@@ -20,22 +51,7 @@ wine_env_start() {
     export WINEDLLOVERRIDES="mscoree=;mshtml="
     export WINEPREFIX="$MOONY_WINE_ROOT/prefix"
     if [ "$want_display" = new ]; then
-        local n
-        n=$(free_display_number)
-        # -noreset: otherwise the server resets whenever its last client leaves, and a
-        # desktop colour set with xsetroot is gone before any program is started.
-        Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp -noreset >/dev/null 2>&1 &
-        xvfb_pid=$!
-        export DISPLAY=":$n"
-        local waited=0
-        until xdpyinfo >/dev/null 2>&1; do
-            sleep 0.2
-            waited=$((waited + 1))
-            if [ $waited -gt 100 ]; then
-                echo "Xvfb did not start on $DISPLAY" >&2
-                return 1
-            fi
-        done
+        start_private_display || return 1
     fi
     mkdir -p "$MOONY_WINE_ROOT"
     if [ ! -f "$WINEPREFIX/.moony-ready" ]; then
