@@ -31,6 +31,23 @@ ok_expecting_box() {
     read_window "$option_title" 3000 || fail "$2: the dialog closed"
 }
 
+# move_window_off_cat TITLE: drags the window by its caption to the other half of the
+# screen from the cat, as a user clears the view. 1 when it did not get there.
+move_window_off_cat() {
+    read_window "$1" && read_pet || return 1
+    local to_x=4
+    [ "${pet[x]}" -lt 512 ] && to_x=$((1024 - win[w] - 4))
+    local grab_x=$((win[x] + win[w] / 2)) grab_y=$((win[y] + 8)) step
+    pointer_to "$grab_x" "$grab_y"
+    xdotool mousedown 1
+    for step in 1 2 3 4 5 6 7 8; do
+        pointer_to $((grab_x + (to_x - win[x]) * step / 8)) "$grab_y"
+    done
+    xdotool mouseup 1
+    wait_until 3 window_at "$1" "$to_x"
+}
+window_at() { read_window "$1" && [ "${win[x]}" = "$2" ]; }
+
 test_option_dialog_and_restart() {
     new_run option
     start_pet
@@ -115,8 +132,10 @@ test_about_box() {
     shot "$b"
     changed=$($pixels changed "$a" "$b" "${win[x]}" "${win[y]}" "${win[w]}" "${win[h]}")
     expect_range 20 99999 "${changed#changed=}" "About box pixels changed in 1.6 s"
-    # Choosing About again while it is open opens no second box.
-    open_menu && choose a
+    # Choosing About again while it is open opens no second box. The box opens over the
+    # cat (it is placed at its owner, the pet window): first carry it aside by its caption.
+    move_window_off_cat "$about_title" || fail "could not move the About box off the cat"
+    open_menu && choose a || fail "no menu with the About box open"
     sleep 0.5
     expect_eq 1 "$(probe windows | grep -c "title=$about_title\$")" "About boxes after choosing it twice"
 
