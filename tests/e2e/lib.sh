@@ -24,7 +24,9 @@ window_statics=""  # the texts of the static controls of that window, joined by 
 # ---- checks: each failed check adds a line; a test passes when it added none
 
 test_failures=()
+test_skipped=""  # why the running test could not be made here, if it could not
 fail() { test_failures+=("$*"); }
+skip() { test_skipped="$*"; }
 expect_eq() {  # expected actual what
     [ "$1" = "$2" ] || fail "$3: expected '$1', got '$2'"
 }

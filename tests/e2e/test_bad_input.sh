@@ -86,15 +86,28 @@ test_bad_settings_files() {
     done
 }
 
-# A folder nobody may write to, not even root: the directory and the file are immutable.
-# OK in the Option dialog cannot save: the program says so, keeps the dialog open, and
-# nothing else changes.
+# make_read_only / make_writable: the run folder and its settings file. Root writes past
+# permissions, so for root the two are made immutable instead, where the file system can.
+make_read_only() {
+    if [ "$(id -u)" = 0 ]; then
+        chattr +i "$pet_dir/mpaws.ini" "$pet_dir" 2>/dev/null
+    else
+        chmod a-w "$pet_dir/mpaws.ini" "$pet_dir"
+    fi
+}
+make_writable() {
+    if [ "$(id -u)" = 0 ]; then chattr -i "$pet_dir" "$pet_dir/mpaws.ini" 2>/dev/null; fi
+    chmod u+w "$pet_dir" "$pet_dir/mpaws.ini" 2>/dev/null
+}
+
+# A folder the program may not write to. OK in the Option dialog cannot save: the program
+# says so, keeps the dialog open, and nothing else changes.
 test_read_only_folder() {
-    local dir=$work_dir/read_only
-    [ -d "$dir" ] && chattr -R -i "$dir" 2>/dev/null
+    pet_dir=$work_dir/read_only
+    [ -d "$pet_dir" ] && make_writable
     new_run read_only $'[Setup]\r\nMode=0\r\nTimer=300\r\n'
-    if ! chattr +i "$pet_dir/mpaws.ini" "$pet_dir" 2>/dev/null; then
-        fail "cannot make a read-only folder here (chattr +i failed)"
+    if ! make_read_only; then
+        skip "this file system cannot make a folder read-only for root (chattr +i)"
         return
     fi
     start_pet
@@ -122,7 +135,7 @@ test_read_only_folder() {
         fail "no pet window (exit code $(wait_exit 0))"
     fi
     stop_pet
-    chattr -i "$pet_dir" "$pet_dir/mpaws.ini"
+    make_writable
     expect_eq "" "$(stray_files)" "files written beside the exe"
     expect_eq $'[Setup]\r\nMode=0\r\nTimer=300\r' "$(cat "$pet_dir/mpaws.ini")" "settings file"
 }
