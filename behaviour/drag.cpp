@@ -35,6 +35,17 @@ void set_position(int32_t y, int32_t x)
     pet_state->x = x;
 }
 
+// Starts the action a drag-start or drag-end value names from its first image; a negative
+// value flips the facing the pet has at that moment.
+static void switch_to_drag_action(int32_t reference)
+{
+    pet_state->current_action = (reference < 0 ? -reference : reference) - 1;
+    if (reference < 0)
+        pet_state->facing = 1 - pet_state->facing;
+    pet_state->frame_index = 0;
+    pet_state->repeat_count = 0;
+}
+
 void grab_pet(void *window, int32_t key_state, int32_t pointer_x, int32_t pointer_y)
 {
     (void)key_state;
@@ -54,11 +65,7 @@ void grab_pet(void *window, int32_t key_state, int32_t pointer_x, int32_t pointe
         pet_state->drag_state = 1;
         return;
     }
-    pet_state->current_action = (start < 0 ? -start : start) - 1;
-    if (start < 0)
-        pet_state->facing = 1 - pet_state->facing;
-    pet_state->frame_index = 0;
-    pet_state->repeat_count = 0;
+    switch_to_drag_action(start);
     pet_state->drag_state = 2;
 }
 
@@ -110,13 +117,8 @@ void release_pet(void *window, int32_t key_state, int32_t pointer_x, int32_t poi
         pet_state->repeat_count = 0;
     }
     int32_t end = pet_state->actions[pet_state->grab_saved_action].drag_end_action;
-    if (end != 0 && (end < 0 || end - 1 != pet_state->grab_saved_action)) {
-        pet_state->current_action = (end < 0 ? -end : end) - 1;
-        if (end < 0)
-            pet_state->facing = 1 - pet_state->facing;
-        pet_state->frame_index = 0;
-        pet_state->repeat_count = 0;
-    }
+    if (end != 0 && (end < 0 || end - 1 != pet_state->grab_saved_action))
+        switch_to_drag_action(end);
     pet_state->drag_state = 0;
 }
 
