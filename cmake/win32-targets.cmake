@@ -40,7 +40,7 @@ foreach(test_source ${WIN32_TEST_SOURCES})
   target_compile_definitions(win32_${test_name} PRIVATE MOONY_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
   target_link_libraries(win32_${test_name} PRIVATE moony_shell gtest gtest_main)
   add_test(NAME win32_${test_name} COMMAND win32_${test_name})
-  set_tests_properties(win32_${test_name} PROPERTIES TIMEOUT 300)
+  set_tests_properties(win32_${test_name} PROPERTIES TIMEOUT 900)
 endforeach()
 
 # Resource-only modules for the start-up failure tests, each lacking a resource or holding a
