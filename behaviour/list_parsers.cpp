@@ -47,6 +47,17 @@ static uint8_t take_facing_prefix(char **text, int star_allowed)
     return 0;
 }
 
+// Takes the next item of a cut-up list, trimmed, into work (to be cut further) and into
+// shown (as messages quote it). 0 when the item is longer than an item may be.
+static int take_item(char **cursor, char *work, char *shown)
+{
+    if (!copy_text(work, script_item_size, next_piece(cursor)))
+        return 0;
+    trim_spaces(work);
+    memcpy(shown, work, strlen(work) + 1);
+    return 1;
+}
+
 static int is_number_text(const char *text) { return text[0] && is_all_digits(text); }
 
 // Copies and trims a list text twice: once to count its pieces, once to cut them up.
@@ -82,13 +93,9 @@ int parse_choice_list(const char *text, int32_t action_index, char *diagnostic,
     char *cursor = cut;
     for (int32_t k = 0; k < count; k++) {
         choice_item *item = &items[k];
-        char *piece = next_piece(&cursor);
-        char work[script_item_size];
-        if (!copy_text(work, sizeof work, piece))
+        char work[script_item_size], shown[script_item_size];
+        if (!take_item(&cursor, work, shown))
             return text_too_long(diagnostic, number);
-        trim_spaces(work);
-        char shown[script_item_size];  // the trimmed item, as messages show it
-        memcpy(shown, work, strlen(work) + 1);
 
         char *dash = strchr(work, '-');
         if (!dash)
@@ -134,13 +141,9 @@ int parse_dislike_list(const char *text, int32_t action_index, char *diagnostic,
     char *cursor = cut;
     for (int32_t k = 0; k < count; k++) {
         dislike_item *item = &items[k];
-        char *piece = next_piece(&cursor);
-        char work[script_item_size];
-        if (!copy_text(work, sizeof work, piece))
+        char work[script_item_size], shown[script_item_size];
+        if (!take_item(&cursor, work, shown))
             return text_too_long(diagnostic, number);
-        trim_spaces(work);
-        char shown[script_item_size];
-        memcpy(shown, work, strlen(work) + 1);
 
         char *dash = strchr(work, '-');
         if (!dash)
