@@ -1,0 +1,93 @@
+// The loader's fuzz harness: builds a table set from the fuzzer's bytes (the text form of
+// script_text.h), runs the program's start-up on it (load, dead-lock check, warnings,
+// About-box sequences) and, when it loads, a few ticks. Every input must load, or fail
+// with an error message and leave nothing allocated; a broken rule aborts the run.
+#include <stdint.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include "behaviour/allocation.h"
+#include "behaviour/pet_state.h"
+#include "behaviour/platform_hooks.h"
+#include "behaviour/random.h"
+#include "behaviour/tick.h"
+#include "script_text.h"
+
+enum { ticks_after_start = 64, warning_text_size = 100 };
+
+static int messages_shown;          // script messages of the current input
+static char last_message[warning_text_size + 1];
+static size_t longest_message;
+
+static void fail(const char *what)
+{
+    fprintf(stderr, "fuzz_loader: %s (last message: \"%s\")\n", what, last_message);
+    abort();
+}
+
+void script_message(const char *text)
+{
+    messages_shown++;
+    size_t length = strlen(text);
+    if (length > longest_message)
+        longest_message = length;
+    if (length >= warning_text_size)
+        fail("a script message longer than its text");
+    memcpy(last_message, text, length + 1);
+}
+
+// The drag never runs here.
+void drag_capture_pointer(void *) {}
+void drag_release_pointer(void) {}
+void drag_show_drag_cursor(void) {}
+void drag_restore_cursor(void) {}
+void drag_move_window(void *, int, int) {}
+
+static void check_running_state(void)
+{
+    const pet_state_record *pet = pet_state;
+    if (pet->current_action < 0 || pet->current_action >= pet->action_count)
+        fail("running action outside the script");
+    if (pet->frame_index < 0 || pet->frame_index >= pet->actions[pet->current_action].image_count)
+        fail("frame outside the running action's images");
+    if (pet->x < 0 || pet->x > screen_width - cell_width || pet->y < 0 ||
+        pet->y > screen_height - cell_height)
+        fail("pet outside the screen");
+    if (draw_image < 0 || draw_image >= sheet_image_count || (draw_mirrored & ~1))
+        fail("draw values outside the sprite sheet");
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    text_script script(data, size);
+    set_active_script(script.tables());
+    screen_width = 1024;
+    screen_height = 768;
+    cell_width = frame_cell_size;
+    cell_height = frame_cell_size;
+    random_use_fixed_seed((uint32_t)size);
+    seam_reset(0, 0);
+    messages_shown = 0;
+    last_message[0] = 0;
+
+    if (pet_init()) {
+        check_running_state();
+        for (int t = 0; t < ticks_after_start; t++) {
+            pet_tick();
+            check_running_state();
+        }
+        free_pet_state();
+    } else {
+        if (pet_state)
+            fail("a failed start-up left its pet state");
+        if (messages_shown == 0 || strncmp(last_message, "** ERROR : ", 11) != 0)
+            fail("a failed start-up without an error message");
+        if (strlen(last_message) >= diagnostic_size)
+            fail("an error message longer than the diagnostic text");
+    }
+    if (seam_live_blocks() != 0)
+        fail("blocks left after free_pet_state");
+    set_active_script(0);
+    return 0;
+}
