@@ -34,16 +34,21 @@ protected:
         set_active_script(nullptr);
     }
 
-    // Loads script with the cells replaced; the checks need a script that loads.
-    void load(core_script &script, const std::vector<cell> &cells, int32_t image_count)
+    // Loads script with the cells replaced. The checks need a script that loads, so callers
+    // wrap this in ASSERT_TRUE: a failed load ends the test before any check reads a
+    // half-built state.
+    ::testing::AssertionResult load(core_script &script, const std::vector<cell> &cells,
+                                    int32_t image_count)
     {
         free_pet_state();
         for (const cell &c : cells)
             script.set(c.action, c.column, c.text);
         make_bare_pet_state(script.tables(), image_count);
         char diagnostic[diagnostic_size] = "";
-        ASSERT_EQ(1, load_actions(diagnostic)) << diagnostic;
+        if (load_actions(diagnostic) != 1)
+            return ::testing::AssertionFailure() << "the script did not load: " << diagnostic;
         clear_recorders();
+        return ::testing::AssertionSuccess();
     }
 };
 
@@ -79,7 +84,7 @@ TEST_F(Checks, DeadLocks)
     };
     for (const dead_lock_case &c : cases) {
         core_script script = dead_lock_base();
-        load(script, c.cells, 3);
+        ASSERT_TRUE(load(script, c.cells, 3)) << c.what;
         char diagnostic[diagnostic_size] = "";
         EXPECT_EQ(c.expected[0] ? 0 : 1, check_deadlock(diagnostic)) << c.what;
         EXPECT_STREQ(c.expected, diagnostic) << c.what;
@@ -117,6 +122,8 @@ TEST_F(Checks, Warnings)
         {"first action needs no reference", {{2, column_next, "2-100"}, {3, column_next, "3-100"}}, {}},
         {"reached through an X-bound list",
          {{1, column_next, "1-50,2-50"}, {2, column_dx, "-5"}, {2, column_xbound, "3-100"}}, {}},
+        {"reached through a Y-bound list",
+         {{1, column_next, "1-50,2-50"}, {2, column_dy, "5"}, {2, column_ybound, "3-100"}}, {}},
         {"X-bound without horizontal step", {{2, column_xbound, "1-100"}},
          {"** Action [2] have defined X bounding action list but have no horizontal movement"}},
         {"both bound lists without a step", {{2, column_xbound, "1-100"}, {2, column_ybound, "1-100"}},
@@ -135,6 +142,8 @@ TEST_F(Checks, Warnings)
         {"previous opposite, item flips", {{1, column_next, "1-40,r2-30,3-30"}, {2, column_dislike, "3-10:R1"}}, {}},
         {"previous either, item keeps it", {{2, column_dislike, "3-10:*1"}}, {}},
         {"previous either, item flips", {{1, column_next, "1-40,r2-30,3-30"}, {2, column_dislike, "3-10:*1"}}, {}},
+        {"previous reaches it through an X-bound list",
+         {{2, column_dislike, "1-10:3"}, {3, column_dx, "-5"}, {3, column_xbound, "2-100"}}, {}},
         {"previous reaches it through a Y-bound list",
          {{2, column_dislike, "1-10:3"}, {3, column_dy, "5"}, {3, column_ybound, "2-100"}}, {}},
         {"previous never reaches it", {{2, column_dislike, "1-10:3"}},
@@ -150,7 +159,7 @@ TEST_F(Checks, Warnings)
     };
     for (const warning_case &c : cases) {
         core_script script = warning_base();
-        load(script, c.cells, 4);
+        ASSERT_TRUE(load(script, c.cells, 4)) << c.what;
         check_script_warnings();
         EXPECT_EQ(c.expected, recorded_messages) << c.what;
     }
@@ -159,7 +168,7 @@ TEST_F(Checks, Warnings)
 TEST_F(Checks, BuiltInScriptPassesBothWithoutAWord)
 {
     core_script script;
-    load(script, {}, sheet_image_count);
+    ASSERT_TRUE(load(script, {}, sheet_image_count));
     char diagnostic[diagnostic_size] = "";
     EXPECT_EQ(1, check_deadlock(diagnostic)) << diagnostic;
     check_script_warnings();
@@ -170,7 +179,7 @@ TEST_F(Checks, BuiltInScriptPassesBothWithoutAWord)
 TEST_F(Checks, LongestWarningIsShownWhole)
 {
     core_script script;
-    load(script, {{65, column_dislike, "65-10:r64"}}, sheet_image_count);
+    ASSERT_TRUE(load(script, {{65, column_dislike, "65-10:r64"}}, sheet_image_count));
     check_script_warnings();
     EXPECT_EQ(std::vector<std::string>{"** Action [65] have defined dislike action [65] with previous "
                                        "action [64], which will not occur"},

@@ -196,6 +196,12 @@ TEST_F(Loader, EveryFailureWithItsText)
         {"prefix alone", 1, 0, column_next, "r-20", syntax + "r-20"},
         {"blank item", 1, 0, column_next, "1-50, ,2-50", syntax},
         {"bad X-bound item", 1, 0, column_xbound, "2-1.5", syntax + "2-1.5"},
+        {"either-facing prefix is for dislikes only", 1, 0, column_next, "1-50,*2-50", syntax + "*2-50"},
+        // A bad item ends its list: the items after it are never parsed, so a later item's
+        // own failure cannot replace the message.
+        {"bad item ends the next list", 1, 0, column_next, "x3-20,5-0", syntax + "x3-20"},
+        {"bad item ends the Y-bound list", 1, 0, column_ybound, "3-1x,0-20", syntax + "3-1x"},
+        {"bad item ends the dislike list", 1, 0, column_dislike, "x3-20,5-0", syntax + "x3-20"},
         {"ratio 0", 1, 0, column_next, "5-0", "** ERROR : For action 1, invalid ratio 0, or next action 5"},
         {"action 66", 1, 0, column_next, "66-10", "** ERROR : For action 1, invalid ratio 100, or next action 66"},
         {"action 0", 1, 0, column_next, "0-10", "** ERROR : For action 1, invalid ratio 100, or next action 0"},
@@ -208,6 +214,7 @@ TEST_F(Loader, EveryFailureWithItsText)
         {"dislike previous prefix alone", 1, 0, column_dislike, " 10-20:r ", syntax + "10-20:r"},
         {"dislike level 0", 1, 0, column_dislike, "10-0", "** ERROR : For action 1, invalid level 0, or dislike action 10"},
         {"dislike previous 66", 1, 0, column_dislike, "10-20:66", "** ERROR : For action 1, invalid level 20, or dislike action 10"},
+        {"dislike previous wraps negative", 1, 0, column_dislike, "10-20:40000", "** ERROR : For action 1, invalid level 20, or dislike action 10"},
         {"dislike action 66", 1, 0, column_dislike, "r66-20", "** ERROR : For action 1, invalid level 20, or dislike action 66"},
         {"empty sequence", 0, 4, 0, "", "** ERROR : Not define images for dialog animation action : 4 ..."},
         {"sequence image 109", 0, 13, 0, "1,109,2", "** ERROR : Invalid image no. for dialog animation action : 13 ..."},

@@ -453,6 +453,30 @@ TEST_F(TickOnScript, AnsweredCrossingCostsTheWholeStep)
     EXPECT_EQ(max_y - 3, pet_state->y);
 }
 
+// The weights scratch must hold the longest choice list of any kind. Here an X-bound list of
+// twenty items is longer than every next list (one item each): met at the margin, it is
+// weighed whole and its last item can be drawn. A scratch sized from the next lists alone
+// would be overrun here, which the sanitizer build reports.
+TEST_F(TickOnScript, BoundListLongerThanEveryNextListIsWeighedWhole)
+{
+    static const fixture_script script = {
+        /* 1 */ {"1", "1-100"},
+        /* 2 walks left; its X-bound list: nineteen times action 1, then action 3 */
+        {"2,2", "1-100", "-5", "",
+         "1-5,1-5,1-5,1-5,1-5,1-5,1-5,1-5,1-5,1-5,1-5,1-5,1-5,1-5,1-5,1-5,1-5,1-5,1-5,3-5"},
+        /* 3 */ {"3", "3-100"},
+    };
+    start(script.tables(), framed_screen);
+    ASSERT_EQ(20, pet_state->actions[1].xbound_list.count);
+    place_pet(2, 0, 0, min_x + 3, 50);
+    set_history({});
+    random_seed(seed_for_draw(32767));  // picks 999 of 1000: the twentieth item
+    pet_tick();
+    EXPECT_EQ(2, pet_state->current_action) << "the last item of the X-bound list, action 3";
+    for (int k = 0; k < 20; k++)
+        EXPECT_EQ(50, pet_state->weights[k]) << "weight of X-bound item " << k;
+}
+
 TEST_F(TickOnScript, BuiltInWalkTurnsAtTheLeftMargin)
 {
     start(nullptr, engine_setup{1024, 768, 0, 0, 0, 0});
