@@ -1,7 +1,8 @@
 // The loader's fuzz harness: builds a table set from the fuzzer's bytes (the text form of
 // script_text.h), runs the program's start-up on it (load, dead-lock check, warnings,
-// About-box sequences) and, when it loads, a few ticks. Every input must load, or fail
-// with an error message and leave nothing allocated; a broken rule aborts the run.
+// About-box sequences), with one allocation failing when the input asks for it, and, when
+// it loads, a few ticks. Every input must load, or fail with an error message and leave
+// nothing allocated; a broken rule aborts the run.
 #include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -67,7 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     cell_width = frame_cell_size;
     cell_height = frame_cell_size;
     random_use_fixed_seed((uint32_t)size);
-    seam_reset(0, 0);
+    seam_reset(script.failing_allocation(), 0);
     messages_shown = 0;
     last_message[0] = 0;
 
@@ -89,5 +90,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (seam_live_blocks() != 0)
         fail("blocks left after free_pet_state");
     set_active_script(0);
+    seam_reset(0, 0);
     return 0;
 }

@@ -2,6 +2,7 @@
 // line simply ends that text early, as it would in the tables.
 #include "script_text.h"
 
+#include <stdlib.h>
 #include <string.h>
 
 text_script::text_script(const uint8_t *data, size_t size)
@@ -16,6 +17,10 @@ text_script::text_script(const uint8_t *data, size_t size)
         start = end + 1;
         if (!line.empty() && line[0] == '=') {
             sequences_.push_back(line.substr(1));
+            continue;
+        }
+        if (!line.empty() && line[0] == '!') {
+            failing_allocation_ = strtol(line.c_str() + 1, 0, 10);
             continue;
         }
         size_t field_start = 0;
@@ -51,7 +56,7 @@ int write_text_script(FILE *out, const script_tables *script)
         for (int c = 0; c < script_column_count; c++) {
             const char *text = script->columns[c][i];
             if (strchr(text, '\n') || (c < script_column_count - 1 && strchr(text, '|')) ||
-                (c == 0 && text[0] == '='))
+                (c == 0 && (text[0] == '=' || text[0] == '!')))
                 return 0;  // a text the form cannot hold
             if (fprintf(out, c ? "|%s" : "%s", text) < 0)
                 return 0;
