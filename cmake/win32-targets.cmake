@@ -16,10 +16,39 @@ target_link_libraries(moony_shell PUBLIC moony_core user32 gdi32 comctl32 kernel
 # static libraries, which CMake resolves by repeating them on the link line.
 target_link_libraries(moony_core INTERFACE moony_shell)
 
+# The version resource and the manifest take the project's version: a four-part number for
+# Windows, the patch and tweak parts 0 when CMakeLists.txt leaves them out.
+set(MOONY_GENERATED_DIR ${CMAKE_BINARY_DIR}/generated)
+set(MOONY_VERSION_QUAD ${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR})
+foreach(part PATCH TWEAK)
+  if("${PROJECT_VERSION_${part}}" STREQUAL "")
+    string(APPEND MOONY_VERSION_QUAD .0)
+  else()
+    string(APPEND MOONY_VERSION_QUAD .${PROJECT_VERSION_${part}})
+  endif()
+endforeach()
+string(REPLACE . , MOONY_VERSION_NUMBERS ${MOONY_VERSION_QUAD})
+configure_file(resources/moony_version.h.in ${MOONY_GENERATED_DIR}/moony_version.h @ONLY)
+configure_file(resources/moony-paws.manifest.in ${MOONY_GENERATED_DIR}/moony-paws.manifest @ONLY)
+# For scripts/package, which names the zip after it.
+file(CONFIGURE OUTPUT ${MOONY_GENERATED_DIR}/version.txt CONTENT "${PROJECT_VERSION}\n")
+set_source_files_properties(resources/moony-paws.rc PROPERTIES
+    INCLUDE_DIRECTORIES ${MOONY_GENERATED_DIR}
+    OBJECT_DEPENDS "${MOONY_GENERATED_DIR}/moony_version.h;${MOONY_GENERATED_DIR}/moony-paws.manifest")
+
 add_executable(moony-paws WIN32 app/main.cpp resources/moony-paws.rc)
 target_link_libraries(moony-paws PRIVATE moony_shell)
 target_include_directories(moony-paws PRIVATE ${CMAKE_SOURCE_DIR})
 set_target_properties(moony-paws PROPERTIES OUTPUT_NAME moony-paws)
+
+# The Release build is the one handed out (scripts/package): stripped, and byte for byte the
+# same from the same commit wherever and whenever it is built, so without the link time
+# stamp and without the source and build folders in the binary.
+foreach(target moony_core moony_shell moony-paws)
+  target_compile_options(${target} PRIVATE
+      "$<$<AND:$<CONFIG:Release>,$<COMPILE_LANGUAGE:C,CXX>>:-ffile-prefix-map=${CMAKE_SOURCE_DIR}/=;-ffile-prefix-map=${CMAKE_BINARY_DIR}/=>")
+endforeach()
+target_link_options(moony-paws PRIVATE "$<$<CONFIG:Release>:-s;-Wl,--no-insert-timestamp>")
 
 # GoogleTest built from the sources Debian's googletest package ships, with this toolchain.
 # Without them (a plain Windows machine, say) only the program and its tools are built.

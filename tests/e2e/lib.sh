@@ -4,7 +4,7 @@
 # deadlines. Needs DISPLAY and WINEPREFIX set (see scripts/lib/wine-env.sh) and $root.
 
 e2e_build=${MOONY_E2E_BUILD:-$root/build/win64}
-exe=$e2e_build/moony-paws.exe
+exe=${MOONY_E2E_EXE:-$e2e_build/moony-paws.exe}
 probe_exe=$e2e_build/e2e-probe.exe
 pixels="python3 $root/tests/e2e/pixels.py"
 # Runs live next to the prefix, so two Wine environments never share a folder.

@@ -1,0 +1,59 @@
+#!/usr/bin/env python3
+"""Writes the release zip of scripts/package: moony-paws.exe, README.txt and LICENSE, in
+that order, each dated SOURCE_DATE_EPOCH, so that the same inputs always give the same
+bytes. The two texts get Windows line endings; README.txt gets the version filled in and
+must keep within 78 columns, so that it reads well in Notepad.
+
+    release-zip.py OUT.zip VERSION EXE README LICENSE
+"""
+import os
+import sys
+import time
+import zipfile
+
+MAX_COLUMNS = 78
+
+
+def windows_text(path, version):
+    with open(path, encoding="utf-8") as f:
+        text = f.read().replace("@VERSION@", version)
+    lines = text.replace("\r\n", "\n").split("\n")
+    if lines and lines[-1] == "":
+        lines.pop()
+    for number, line in enumerate(lines, 1):
+        if len(line) > MAX_COLUMNS:
+            sys.exit(f"{path}:{number}: {len(line)} columns, more than {MAX_COLUMNS}")
+    return ("\r\n".join(lines) + "\r\n").encode("utf-8")
+
+
+def main(argv):
+    if len(argv) != 6:
+        sys.exit(__doc__.strip().splitlines()[-1].strip())
+    out, version, exe, readme, licence = argv[1:]
+    epoch = int(os.environ.get("SOURCE_DATE_EPOCH", "0"))
+    # A zip entry holds a local date and time (in two-second steps, from 1980 on): taken in
+    # UTC they are the same for every builder.
+    stamp = time.gmtime(max(epoch, 315532800))[:6]
+
+    with open(exe, "rb") as f:
+        exe_bytes = f.read()
+    entries = [
+        ("moony-paws.exe", exe_bytes),
+        ("README.txt", windows_text(readme, version)),
+        ("LICENSE", windows_text(licence, version)),
+    ]
+
+    part = out + ".part"
+    with zipfile.ZipFile(part, "w") as z:
+        for name, data in entries:
+            info = zipfile.ZipInfo(name, date_time=stamp)
+            info.create_system = 0  # MS-DOS: no Unix owner or permissions recorded
+            info.external_attr = 0
+            info.compress_type = zipfile.ZIP_DEFLATED
+            z.writestr(info, data, compresslevel=9)
+    os.replace(part, out)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))

@@ -1,0 +1,82 @@
+#!/usr/bin/env python3
+"""Looks inside a release zip of scripts/package as a user would find it: the entries, the
+README.txt a user reads in Notepad, and the version the exe carries against the version in
+the zip's name. Prints one line per fault; exits 1 when there is any.
+
+    inspect_release.py ZIP
+"""
+import io
+import re
+import struct
+import sys
+import zipfile
+
+ENTRIES = ["moony-paws.exe", "README.txt", "LICENSE"]
+MAX_COLUMNS = 78
+
+
+def text_faults(name, data):
+    faults = []
+    if not data.endswith(b"\r\n"):
+        faults.append(f"{name}: does not end with CR LF")
+    for number, line in enumerate(data.split(b"\r\n")[:-1], 1):
+        if b"\n" in line or b"\r" in line:
+            faults.append(f"{name}:{number}: a line end that is not CR LF")
+        if len(line) > MAX_COLUMNS:
+            faults.append(f"{name}:{number}: {len(line)} columns, more than {MAX_COLUMNS}")
+    return faults
+
+
+def version_faults(exe, version):
+    """The version resource's numbers and strings and the manifest's assembly version."""
+    parts = [int(p) for p in version.split(".")] + [0] * (4 - len(version.split(".")))
+    faults = []
+    # VS_FIXEDFILEINFO: its signature, then struct version, then file and product versions.
+    at = exe.find(struct.pack("<I", 0xFEEF04BD))
+    if at < 0:
+        return ["moony-paws.exe: no version resource"]
+    ms, ls, pms, pls = struct.unpack_from("<4I", exe, at + 8)
+    for what, hi, lo in (("file", ms, ls), ("product", pms, pls)):
+        numbers = [hi >> 16, hi & 0xFFFF, lo >> 16, lo & 0xFFFF]
+        if numbers != parts:
+            faults.append(f"moony-paws.exe: {what} version numbers {numbers}, expected {parts}")
+    for key in ("FileVersion", "ProductVersion"):
+        # The key in UTF-16, its terminator and padding, then the value up to its own.
+        found = re.search(re.escape(key.encode("utf-16-le")) + rb"(?:\0\0)+((?:[^\0]\0)*)",
+                          exe)
+        text = found.group(1).decode("utf-16-le") if found else None
+        if text != version:
+            faults.append(f"moony-paws.exe: {key} string {text!r}, expected {version!r}")
+    found = re.search(rb'name="MoonyPaws\.DesktopPet" version="([^"]*)"', exe)
+    quad = ".".join(str(p) for p in parts)
+    if not found or found.group(1).decode() != quad:
+        got = found.group(1).decode() if found else None
+        faults.append(f"moony-paws.exe: manifest assembly version {got!r}, expected {quad!r}")
+    return faults
+
+
+def main(argv):
+    if len(argv) != 2:
+        sys.exit(__doc__.strip().splitlines()[-1].strip())
+    path = argv[1]
+    named = re.search(r"moony-paws-([0-9]+(?:\.[0-9]+){1,3})-win64\.zip$", path)
+    if not named:
+        sys.exit(f"{path}: not named moony-paws-<version>-win64.zip")
+    with zipfile.ZipFile(path) as z:
+        names = z.namelist()
+        files = {name: z.read(name) for name in names}
+    faults = []
+    if names != ENTRIES:
+        faults.append(f"entries {names}, expected {ENTRIES}")
+    for name in ("README.txt", "LICENSE"):
+        if name in files:
+            faults += text_faults(name, files[name])
+    if "moony-paws.exe" in files:
+        faults += version_faults(files["moony-paws.exe"], named.group(1))
+    for fault in faults:
+        print(fault)
+    return 1 if faults else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
