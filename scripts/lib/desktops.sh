@@ -21,6 +21,9 @@
 #   shots (import) and input (xdotool) go to the Xephyr display itself, never to the Xvfb.
 #   The host pointer must stay off the Xephyr windows: Xephyr follows it.
 
+# Its free display numbers; a caller given DISPLAY and WINEPREFIX may not have sourced it.
+command -v free_display_number >/dev/null || . "$(dirname "${BASH_SOURCE[0]}")/wine-env.sh"
+
 xephyr_pid=""
 desktop_host_display=""
 
