@@ -99,3 +99,7 @@ endif()
 add_executable(e2e-probe tools/e2e/probe.cpp)
 add_executable(e2e-floor tools/e2e/floor.cpp)
 target_link_libraries(e2e-floor PRIVATE user32 gdi32)
+
+# The desktop under test: monitors, DPI, display changes and a full-screen stand-in.
+add_executable(display-tool tools/e2e/display.cpp)
+target_link_libraries(display-tool PRIVATE user32 gdi32)

@@ -2,7 +2,7 @@
 # need and this machine lacks. Debian's package names.
 moony_packages="cmake make g++ googletest libgtest-dev libbenchmark-dev valgrind python3
  g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
- wine wine64 xvfb x11-utils x11-xserver-utils xdotool imagemagick
+ wine wine64 xvfb xserver-xephyr x11-utils x11-xserver-utils xdotool imagemagick
  clang libfuzzer-14-dev"
 
 ensure_packages() {

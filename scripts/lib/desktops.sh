@@ -1,0 +1,101 @@
+# Sourced after wine-env.sh by scripts that test today's desktops: a nested X server
+# (Xephyr) inside the private Xvfb that shows Wine two monitors, or one monitor whose mode
+# a program can change, and the DPI setting of the prefix. Started and stopped by PID.
+#
+#   wine_env_start new           the Xvfb and the prefix, as for every script
+#   desktop_start two|changing   Xephyr on its own display; Wine runs there from now on
+#   desktop_set_dpi 192          before the program starts (96 puts it back)
+#   ...
+#   desktop_stop                 in the exit trap, before wine_env_stop
+#
+# Facts this rests on (Wine 8):
+# - Wine reads the monitors from the X server its desktop process started on. A wineserver
+#   already running keeps that desktop, so desktop_start stops the server first and starts
+#   a new one with DISPLAY pointing at Xephyr; every later Wine process inherits DISPLAY.
+# - With RandR on, Wine asks RandR and sees one monitor; only with RandR off does it read
+#   Xinerama's two heads. Under RandR, ChangeDisplaySettingsExA changes Xephyr's mode and
+#   Wine sends WM_DISPLAYCHANGE to every top-level window.
+# - Xephyr resets (and puts the pointer back in the middle) whenever its last client leaves
+#   unless started with -noreset; between two xdotool calls there may be no client at all.
+# - The second head's Xephyr window lies beyond the 1024x768 Xvfb; that does no harm, as
+#   shots (import) and input (xdotool) go to the Xephyr display itself, never to the Xvfb.
+#   The host pointer must stay off the Xephyr windows: Xephyr follows it.
+
+# Its free display numbers; a caller given DISPLAY and WINEPREFIX may not have sourced it.
+command -v free_display_number >/dev/null || . "$(dirname "${BASH_SOURCE[0]}")/wine-env.sh"
+
+xephyr_pid=""
+desktop_host_display=""
+
+# Two heads side by side, top-aligned: an L-shaped desktop with a gap below the second.
+desktop_two_monitors="+xinerama -extension RANDR -screen 1024x768+0+0 -screen 800x600+1024+0"
+# One head with RandR, so that a program can change its mode.
+desktop_changing_monitor="-screen 1024x768"
+
+# desktop_start two|changing: starts Xephyr on a free display inside the current one and
+# moves Wine there. Retries another number when a second script took the same one.
+desktop_start() {
+    local layout n tries=0 waited
+    case "$1" in
+        two) layout=$desktop_two_monitors ;;
+        changing) layout=$desktop_changing_monitor ;;
+        *) echo "desktop_start: two or changing, not '$1'" >&2; return 2 ;;
+    esac
+    desktop_host_display=$DISPLAY
+    wineserver -k >/dev/null 2>&1
+    wineserver -w >/dev/null 2>&1
+    while [ $tries -lt 20 ]; do
+        n=$(free_display_number)
+        # shellcheck disable=SC2086  # the layout is a list of arguments
+        DISPLAY=$desktop_host_display Xephyr ":$n" $layout -nolisten tcp -noreset >/dev/null 2>&1 &
+        xephyr_pid=$!
+        waited=0
+        while kill -0 "$xephyr_pid" 2>/dev/null && [ $waited -lt 100 ]; do
+            if DISPLAY=":$n" xdpyinfo >/dev/null 2>&1; then
+                sleep 0.5
+                if kill -0 "$xephyr_pid" 2>/dev/null; then
+                    export DISPLAY=":$n"
+                    wineserver -p >/dev/null 2>&1
+                    return 0
+                fi
+                break
+            fi
+            sleep 0.2
+            waited=$((waited + 1))
+        done
+        kill "$xephyr_pid" 2>/dev/null
+        wait "$xephyr_pid" 2>/dev/null
+        xephyr_pid=""
+        tries=$((tries + 1))
+        sleep 0.$((RANDOM % 9 + 1))
+    done
+    echo "could not start Xephyr" >&2
+    return 1
+}
+
+# Stops the Wine processes on the Xephyr display, then Xephyr, and gives the Xvfb back to
+# DISPLAY; a later Wine process starts a new server there.
+desktop_stop() {
+    if [ -n "${WINEPREFIX:-}" ]; then
+        wineserver -k >/dev/null 2>&1 || true
+        wineserver -w >/dev/null 2>&1 || true
+    fi
+    if [ -n "$xephyr_pid" ]; then
+        kill "$xephyr_pid" 2>/dev/null || true
+        wait "$xephyr_pid" 2>/dev/null || true
+        xephyr_pid=""
+    fi
+    if [ -n "$desktop_host_display" ]; then
+        export DISPLAY=$desktop_host_display
+        desktop_host_display=""
+        # As wine_env_start left it: one server kept alive between programs.
+        [ -n "${WINEPREFIX:-}" ] && wineserver -p >/dev/null 2>&1
+    fi
+}
+
+# desktop_set_dpi DPI: the prefix's screen DPI (96 is Windows' 100 %, 192 its 200 %). Read
+# by each Wine process as it starts: GetDpiForSystem, GetDpiForMonitor and GetDpiForWindow
+# then all give it, for every monitor.
+desktop_set_dpi() {
+    wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f >/dev/null 2>&1
+}
