@@ -6,12 +6,14 @@
 #include <string.h>
 
 #include "about/about_state.h"
-#include "app/shell.h"
+#include "behaviour/about_sequence.h"
 #include "behaviour/pet_state.h"
 #include "resources/resource_ids.h"
+#include "shell/shell.h"
 
 int scroll_offset;
 about_box_state about_box;
+static int about_open;  // 1 from the box's creation until its destruction
 
 static const UINT_PTR about_timer = 1;
 
@@ -187,13 +189,14 @@ static INT_PTR CALLBACK about_box_procedure(HWND dialog, UINT message, WPARAM wp
         if (wparam != IDOK && wparam != IDCANCEL)
             return FALSE;
         DestroyWindow(dialog);
-        unregister_dialog(dialog);
-        about_open = 0;
         return TRUE;
     case WM_DESTROY:
+        // Also when a fatal warning destroys the box: the list keeps no dead dialog.
         KillTimer(dialog, about_timer);
         release_surfaces();
         release_picture(dialog);
+        unregister_dialog(dialog);
+        about_open = 0;
         return FALSE;
     }
     return FALSE;

@@ -5,7 +5,5 @@
 
 extern int scroll_offset;  // perforation scroll, never reset: a reopened box continues it
 
+// Opens the box over owner, unless it is open already.
 void open_about_box(HWND owner);
-void pick_about_sequence(void);
-void advance_about_frame(void);
-int current_about_image(void);

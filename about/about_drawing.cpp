@@ -6,12 +6,12 @@
 #include <stdlib.h>
 
 #include "about/about_box.h"
+#include "behaviour/about_sequence.h"
 #include "behaviour/pet_state.h"
-#include "render/drawing.h"
+#include "shell/sprite_cells.h"
 
 static const COLORREF black = RGB(0, 0, 0);
 static const COLORREF white = RGB(255, 255, 255);
-static const COLORREF key_colour = RGB(255, 255, 0);
 
 void draw_logo(HDC target)
 {
@@ -48,22 +48,13 @@ static void place_hole(int x, int y)
 }
 
 // The cell of a signed image number (negative: mirrored) into the film's picture window,
-// with the key colour transparent, composed the way display mode 0 puts the pet on its
+// with the key colour transparent, drawn the way display mode 0 puts the pet on its
 // backdrop. The film buffer keeps its default colours, black text on white.
 static void draw_cat(int image)
 {
     const about_box_state &box = about_box;
-    HDC film = box.surfaces[about_film_buffer];
-    HDC scratch = box.surfaces[about_cat_scratch];
-    HDC mask = box.surfaces[about_cat_mask];
-    copy_cell(scratch, abs(image) - 1, image < 0);
-    SetBkColor(scratch, key_colour);
-    BitBlt(mask, 0, 0, frame_cell_size, frame_cell_size, scratch, 0, 0, SRCCOPY);
-    BitBlt(film, cat_left, cat_top, frame_cell_size, frame_cell_size, mask, 0, 0, SRCAND);
-    SetTextColor(scratch, white);
-    SetBkColor(scratch, black);
-    BitBlt(scratch, 0, 0, frame_cell_size, frame_cell_size, mask, 0, 0, SRCAND);
-    BitBlt(film, cat_left, cat_top, frame_cell_size, frame_cell_size, scratch, 0, 0, SRCPAINT);
+    draw_keyed_cell(box.surfaces[about_film_buffer], cat_left, cat_top, abs(image) - 1, image < 0,
+                    box.surfaces[about_cat_scratch], box.surfaces[about_cat_mask]);
 }
 
 void compose_film_strip(void)

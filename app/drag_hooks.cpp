@@ -1,11 +1,25 @@
 // The platform side of carrying the pet: mouse capture, the drag cursor and the window
 // move that the drag state machine in behaviour/drag.cpp asks for.
+#include "app/drag_hooks.h"
+
 #include <windows.h>
 
 #include "behaviour/platform_hooks.h"
-#include "render/drawing.h"
+#include "render/window_move.h"
+#include "resources/resource_ids.h"
+#include "shell/shell.h"
 
+static HCURSOR drag_cursor;   // a shared resource cursor: never destroyed
 static HCURSOR saved_cursor;  // the cursor in use at the grab, put back at the release
+
+int load_drag_cursor(void)
+{
+    drag_cursor = LoadCursorA(module_instance, MAKEINTRESOURCEA(IDC_GRAB));
+    if (drag_cursor)
+        return 1;
+    fatal_warning(NULL, "Fail to load the cursor image");
+    return 0;
+}
 
 void drag_capture_pointer(void *window) { SetCapture((HWND)window); }
 

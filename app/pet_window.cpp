@@ -5,17 +5,22 @@
 #include <stdint.h>
 
 #include "about/about_box.h"
-#include "app/shell.h"
 #include "behaviour/drag.h"
 #include "behaviour/pet_state.h"
+#include "behaviour/settings_values.h"
 #include "behaviour/tick.h"
-#include "render/drawing.h"
+#include "render/composition.h"
+#include "render/drawing_surfaces.h"
 #include "render/shape_regions.h"
+#include "render/window_move.h"
 #include "resources/resource_ids.h"
 #include "settings/option_dialog.h"
-#include "settings/settings_values.h"
+#include "shell/shell.h"
 
 enum { pet_timer_id = 1 };
+
+static HMENU loaded_menu;  // menu 105, destroyed with the pet window
+static HMENU popup_menu;   // its submenu 0, the one the pet shows
 
 void register_pet_window_class(void)
 {
@@ -61,6 +66,16 @@ void place_pet_window(void)
                  SWP_NOZORDER | SWP_FRAMECHANGED | SWP_HIDEWINDOW);
 }
 
+int load_pet_menu(void)
+{
+    loaded_menu = LoadMenuA(module_instance, MAKEINTRESOURCEA(IDM_POPUP));
+    popup_menu = loaded_menu ? GetSubMenu(loaded_menu, 0) : NULL;
+    if (popup_menu)
+        return 1;
+    fatal_warning(NULL, "Insufficient memory to load pop-up menu");
+    return 0;
+}
+
 int start_pet_timer(void)
 {
     if (SetTimer(pet_window, pet_timer_id, (UINT)pet_state->tick_interval, NULL))
@@ -84,7 +99,7 @@ void pet_timer_tick(HWND window)
     int frame_changed = draw_image != old_image || draw_mirrored != old_mirrored;
     // The shape goes first, so that the move shows the new frame in the new shape.
     if (current_settings.mode != 0 && frame_changed)
-        apply_shape_region();
+        apply_shape_region(window);
     // A tick that changed nothing costs no window operation.
     if (frame_changed || window_x != old_x || window_y != old_y)
         move_pet_window(window, old_x, old_y, 1);
@@ -107,7 +122,6 @@ static const menu_command menu_commands[] = {
     {IDM_CONTINUE, keep_going},
     {IDM_OPTION, open_option_dialog},
 };
-static_assert(sizeof menu_commands / sizeof menu_commands[0] == 4, "four menu commands");
 
 // Message handlers. Pointer positions come as signed 16-bit client coordinates.
 
@@ -118,10 +132,14 @@ static void on_destroy(HWND window, WPARAM, LPARAM)
 {
     KillTimer(window, pet_timer_id);
     release_drawing_surfaces();
+    if (loaded_menu)
+        DestroyMenu(loaded_menu);
+    loaded_menu = NULL;
+    popup_menu = NULL;
     PostQuitMessage(0);
 }
 
-static void on_paint(HWND window, WPARAM, LPARAM) { paint_pet(window); }
+static void on_paint(HWND window, WPARAM, LPARAM) { paint_pet(window, compose_buffer); }
 
 static void on_timer(HWND window, WPARAM, LPARAM) { pet_timer_tick(window); }
 
@@ -183,7 +201,6 @@ static const message_route pet_messages[] = {
     {WM_RBUTTONDOWN, show_popup_menu},
     {WM_RBUTTONUP, NULL},  // consumed, so no context-menu message follows
 };
-static_assert(sizeof pet_messages / sizeof pet_messages[0] == 12, "twelve handled messages");
 
 LRESULT CALLBACK pet_window_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
 {

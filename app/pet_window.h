@@ -11,6 +11,7 @@ void register_pet_window_class(void);
 int create_pet_window(void);   // hidden; 0 after the warning when it cannot be made
 void restyle_pet_window(void);  // no caption, no sizing frame, no taskbar button
 void place_pet_window(void);    // at the start position, still hidden
+int load_pet_menu(void);       // the pop-up menu; 0 after the warning when it cannot be loaded
 int start_pet_timer(void);     // timer 1 at the pet's tick interval; 0 after the warning
 LRESULT CALLBACK pet_window_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
 

@@ -2,12 +2,14 @@
 // program with exit code 0 after its message has been shown.
 #include "app/startup.h"
 
+#include "app/drag_hooks.h"
 #include "app/pet_window.h"
-#include "app/shell.h"
 #include "behaviour/pet_state.h"
-#include "render/drawing.h"
+#include "render/drawing_surfaces.h"
 #include "render/shape_regions.h"
+#include "render/window_move.h"
 #include "settings/settings_file.h"
+#include "shell/shell.h"
 
 static void read_screen_geometry(void)
 {
@@ -30,10 +32,15 @@ int start_up(HINSTANCE instance, int show_command)
         return 0;
     restyle_pet_window();
     place_pet_window();
+    if (!load_drag_cursor())
+        return 0;
     if (!create_drawing_surfaces(pet_window))
         return 0;
-    if (!prepare_window_shape())
+    if (!load_pet_menu())
         return 0;
+    if (!prepare_window_shape(pet_window))
+        return 0;
+    capture_backdrop(pet_window);  // mode 0, before the window shows
     if (!start_pet_timer())
         return 0;
     ShowWindow(pet_window, show_command);

@@ -5,7 +5,7 @@
 
 #include "behaviour/pet_state.h"
 #include "behaviour/platform_hooks.h"
-#include "settings/settings_values.h"
+#include "behaviour/settings_values.h"
 
 int32_t dragging;       // 1 from the grab until the release
 int32_t grab_offset_x;  // pointer inside the pet window at the grab; 0 when not held
@@ -57,16 +57,16 @@ void grab_pet(void *window, int32_t key_state, int32_t pointer_x, int32_t pointe
 
     pet_state->grab_saved_action = pet_state->current_action;
     pet_state->grab_saved_facing = pet_state->facing;
-    pet_state->drag_state = 0;
+    pet_state->drag_state = drag_still;
     int32_t start = pet_state->actions[pet_state->grab_saved_action].drag_start_action;
     if (start == 0)
         return;
     if (start > 0 && start - 1 == pet_state->current_action) {
-        pet_state->drag_state = 1;
+        pet_state->drag_state = drag_own_action;
         return;
     }
     switch_to_drag_action(start);
-    pet_state->drag_state = 2;
+    pet_state->drag_state = drag_switched_action;
 }
 
 void drag_pet(void *window, int32_t key_state, int32_t pointer_x, int32_t pointer_y)
@@ -108,9 +108,9 @@ void release_pet(void *window, int32_t key_state, int32_t pointer_x, int32_t poi
     drag_release_pointer();
     dragging = 0;
 
-    if (pet_state->drag_state == 0)
+    if (pet_state->drag_state == drag_still)
         return;
-    if (pet_state->drag_state == 2) {
+    if (pet_state->drag_state == drag_switched_action) {
         pet_state->current_action = pet_state->grab_saved_action;
         pet_state->frame_index = 0;
         pet_state->facing = pet_state->grab_saved_facing;
@@ -119,12 +119,12 @@ void release_pet(void *window, int32_t key_state, int32_t pointer_x, int32_t poi
     int32_t end = pet_state->actions[pet_state->grab_saved_action].drag_end_action;
     if (end != 0 && (end < 0 || end - 1 != pet_state->grab_saved_action))
         switch_to_drag_action(end);
-    pet_state->drag_state = 0;
+    pet_state->drag_state = drag_still;
 }
 
 void drag_step(void)
 {
-    if (pet_state->drag_state == 0)
+    if (pet_state->drag_state == drag_still)
         return;
     pet_state->frame_index++;
     if (pet_state->frame_index >= pet_state->actions[pet_state->current_action].image_count)

@@ -10,7 +10,7 @@
 #include "behaviour/platform_hooks.h"
 #include "behaviour/random.h"
 #include "behaviour/script_tables.h"
-#include "settings/settings_values.h"
+#include "behaviour/settings_values.h"
 
 // A random start inside low .. low + room - 1; no draw at all when there is no room, so
 // the other axis then gets the first number.

@@ -12,6 +12,13 @@ enum {
     frame_cell_size = 42,     // the pet window is one cell, 42 by 42
 };
 
+// What a held pet plays, kept in drag_state from the grab to the release.
+enum drag_state_value {
+    drag_still = 0,            // not held, or the held action has no drag animation
+    drag_own_action = 1,       // the held action is its own drag-start action and plays on
+    drag_switched_action = 2,  // the drag-start action plays; the release goes back first
+};
+
 // One weighted successor of a next, X-bound or Y-bound list.
 struct choice_item {
     int16_t ratio;     // per mille (the script's percentage times 10)
@@ -84,7 +91,7 @@ struct pet_state_record {
     uint8_t history_facing[history_length];  // 0 or 1; 2 empty
     int32_t grab_saved_action;
     int32_t grab_saved_facing;
-    int32_t drag_state;
+    int32_t drag_state;  // a drag_state_value
     int32_t about_sequence;
     int32_t about_frame;
 };

@@ -6,7 +6,7 @@
 
 #include "behaviour/pet_state.h"
 #include "behaviour/random.h"
-#include "settings/settings_values.h"
+#include "behaviour/settings_values.h"
 
 enum { loop_retry_limit = 10, longest_loop = 15, random_range = 32768 };
 

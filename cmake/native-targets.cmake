@@ -41,3 +41,10 @@ if(SIM_SOURCES)
   add_executable(moony-paws-sim ${SIM_SOURCES})
   target_link_libraries(moony-paws-sim PRIVATE moony_core)
 endif()
+
+# The layer rule of the program's folders: a file that includes upward fails this test,
+# which names it.
+find_package(Python3 COMPONENTS Interpreter QUIET)
+if(Python3_Interpreter_FOUND)
+  add_test(NAME layer_rule COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/tools/check-layers ${CMAKE_SOURCE_DIR})
+endif()

@@ -1,20 +1,19 @@
 # Win32 build: the shell library, moony-paws.exe and the Win32 test executables.
 add_compile_definitions(WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0601)
 
-# Everything of the program but its entry, so that the Win32 tests link the real code.
-file(GLOB SHELL_SOURCES CONFIGURE_DEPENDS
-     ${CMAKE_SOURCE_DIR}/app/*.cpp
-     ${CMAKE_SOURCE_DIR}/settings/*.cpp
+# Everything of the program but its entry, so that the Win32 tests link the real code. An
+# object library: every object goes on the link line ahead of the engine, so the engine's
+# calls out (script_message, the drag hooks) find their definitions without a library cycle.
+file(GLOB PROGRAM_SOURCES CONFIGURE_DEPENDS
+     ${CMAKE_SOURCE_DIR}/shell/*.cpp
      ${CMAKE_SOURCE_DIR}/render/*.cpp
-     ${CMAKE_SOURCE_DIR}/about/*.cpp)
-list(REMOVE_ITEM SHELL_SOURCES
-     ${CMAKE_SOURCE_DIR}/app/main.cpp
-     ${CMAKE_SOURCE_DIR}/settings/settings_values.cpp)
-add_library(moony_shell STATIC ${SHELL_SOURCES})
-target_link_libraries(moony_shell PUBLIC moony_core user32 gdi32 comctl32 kernel32)
-# The engine calls back into the shell (script_message, the drag hooks): a cycle of two
-# static libraries, which CMake resolves by repeating them on the link line.
-target_link_libraries(moony_core INTERFACE moony_shell)
+     ${CMAKE_SOURCE_DIR}/settings/*.cpp
+     ${CMAKE_SOURCE_DIR}/about/*.cpp
+     ${CMAKE_SOURCE_DIR}/app/*.cpp)
+list(REMOVE_ITEM PROGRAM_SOURCES ${CMAKE_SOURCE_DIR}/app/main.cpp)
+add_library(moony_program OBJECT ${PROGRAM_SOURCES})
+target_include_directories(moony_program PUBLIC ${CMAKE_SOURCE_DIR})
+target_link_libraries(moony_program PUBLIC moony_core user32 gdi32 comctl32 kernel32)
 
 # The version resource and the manifest take the project's version: a four-part number for
 # Windows, the patch and tweak parts 0 when CMakeLists.txt leaves them out.
@@ -37,7 +36,7 @@ set_source_files_properties(resources/moony-paws.rc PROPERTIES
     OBJECT_DEPENDS "${MOONY_GENERATED_DIR}/moony_version.h;${MOONY_GENERATED_DIR}/moony-paws.manifest")
 
 add_executable(moony-paws WIN32 app/main.cpp resources/moony-paws.rc)
-target_link_libraries(moony-paws PRIVATE moony_shell)
+target_link_libraries(moony-paws PRIVATE moony_program)
 target_include_directories(moony-paws PRIVATE ${CMAKE_SOURCE_DIR})
 set_target_properties(moony-paws PROPERTIES OUTPUT_NAME moony-paws)
 
@@ -60,14 +59,17 @@ add_subdirectory(${MOONY_GTEST_SOURCE} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FR
 
 # One executable per tests/win32/test_*.cpp, each a single CTest test: every Wine start
 # costs a second or more, so GoogleTest runs the cases inside one process.
+# The support tools are compiled once for all of them.
 file(GLOB WIN32_SUPPORT_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/win32/support/*.cpp)
+add_library(win32_test_support STATIC ${WIN32_SUPPORT_SOURCES})
+target_include_directories(win32_test_support PUBLIC ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tests/win32)
+target_link_libraries(win32_test_support PUBLIC moony_core gtest user32 gdi32)
 file(GLOB WIN32_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/win32/test_*.cpp)
 foreach(test_source ${WIN32_TEST_SOURCES})
   get_filename_component(test_name ${test_source} NAME_WE)
-  add_executable(win32_${test_name} ${test_source} ${WIN32_SUPPORT_SOURCES} resources/moony-paws.rc)
-  target_include_directories(win32_${test_name} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tests/win32)
+  add_executable(win32_${test_name} ${test_source} resources/moony-paws.rc)
   target_compile_definitions(win32_${test_name} PRIVATE MOONY_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
-  target_link_libraries(win32_${test_name} PRIVATE moony_shell gtest gtest_main)
+  target_link_libraries(win32_${test_name} PRIVATE win32_test_support moony_program gtest gtest_main)
   add_test(NAME win32_${test_name} COMMAND win32_${test_name})
   set_tests_properties(win32_${test_name} PROPERTIES TIMEOUT 900)
 endforeach()
@@ -96,7 +98,13 @@ else()
 endif()
 
 # The end-to-end tests' probe and the cost floor of scripts/measure-cost (console programs).
-add_executable(e2e-probe tools/e2e/probe.cpp)
+# The dialogs held open for scripts/screenshot-dialogs (a console program).
+add_executable(dialog-showcase tools/showcase/dialog_showcase.cpp resources/moony-paws.rc)
+target_link_libraries(dialog-showcase PRIVATE moony_program)
+
+# The probe counts GDI objects with the Win32 tests' own counter.
+add_executable(e2e-probe tools/e2e/probe.cpp tests/win32/support/gdi_objects.cpp)
+target_include_directories(e2e-probe PRIVATE ${CMAKE_SOURCE_DIR}/tests/win32)
 add_executable(e2e-floor tools/e2e/floor.cpp)
 target_link_libraries(e2e-floor PRIVATE user32 gdi32)
 

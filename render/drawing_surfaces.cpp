@@ -1,25 +1,19 @@
 // Making and releasing the pet window's drawing surfaces: the sprite sheet, the silhouette
-// mask and its bits, the backdrop surfaces of mode 0, the compose buffer, the drag cursor
-// and the pop-up menu. Everything is made once at start-up and released once, when the
-// pet window is destroyed.
+// mask and its bits, the backdrop surfaces of mode 0 and the compose buffer. Everything is
+// made once at start-up and released once, when the pet window is destroyed.
 #include "render/drawing_surfaces.h"
 
 #include <stdint.h>
 #include <string.h>
 
-#include "app/shell.h"
 #include "behaviour/allocation.h"
 #include "behaviour/pet_state.h"
-#include "render/drawing.h"
+#include "behaviour/settings_values.h"
 #include "render/shape_regions.h"
 #include "render/silhouette.h"
 #include "resources/resource_ids.h"
-#include "settings/settings_values.h"
-
-HDC sheet_surface;
-int sheet_columns;
-int sheet_rows;
-HCURSOR drag_cursor;  // a shared resource cursor: never destroyed
+#include "shell/shell.h"
+#include "shell/sprite_cells.h"
 
 HDC backdrop;
 HDC sprite_scratch;
@@ -35,7 +29,6 @@ static HBITMAP mask_bitmap;
 static HBITMAP compose_bitmap;
 static HBITMAP sheet_bitmap;
 static HBITMAP silhouette_bitmap;
-static HMENU loaded_menu;  // menu 105; popup_menu is its submenu 0
 
 static HDC window_dc;        // the pet window's device context during the set-up only
 static HWND window_dc_owner;
@@ -135,9 +128,6 @@ int create_drawing_surfaces(HWND window)
     window_dc_owner = window;
     if (!window_dc)
         return give_up("Fail to identify the window device context");
-    drag_cursor = LoadCursorA(module_instance, MAKEINTRESOURCEA(IDC_GRAB));
-    if (!drag_cursor)
-        return give_up("Fail to load the cursor image");
 
     int backdrop_mode = current_settings.mode == 0;
     if (backdrop_mode) {
@@ -177,26 +167,7 @@ int create_drawing_surfaces(HWND window)
     SelectObject(sheet_surface, sheet_bitmap);
     ReleaseDC(window, window_dc);
     window_dc = NULL;
-
-    loaded_menu = LoadMenuA(module_instance, MAKEINTRESOURCEA(IDM_POPUP));
-    popup_menu = loaded_menu ? GetSubMenu(loaded_menu, 0) : NULL;
-    if (!popup_menu)
-        return give_up("Insufficient memory to load pop-up menu");
     return 1;
-}
-
-void prepare_backdrop(void)
-{
-    // The window owns the region from here on; a refused one stays ours to release.
-    HRGN rectangle = CreateRectRgn(0, 0, frame_cell_size, frame_cell_size);
-    if (rectangle && !SetWindowRgn(pet_window, rectangle, TRUE)) {
-        DeleteObject(rectangle);
-        rectangle = NULL;
-    }
-    current_region = rectangle;
-    // The window is still hidden: the capture holds the desktop without the pet.
-    BitBlt(backdrop, 0, 0, frame_cell_size, frame_cell_size, screen_surface, window_x, window_y,
-           SRCCOPY);
 }
 
 static void release_surface(HDC *surface, HBITMAP *bitmap)
@@ -230,10 +201,6 @@ void release_drawing_surfaces(void)
     // Kept for the whole run and let go with the window, which is the end of the run.
     seam_free(silhouette_bits);
     silhouette_bits = NULL;
-    if (loaded_menu)
-        DestroyMenu(loaded_menu);
-    loaded_menu = NULL;
-    popup_menu = NULL;
     sheet_columns = 0;
     sheet_rows = 0;
 }

@@ -1,15 +1,19 @@
-// The pet window's memory surfaces, shared by their set-up and the composition code (and
-// read by the Win32 tests, which compare their pixels).
+// The pet window's memory surfaces: made once at start-up, released once when the pet
+// window is destroyed, and shared by the composition and move code (and read by the Win32
+// tests, which compare their pixels). The sprite sheet they load is in shell/sprite_cells.h.
 #pragma once
 
 #include <windows.h>
 
-extern HDC backdrop;          // mode 0: the screen beneath the window at the last move
-extern HDC sprite_scratch;    // mode 0: the cell, then the cell on black; the old backdrop
-extern HDC mask_scratch;      // mode 0: monochrome, 1 where the cell shows the key colour
-extern HDC screen_surface;    // mode 0: the whole display, source of backdrop captures
-extern HDC compose_buffer;    // the finished frame, copied to the window in one blit
+extern HDC backdrop;            // mode 0: the screen beneath the window at the last move
+extern HDC sprite_scratch;      // mode 0: the cell, then the cell on black; the old backdrop
+extern HDC mask_scratch;        // mode 0: monochrome, 1 where the cell shows the key colour
+extern HDC screen_surface;      // mode 0: the whole display, source of backdrop captures
+extern HDC compose_buffer;      // the finished frame, copied to the window in one blit
 extern HDC silhouette_surface;  // modes other than 0: holds the mask bitmap
 
-// Composes the frame of draw_image and draw_mirrored into compose_buffer by the run's mode.
-void compose_frame(void);
+// Every surface the run's mode needs, compatible with the window's; 0 after the failure
+// has been reported and what was made released.
+int create_drawing_surfaces(HWND window);
+// Safe to call twice and after a set-up that stopped half-way.
+void release_drawing_surfaces(void);

@@ -5,12 +5,11 @@
 
 #include <string.h>
 
-#include "app/shell.h"
 #include "behaviour/allocation.h"
 #include "behaviour/pet_state.h"
-#include "render/drawing.h"
+#include "behaviour/settings_values.h"
 #include "render/silhouette.h"
-#include "settings/settings_values.h"
+#include "shell/shell.h"
 
 HRGN current_region;     // the system owns it once given; never released here
 HRGN *regions_as_drawn;  // mode 1 only, image_count entries, none where a cell is empty
@@ -86,7 +85,7 @@ static HRGN copy_precomputed_region(void)
     return copy;
 }
 
-void apply_shape_region(void)
+void apply_shape_region(HWND window)
 {
     current_region = NULL;
     if (current_settings.mode == 1)
@@ -96,7 +95,7 @@ void apply_shape_region(void)
     if (!current_region)
         return;  // the window keeps the shape it had
     // A refused region stays ours and would leak; the window keeps its old shape.
-    if (!SetWindowRgn(pet_window, current_region, TRUE)) {
+    if (!SetWindowRgn(window, current_region, TRUE)) {
         DeleteObject(current_region);
         current_region = NULL;
     }
@@ -126,19 +125,31 @@ int precompute_shape_regions(void)
     return 1;
 }
 
-int prepare_window_shape(void)
+// Mode 0: the window keeps its rectangle, but as a region of its own like the other modes.
+// The window owns the region from here on; a refused one stays ours to release.
+static void give_rectangle_shape(HWND window)
+{
+    HRGN rectangle = CreateRectRgn(0, 0, frame_cell_size, frame_cell_size);
+    if (rectangle && !SetWindowRgn(window, rectangle, TRUE)) {
+        DeleteObject(rectangle);
+        rectangle = NULL;
+    }
+    current_region = rectangle;
+}
+
+int prepare_window_shape(HWND window)
 {
     switch (current_settings.mode) {
     case 0:
-        prepare_backdrop();
+        give_rectangle_shape(window);
         return 1;
     case 1:
         if (!precompute_shape_regions())
             return 0;
-        apply_shape_region();
+        apply_shape_region(window);
         return 1;
     case 2:
-        apply_shape_region();
+        apply_shape_region(window);
         return 1;
     default:
         return 1;  // no shape until the first change of frame

@@ -1,4 +1,4 @@
-// Window shapes that follow the cat's silhouette in display modes 1 and 2.
+// The pet window's shape: a rectangle in display mode 0, the cat's silhouette in modes 1 and 2.
 #pragma once
 
 #include <windows.h>
@@ -8,7 +8,10 @@ extern HRGN *regions_as_drawn;  // mode 1: one region per cell as drawn
 extern HRGN *regions_mirrored;  // mode 1: one region per cell mirrored
 
 HRGN build_shape_region(int index, int mirrored);
-void apply_shape_region(void);
+// Gives window the shape of the current frame; it keeps its old shape when none can be made.
+void apply_shape_region(HWND window);
 int precompute_shape_regions(void);
-int prepare_window_shape(void);
+// The start-up shape by mode: a rectangle (0), the precomputed shapes and the first (1),
+// the first shape (2); 0 after an allocation failure was reported.
+int prepare_window_shape(HWND window);
 void release_shape_regions(void);

@@ -7,12 +7,14 @@
 #include <stdlib.h>
 #include <string.h>
 
-#include "app/message_box.h"
-#include "app/shell.h"
+#include "behaviour/settings_values.h"
 #include "behaviour/text.h"
 #include "resources/resource_ids.h"
 #include "settings/settings_file.h"
-#include "settings/settings_values.h"
+#include "shell/message_box.h"
+#include "shell/shell.h"
+
+static int options_open;  // 1 from the dialog's creation until its destruction
 
 // A radio button and the display mode it stands for, in the order OK reads them: when
 // several are checked, the last one wins.
@@ -25,7 +27,6 @@ static const mode_button mode_buttons[] = {
     {IDC_MODE_CPU, 2},
     {IDC_MODE_NORMAL, 0},
 };
-static_assert(sizeof mode_buttons / sizeof mode_buttons[0] == 3, "three display modes");
 
 // The margin fields and where their values live, in the order OK reads them.
 struct margin_field {
@@ -38,7 +39,6 @@ static const margin_field margin_fields[] = {
     {IDC_LEFT_MARGIN, &Settings::left_margin},
     {IDC_RIGHT_MARGIN, &Settings::right_margin},
 };
-static_assert(sizeof margin_fields / sizeof margin_fields[0] == 4, "four margins");
 
 static const char invalid_margin_text[] = "Invalid Margin Values !  Please Re-enter ..";
 static const char margin_too_large_text[] = "Margin too large !  Please Re-enter ..";
@@ -88,12 +88,7 @@ static void initialise(HWND dialog)
     show_number(dialog, IDC_SPEED, saved_settings.timer);
 }
 
-static void close_dialog(HWND dialog)
-{
-    DestroyWindow(dialog);
-    unregister_dialog(dialog);
-    options_open = 0;
-}
+static void close_dialog(HWND dialog) { DestroyWindow(dialog); }
 
 // Reads and checks every field; on the first failing check the user is told and 0 is
 // returned with the dialog left as it is.
@@ -166,6 +161,11 @@ static INT_PTR CALLBACK option_dialog_procedure(HWND dialog, UINT message, WPARA
             close_dialog(dialog);
             return TRUE;
         }
+        return FALSE;
+    case WM_DESTROY:
+        // Also when the dialog goes with its owner: the list keeps no dead dialog.
+        unregister_dialog(dialog);
+        options_open = 0;
         return FALSE;
     }
     return FALSE;

@@ -7,8 +7,8 @@
 #include <direct.h>
 #include <windows.h>
 
-#include "app/message_box.h"
-#include "settings/settings_values.h"
+#include "behaviour/settings_values.h"
+#include "shell/message_box.h"
 
 char settings_path[settings_path_size];
 
@@ -70,20 +70,14 @@ void build_settings_path(void)
     settings_path_from_module(module_name, length);
 }
 
-static int32_t read_key(const char *key, int32_t fallback)
-{
-    return (int32_t)GetPrivateProfileIntA(settings_section, key, fallback, settings_path);
-}
-
+// Every key from the file, the table's default where the file lacks it; then the margin rule.
 void read_settings(void)
 {
-    current_settings.mode = read_key("Mode", 1);
-    saved_settings.mode = current_settings.mode;
-
-    current_settings.top_margin = read_key("Top Margin", 0);
-    current_settings.bottom_margin = read_key("Bottom Margin", 0);
-    current_settings.left_margin = read_key("Left Margin", 0);
-    current_settings.right_margin = read_key("Right Margin", 0);
+    for (int k = 0; k < settings_key_count; k++) {
+        const settings_key &key = settings_keys[k];
+        current_settings.*key.field = (int32_t)GetPrivateProfileIntA(
+            settings_section, key.name, key.default_value, settings_path);
+    }
     if (!margins_valid(current_settings.top_margin, current_settings.left_margin,
                        current_settings.bottom_margin, current_settings.right_margin)) {
         // Start-up goes on with no margins; the file keeps its values until the Option
@@ -94,35 +88,15 @@ void read_settings(void)
         current_settings.left_margin = 0;
         current_settings.right_margin = 0;
     }
-    saved_settings.top_margin = current_settings.top_margin;
-    saved_settings.bottom_margin = current_settings.bottom_margin;
-    saved_settings.left_margin = current_settings.left_margin;
-    saved_settings.right_margin = current_settings.right_margin;
-
-    current_settings.timer = read_key("Timer", 150);
-    saved_settings.timer = current_settings.timer;
+    saved_settings = current_settings;
 }
 
-struct settings_key {
-    const char *name;
-    int32_t Settings::*field;
-};
-
-// The order in which the keys are written.
-static const settings_key settings_keys[] = {
-    {"Mode", &Settings::mode},
-    {"Top Margin", &Settings::top_margin},
-    {"Bottom Margin", &Settings::bottom_margin},
-    {"Left Margin", &Settings::left_margin},
-    {"Right Margin", &Settings::right_margin},
-    {"Timer", &Settings::timer},
-};
-static_assert(sizeof settings_keys / sizeof settings_keys[0] == 6, "six settings");
-
+// All six keys, in the table's order.
 int write_settings(void)
 {
     int all_stored = 1;
-    for (const settings_key &key : settings_keys) {
+    for (int k = 0; k < settings_key_count; k++) {
+        const settings_key &key = settings_keys[k];
         char value[16];
         snprintf(value, sizeof value, "%d", (int)(saved_settings.*key.field));
         // Every key is tried even after a failure, so that as much as possible is kept.

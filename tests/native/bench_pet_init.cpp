@@ -4,7 +4,7 @@
 
 #include "behaviour/pet_state.h"
 #include "behaviour/random.h"
-#include "settings/settings_values.h"
+#include "behaviour/settings_values.h"
 
 static void pet_init_builtin_script(benchmark::State &state)
 {

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "behaviour/pet_state.h"
+#include "behaviour/settings_values.h"
 #include "behaviour/tick.h"
-#include "settings/settings_values.h"
 #include "test_tick_script.h"
 
 struct soak_case {

@@ -13,7 +13,7 @@
 #include "behaviour/allocation.h"
 #include "behaviour/pet_state.h"
 #include "behaviour/script_tables.h"
-#include "settings/settings_values.h"
+#include "behaviour/settings_values.h"
 
 // The images and next texts of one row; the other columns start empty (use set()).
 struct core_row {

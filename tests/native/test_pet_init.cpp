@@ -10,7 +10,7 @@
 #include "behaviour/pet_state.h"
 #include "behaviour/random.h"
 #include "behaviour/script_tables.h"
-#include "settings/settings_values.h"
+#include "behaviour/settings_values.h"
 #include "support/recorders.h"
 #include "test_core_script.h"
 

@@ -12,7 +12,7 @@
 #include "behaviour/pet_state.h"
 #include "behaviour/random.h"
 #include "behaviour/script_tables.h"
-#include "settings/settings_values.h"
+#include "behaviour/settings_values.h"
 
 // One action row in storage order; columns left out are empty texts.
 struct fixture_action {

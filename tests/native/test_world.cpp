@@ -7,7 +7,7 @@
 
 #include "behaviour/pet_state.h"
 #include "behaviour/world.h"
-#include "settings/settings_values.h"
+#include "behaviour/settings_values.h"
 
 static const int32_t cell = frame_cell_size;
 

@@ -12,16 +12,17 @@
 
 #include "about/about_box.h"
 #include "about/about_state.h"
-#include "app/shell.h"
+#include "behaviour/about_sequence.h"
 #include "behaviour/pet_state.h"
 #include "behaviour/random.h"
-#include "render/drawing.h"
 #include "resources/resource_ids.h"
-#include "settings/option_dialog.h"
-#include "settings/settings_values.h"
+#include "shell/shell.h"
+#include "shell/sprite_cells.h"
 #include "support/dialog_support.h"
+#include "support/gdi_objects.h"
 #include "support/message_recorder.h"
 #include "support/pixels.h"
+#include "support/pump.h"
 
 static const char about_title[] = "About Moony Paws";
 
@@ -80,6 +81,15 @@ static void read_back(HDC source, int width, int height, dib_surface *copy)
 
 static HWND find_about_box(void) { return FindWindowExA(NULL, NULL, "#32770", about_title); }
 
+// About boxes on the desktop, found by their title as a user finds them.
+static int count_about_boxes(void)
+{
+    int count = 0;
+    for (HWND w = find_about_box(); w; w = FindWindowExA(NULL, w, "#32770", about_title))
+        count++;
+    return count;
+}
+
 class AboutBox : public ::testing::Test {
   protected:
     pet_state_record state = {};
@@ -113,7 +123,6 @@ class AboutBox : public ::testing::Test {
         stop_flag = 0;
         for (HWND w; (w = find_about_box()) != NULL;)
             SendMessageA(w, WM_COMMAND, IDOK, 0);
-        about_open = 0;
         EXPECT_EQ(0u, recorded_boxes.size()) << describe_recorded_boxes();
         stop_recording_boxes();
         DestroyWindow(owner);
@@ -134,9 +143,9 @@ class AboutBox : public ::testing::Test {
     {
         HWND dialog = open();
         ASSERT_NE(nullptr, dialog);
-        run_dialog_loop(50);
+        pump_for(50);
         SendMessageA(dialog, WM_COMMAND, IDOK, 0);
-        run_dialog_loop(50);
+        pump_for(50);
     }
 };
 
@@ -312,7 +321,7 @@ TEST_F(AboutBox, OneImageSequenceStaysOnItsImage)
 {
     HWND dialog = open();
     ASSERT_NE(nullptr, dialog);
-    run_dialog_loop(100);
+    pump_for(100);
     pet_state->about_sequence = mirrored_sequence;
     for (int tick = 0; tick < 3; tick++) {
         SendMessageA(dialog, WM_TIMER, 1, 0);
@@ -330,7 +339,7 @@ TEST_F(AboutBox, StoppedBoxNeitherTicksNorPaints)
     pet_state->about_frame = 1;
     pet_state->about_sequence = three_image_sequence;
     SendMessageA(dialog, WM_TIMER, 1, 0);
-    run_dialog_loop(100);
+    pump_for(100);
     EXPECT_EQ(4, scroll_offset);
     EXPECT_EQ(1, pet_state->about_frame);
     EXPECT_EQ(1, about_box.first_frame_pending) << "no paint ran";
@@ -356,11 +365,13 @@ TEST_F(AboutBox, OnlyPlainOkAndCancelClose)
         HWND dialog = open();
         ASSERT_NE(nullptr, dialog);
         SendMessageA(dialog, r.message, r.wparam, 0);
-        run_dialog_loop(300, dialog);  // the close box's cancel comes as a posted command
+        pump_until([&] { return !IsWindow(dialog); }, 300);  // the close box's cancel comes as a posted command
         EXPECT_EQ(r.closes, !IsWindow(dialog));
-        EXPECT_EQ(r.closes, !about_open);
-        if (IsWindow(dialog))
-            SendMessageA(dialog, WM_COMMAND, IDOK, 0);
+        // Opening again gives a box exactly when this one closed: never two at once.
+        open_about_box(owner);
+        EXPECT_EQ(1, count_about_boxes());
+        for (HWND w; (w = find_about_box()) != NULL;)
+            SendMessageA(w, WM_COMMAND, IDOK, 0);
     }
 }
 
@@ -369,9 +380,9 @@ TEST_F(AboutBox, EscapeClosesThroughTheMessageLoop)
     HWND dialog = open();
     ASSERT_NE(nullptr, dialog);
     PostMessageA(GetFocus() ? GetFocus() : dialog, WM_KEYDOWN, VK_ESCAPE, 0);
-    run_dialog_loop(2000, dialog);
+    pump_until([&] { return !IsWindow(dialog); }, 2000);
     EXPECT_FALSE(IsWindow(dialog));
-    EXPECT_EQ(0, about_open);
+    EXPECT_NE(nullptr, open()) << "a closed box opens again";
 }
 
 TEST_F(AboutBox, OpensOnlyOnce)
@@ -379,10 +390,7 @@ TEST_F(AboutBox, OpensOnlyOnce)
     HWND dialog = open();
     ASSERT_NE(nullptr, dialog);
     open_about_box(owner);
-    int count = 0;
-    for (HWND w = find_about_box(); w; w = FindWindowExA(NULL, w, "#32770", about_title))
-        count++;
-    EXPECT_EQ(1, count);
+    EXPECT_EQ(1, count_about_boxes());
 }
 
 TEST_F(AboutBox, ReopeningContinuesTheScrollAndPicksAgain)
@@ -393,7 +401,7 @@ TEST_F(AboutBox, ReopeningContinuesTheScrollAndPicksAgain)
         SendMessageA(dialog, WM_TIMER, 1, 0);
     EXPECT_EQ(4, scroll_offset);
     SendMessageA(dialog, WM_COMMAND, IDOK, 0);
-    ASSERT_EQ(0, about_open);
+    ASSERT_EQ(0, count_about_boxes());
 
     for (uint32_t seed : {7u, 8u, 9u}) {
         random_seed(seed);
@@ -410,37 +418,15 @@ TEST_F(AboutBox, ReopeningContinuesTheScrollAndPicksAgain)
     }
 }
 
-// Live GDI objects of this process. Wine's GetGuiResources is a stub that answers 0; then
-// the count comes from the GDI handle table that the process environment block points to,
-// where a live entry has its type set and stock objects carry flag 0x80.
-static long gdi_objects(void)
-{
-    DWORD reported = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS);
-    if (reported)
-        return (long)reported;
-    const unsigned char *peb;
-    __asm__("movq %%gs:0x60, %0" : "=r"(peb));  // x64: the TEB's pointer to the PEB
-    const unsigned char *table = *(const unsigned char *const *)(peb + 0xF8);
-    if (!table)
-        return -1;
-    long live = 0;
-    for (int i = 0; i < 0x10000; i++) {
-        const unsigned char *entry = table + i * 24;
-        if (entry[14] && !(entry[12] & 0x80))
-            live++;
-    }
-    return live;
-}
-
 TEST_F(AboutBox, FiftyOpeningsLeaveNoGdiObjectBehind)
 {
     open_and_close_once();
-    long before = gdi_objects();
+    long before = gdi_objects_in_use();
     ASSERT_GT(before, 0) << "no way to count GDI objects";
     for (int cycle = 0; cycle < 50; cycle++) {
         HWND dialog = open();
         ASSERT_NE(nullptr, dialog) << "cycle " << cycle;
-        run_dialog_loop(20);
+        pump_for(20);
         SendMessageA(dialog, WM_TIMER, 1, 0);
         about_box_state held = about_box;
         SendMessageA(dialog, WM_COMMAND, IDOK, 0);
@@ -452,8 +438,8 @@ TEST_F(AboutBox, FiftyOpeningsLeaveNoGdiObjectBehind)
         if (HasFailure())
             break;  // one cycle tells it all
     }
-    run_dialog_loop(50);
-    EXPECT_EQ(before, gdi_objects()) << "GDI objects before and after 50 openings";
+    pump_for(50);
+    EXPECT_EQ(before, gdi_objects_in_use()) << "GDI objects before and after 50 openings";
 }
 
 // Entry i of a resource directory: its id and the offset of what it points to.
@@ -538,65 +524,19 @@ TEST_F(AboutBox, UnloadableBitmapEndsWithAWarningAndLeavesNothingBehind)
         module_instance = module;
         recorded_boxes.clear();
         stop_flag = 0;
-        about_open = 0;
-        run_dialog_loop(20);
-        long before = gdi_objects();
+        pump_for(20);
+        long before = gdi_objects_in_use();
         open_about_box(owner);
-        run_dialog_loop(20);
+        pump_for(20);
         ASSERT_EQ(1u, recorded_boxes.size()) << describe_recorded_boxes();
         EXPECT_EQ("Fail to load bitmap image", recorded_boxes[0].text);
         EXPECT_EQ((UINT)MB_ICONWARNING, recorded_boxes[0].icon);
         EXPECT_EQ(1, stop_flag);
         EXPECT_EQ(nullptr, find_about_box()) << "the warning destroys the box";
-        EXPECT_EQ(before, gdi_objects()) << "GDI objects before and after the failed opening";
+        EXPECT_EQ(before, gdi_objects_in_use()) << "GDI objects before and after the failed opening";
         module_instance = GetModuleHandleA(NULL);
         FreeLibrary(module);
         DeleteFileA(copy.c_str());
     }
     recorded_boxes.clear();
-}
-
-// Not a check: with MOONY_DIALOG_SHOWCASE set (milliseconds), both dialogs stay open and
-// animated on the display for that long, for scripts/screenshot-dialogs. A file "showing"
-// in the current folder tells the script that they are up.
-TEST(DialogShowcase, HoldsBothDialogsOpen)
-{
-    const char *hold = getenv("MOONY_DIALOG_SHOWCASE");
-    if (!hold)
-        GTEST_SKIP() << "MOONY_DIALOG_SHOWCASE not set";
-    screen_width = GetSystemMetrics(SM_CXSCREEN);
-    screen_height = GetSystemMetrics(SM_CYSCREEN);
-    cell_width = cell_height = frame_cell_size;
-    set_default_settings(&current_settings);
-    set_default_settings(&saved_settings);
-    start_recording_boxes();
-    random_use_time_seed();
-    ASSERT_EQ(1, pet_init()) << "the built-in script";
-    module_instance = GetModuleHandleA(NULL);
-    loaded_bitmap sheet = {};
-    ASSERT_TRUE(sheet.load(IDB_SPRITES));
-    sheet_surface = sheet.dc;
-    sheet_columns = sheet.width / frame_cell_size;
-    HWND owner = CreateWindowExA(0, "STATIC", "owner", WS_POPUP, 0, 0, 10, 10, NULL, NULL,
-                                 module_instance, NULL);
-    open_option_dialog(owner);
-    open_about_box(owner);
-    HWND option = FindWindowExA(NULL, NULL, "#32770", "Moony Paws - Option");
-    HWND about = find_about_box();
-    ASSERT_TRUE(option && about);
-    SetWindowPos(option, NULL, 40, 40, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
-    SetWindowPos(about, NULL, 480, 40, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
-    run_dialog_loop(500);
-    FILE *flag = fopen("showing", "w");
-    if (flag)
-        fclose(flag);
-    run_dialog_loop((DWORD)atoi(hold));
-    SendMessageA(about, WM_COMMAND, IDOK, 0);
-    SendMessageA(option, WM_COMMAND, IDCANCEL, 0);
-    DestroyWindow(owner);
-    sheet_surface = NULL;
-    sheet.release();
-    free_pet_state();
-    EXPECT_EQ(0u, recorded_boxes.size()) << describe_recorded_boxes();
-    stop_recording_boxes();
 }

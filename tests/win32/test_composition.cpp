@@ -8,12 +8,15 @@
 
 #include <string>
 
-#include "app/shell.h"
 #include "behaviour/pet_state.h"
-#include "render/drawing.h"
+#include "render/composition.h"
 #include "render/drawing_surfaces.h"
+#include "render/window_move.h"
+#include "shell/shell.h"
+#include "shell/sprite_cells.h"
 #include "support/message_recorder.h"
 #include "support/pixels.h"
+#include "support/pump.h"
 #include "support/test_pet.h"
 
 enum { cell = 42 };
@@ -61,6 +64,23 @@ static LRESULT CALLBACK pattern_procedure(HWND window, UINT message, WPARAM wpar
     }
     EndPaint(window, &paint);
     return 0;
+}
+
+// Whether the screen shows the pattern window's pixels in the cell at (x, y).
+static bool screen_shows_pattern(int left, int top)
+{
+    dib_surface seen;
+    if (!create_dib_surface(&seen, cell, cell))
+        return false;
+    HDC screen = GetDC(NULL);
+    read_surface(screen, left, top, &seen);
+    ReleaseDC(NULL, screen);
+    bool same = true;
+    for (int y = 0; y < cell && same; y++)
+        for (int x = 0; x < cell && same; x++)
+            same = seen.at(x, y) == rgb_pixel((left + x) * 3 % 256, (top + y) * 5 % 256, 150);
+    release_dib_surface(&seen);
+    return same;
 }
 
 static int same_pixels(const dib_surface &a, const dib_surface &b)
@@ -123,8 +143,9 @@ protected:
         ASSERT_NE(nullptr, pattern_window);
         ShowWindow(pattern_window, SW_SHOWNOACTIVATE);
         UpdateWindow(pattern_window);
-        pump_waiting_messages();
-        Sleep(100);  // let the X server show it before the screen is read
+        // The X server shows it a moment later: wait until the screen holds its pattern.
+        int shown = pump_until([] { return screen_shows_pattern(300, 250); }, 3000);
+        ASSERT_TRUE(shown) << "the pattern window never reached the screen";
     }
 };
 
@@ -177,15 +198,16 @@ TEST_F(Composition, ModeZeroShowsTheBackdropOnlyThroughTheExactKeyColour)
         write_surface(backdrop, 0, 0, &pattern);
         draw_image = 0;
         draw_mirrored = mirrored;
-        compose_frame();
-        read_surface(compose_buffer, 0, 0, &result);
+        compose_frame(result.dc);  // straight into the test's own surface
+        GdiFlush();
         expect_pixels(result, expected_composite, &mirrored,
                       mirrored ? "mode 0, mirrored" : "mode 0, as drawn");
     }
-    // Repeated: the scratch surfaces keep colours between frames, which must not matter.
+    // Repeated, into the program's own buffer: the scratch surfaces keep colours between
+    // frames, which must not matter.
     int as_drawn = 0;
     draw_mirrored = 0;
-    compose_frame();
+    compose_frame(compose_buffer);
     read_surface(compose_buffer, 0, 0, &result);
     expect_pixels(result, expected_composite, &as_drawn, "mode 0, after a mirrored frame");
 
@@ -202,15 +224,15 @@ TEST_F(Composition, ShapedModesDrawThePlainCell)
     for (int mirrored = 0; mirrored <= 1; mirrored++) {
         draw_image = 0;
         draw_mirrored = mirrored;
-        compose_frame();
-        read_surface(compose_buffer, 0, 0, &result);
+        compose_frame(result.dc);
+        GdiFlush();
         expect_pixels(result, expected_plain_cell, &mirrored,
                       mirrored ? "mode 2, mirrored" : "mode 2, as drawn");
     }
     // The second cell of the row (all black) proves the column step.
     draw_image = 1;
     draw_mirrored = 0;
-    compose_frame();
+    compose_frame(compose_buffer);
     read_surface(compose_buffer, 0, 0, &result);
     EXPECT_EQ(0u, result.at(0, 0));
     EXPECT_EQ(0u, result.at(41, 41));
@@ -244,7 +266,7 @@ TEST_F(Composition, CellsAreFoundByRowAndColumnOfTheSheet)
         read_surface(sheet_surface, c.x, c.y, &sheet_cell);
         draw_image = c.image;
         draw_mirrored = c.mirrored;
-        compose_frame();
+        compose_frame(compose_buffer);
         read_surface(compose_buffer, 0, 0, &result);
         sheet_cell_context context = {&sheet_cell, c.mirrored};
         expect_pixels(result, expected_sheet_cell, &context,
@@ -357,15 +379,10 @@ TEST_F(Composition, PaintCopiesTheComposedFrameToTheWindow)
     expect_pixels(composed, expected_composite, &mirrored, "composed for the paint");
 
     // The X server shows the window a moment later: wait for it, with a deadline.
-    DWORD deadline = GetTickCount() + 3000;
-    int same = 0;
-    while (!same && GetTickCount() < deadline) {
-        pump_waiting_messages();
+    pump_until([&] {
         read_surface(screen_surface, window_x, window_y, &shown);
-        same = same_pixels(shown, composed);
-        if (!same)
-            Sleep(20);
-    }
+        return same_pixels(shown, composed) != 0;
+    }, 3000);
     expect_pixels(shown, expected_composite, &mirrored, "the window on the screen");
     release_dib_surface(&pattern);
     release_dib_surface(&composed);

@@ -6,14 +6,14 @@
 
 #include <vector>
 
-#include "app/shell.h"
 #include "behaviour/drag.h"
 #include "behaviour/pet_state.h"
-#include "render/drawing.h"
-#include "settings/settings_values.h"
+#include "behaviour/settings_values.h"
+#include "render/window_move.h"
+#include "shell/shell.h"
 #include "support/message_recorder.h"
+#include "support/regions.h"
 #include "support/test_pet.h"
-#include "test_regions_support.h"
 
 static void send_mouse(UINT message, WPARAM keys, int client_x, int client_y)
 {
@@ -97,7 +97,7 @@ TEST_F(MouseDrag, GrabOffsetCaptureAndCursor)
         EXPECT_EQ(c.offset_x, grab_offset_x) << "grab at " << c.grab_x << "," << c.grab_y;
         EXPECT_EQ(c.offset_y, grab_offset_y) << "grab at " << c.grab_x << "," << c.grab_y;
         EXPECT_EQ(pet_window, GetCapture()) << "grab at " << c.grab_x << "," << c.grab_y;
-        EXPECT_EQ(drag_cursor, GetCursor()) << "grab at " << c.grab_x << "," << c.grab_y;
+        EXPECT_EQ(held_pet_cursor(), GetCursor()) << "grab at " << c.grab_x << "," << c.grab_y;
 
         pointer_at(500 + c.grab_x + 100, 300 + c.grab_y + 50);
         POINT place = window_place();
@@ -105,7 +105,7 @@ TEST_F(MouseDrag, GrabOffsetCaptureAndCursor)
         EXPECT_EQ(c.window_y, place.y) << "grab at " << c.grab_x << "," << c.grab_y;
         EXPECT_EQ(c.window_x, window_x) << "grab at " << c.grab_x << "," << c.grab_y;
         EXPECT_EQ(c.window_y, window_y) << "grab at " << c.grab_x << "," << c.grab_y;
-        EXPECT_EQ(drag_cursor, GetCursor()) << "still held";
+        EXPECT_EQ(held_pet_cursor(), GetCursor()) << "still held";
 
         send_mouse(WM_LBUTTONUP, 0, 0, 0);
         EXPECT_EQ(0, dragging);

@@ -9,14 +9,15 @@
 #include <map>
 #include <string>
 
-#include "app/shell.h"
 #include "behaviour/pet_state.h"
+#include "behaviour/settings_values.h"
 #include "resources/resource_ids.h"
 #include "settings/option_dialog.h"
 #include "settings/settings_file.h"
-#include "settings/settings_values.h"
+#include "shell/shell.h"
 #include "support/dialog_support.h"
 #include "support/message_recorder.h"
+#include "support/pump.h"
 
 static const char option_title[] = "Moony Paws - Option";
 static const char invalid_margin[] = "Invalid Margin Values !  Please Re-enter ..";
@@ -140,7 +141,6 @@ class OptionDialog : public ::testing::Test {
     {
         for (HWND w; (w = FindWindowExA(NULL, NULL, "#32770", option_title)) != NULL;)
             SendMessageA(w, WM_COMMAND, IDCANCEL, 0);
-        options_open = 0;
         DestroyWindow(owner);
         stop_recording_boxes();
         SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
@@ -159,6 +159,18 @@ class OptionDialog : public ::testing::Test {
     {
         open_option_dialog(owner);
         return FindWindowExA(NULL, NULL, "#32770", option_title);
+    }
+
+    // The dialog's open flag as a user meets it: 1 when asking for the dialog now opens a
+    // new one (closed again at once), 0 when the request is refused.
+    int asking_opens_a_dialog(void)
+    {
+        int before = count_option_dialogs();
+        open_option_dialog(owner);
+        int opened = count_option_dialogs() > before;
+        if (opened && before == 0)
+            SendMessageA(FindWindowExA(NULL, NULL, "#32770", option_title), WM_COMMAND, IDCANCEL, 0);
+        return opened;
     }
 
     // Sends OK as the button does; the dialog is gone afterwards when it accepted.
@@ -191,7 +203,7 @@ TEST_F(OptionDialog, ShowsTheSavedValuesWithOkFocused)
     saved_settings = Settings{2, 11, 22, 33, 44, 1234};  // a timer from the file is shown as it is
     HWND dialog = open();
     ASSERT_NE(nullptr, dialog);
-    EXPECT_EQ(1, options_open);
+    EXPECT_EQ(0, asking_opens_a_dialog()) << "a second dialog was opened";
     EXPECT_EQ("11", field_text(dialog, IDC_TOP_MARGIN));
     EXPECT_EQ("22", field_text(dialog, IDC_BOTTOM_MARGIN));
     EXPECT_EQ("33", field_text(dialog, IDC_LEFT_MARGIN));
@@ -275,7 +287,7 @@ TEST_F(OptionDialog, EachFieldIsReadByTheNumberRule)
         press_ok(dialog);
         if (!r.message) {
             EXPECT_FALSE(IsWindow(dialog)) << "accepted entries close the dialog";
-            EXPECT_EQ(0, options_open);
+            EXPECT_EQ(1, asking_opens_a_dialog()) << "no dialog opens after closing";
             EXPECT_EQ(0u, recorded_boxes.size()) << describe_recorded_boxes();
             EXPECT_EQ(r.stored, saved_settings.*r.field) << describe(saved_settings);
             EXPECT_EQ(6u, file_keys(path).size()) << read_whole_file(path);
@@ -403,7 +415,7 @@ TEST_F(OptionDialog, OpensOnlyOnceAndAgainAfterClosing)
     EXPECT_EQ("7", field_text(dialog, IDC_TOP_MARGIN)) << "the open dialog is left alone";
     SendMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
     EXPECT_EQ(0, count_option_dialogs());
-    EXPECT_EQ(0, options_open);
+    EXPECT_EQ(1, asking_opens_a_dialog()) << "no dialog opens after closing";
     EXPECT_NE(nullptr, open());
 }
 
@@ -420,7 +432,7 @@ TEST_F(OptionDialog, CancelReadsNothingAndOtherCommandsDoNothing)
     }
     SendMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
     EXPECT_FALSE(IsWindow(dialog));
-    EXPECT_EQ(0, options_open);
+    EXPECT_EQ(1, asking_opens_a_dialog()) << "no dialog opens after closing";
     EXPECT_EQ(0u, recorded_boxes.size()) << describe_recorded_boxes();
     EXPECT_EQ(150, saved_settings.timer);
     EXPECT_EQ("(missing)", read_whole_file(path));
@@ -434,19 +446,19 @@ TEST_F(OptionDialog, TabEnterAndEscapeWorkThroughTheMessageLoop)
     ASSERT_NE(nullptr, dialog);
     ASSERT_EQ(GetDlgItem(dialog, IDOK), GetFocus());
     PostMessageA(GetFocus(), WM_KEYDOWN, VK_TAB, 0);
-    run_dialog_loop(300);
+    pump_for(300);
     EXPECT_EQ(GetDlgItem(dialog, IDCANCEL), GetFocus()) << "Tab goes from OK to Cancel";
 
     PostMessageA(GetFocus(), WM_KEYDOWN, VK_ESCAPE, 0);
-    run_dialog_loop(2000, dialog);
+    pump_until([&] { return !IsWindow(dialog); }, 2000);
     EXPECT_FALSE(IsWindow(dialog)) << "Escape closes";
-    EXPECT_EQ(0, options_open);
+    EXPECT_EQ(1, asking_opens_a_dialog()) << "no dialog opens after closing";
 
     dialog = open();
     ASSERT_NE(nullptr, dialog);
     SetDlgItemTextA(dialog, IDC_SPEED, "300");
     PostMessageA(GetDlgItem(dialog, IDC_SPEED), WM_KEYDOWN, VK_RETURN, 0);
-    run_dialog_loop(2000, dialog);
+    pump_until([&] { return !IsWindow(dialog); }, 2000);
     EXPECT_FALSE(IsWindow(dialog)) << "Enter in a field is OK";
     EXPECT_EQ(300, saved_settings.timer);
 }
@@ -499,7 +511,7 @@ TEST_F(OptionDialog, SettingsThatCannotBeSavedAreReported)
         EXPECT_EQ((UINT)MB_ICONERROR, recorded_boxes[0].icon);
         EXPECT_EQ(dialog, recorded_boxes[0].owner);
         EXPECT_TRUE(IsWindow(dialog));
-        EXPECT_EQ(1, options_open);
+        EXPECT_EQ(0, asking_opens_a_dialog()) << "a second dialog was opened";
         EXPECT_EQ("200", field_text(dialog, IDC_SPEED));
         EXPECT_EQ(150, saved_settings.timer) << "the saved copy keeps what the file holds";
 

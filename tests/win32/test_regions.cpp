@@ -9,14 +9,15 @@
 #include <string>
 #include <vector>
 
-#include "app/shell.h"
 #include "behaviour/pet_state.h"
+#include "behaviour/settings_values.h"
 #include "render/shape_regions.h"
 #include "render/silhouette.h"
-#include "settings/settings_values.h"
+#include "shell/shell.h"
+#include "support/gdi_objects.h"
 #include "support/message_recorder.h"
+#include "support/regions.h"
 #include "support/test_pet.h"
-#include "test_regions_support.h"
 
 // ---------------------------------------------------------------------------------------
 // Fixture mask: 3 cells by 2, plus a 20-pixel sliver on the right that belongs to no cell,
@@ -239,7 +240,7 @@ protected:
     {
         draw_image = image;
         draw_mirrored = mirrored;
-        apply_shape_region();
+        apply_shape_region(window);
     }
     HWND window = NULL;
     pet_state_record small_state;
@@ -317,7 +318,7 @@ TEST_F(WindowShape, PreparingTheShapeByMode)
         current_settings.mode = c.mode;
         draw_image = 4;
         draw_mirrored = 0;
-        EXPECT_EQ(1, prepare_window_shape()) << "mode " << c.mode;
+        EXPECT_EQ(1, prepare_window_shape(window)) << "mode " << c.mode;
         int type = 0;
         std::vector<strip> strips = strips_of_window(window, &type);
         EXPECT_EQ(c.type, type) << "mode " << c.mode;
@@ -497,7 +498,7 @@ TEST_F(RealPet, PrintsTheCostOfBuildingShapes)
         draw_mirrored = run / 108 % 2;
         current_settings.mode = run % 2 ? 2 : 1;
         QueryPerformanceCounter(&begin);
-        apply_shape_region();
+        apply_shape_region(pet_window);
         QueryPerformanceCounter(&end);
         (run % 2 ? build_given : copy_given).push_back(elapsed_us());
     }

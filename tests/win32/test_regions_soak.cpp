@@ -8,12 +8,13 @@
 
 #include <stdio.h>
 
-#include "app/shell.h"
 #include "behaviour/allocation.h"
 #include "behaviour/pet_state.h"
+#include "shell/shell.h"
+#include "support/gdi_objects.h"
 #include "support/message_recorder.h"
+#include "support/regions.h"
 #include "support/test_pet.h"
-#include "test_regions_support.h"
 
 enum { soak_ticks = 100000, shown_ticks = 2000 };
 

@@ -9,8 +9,8 @@
 #include <string>
 
 #include "behaviour/pet_state.h"
+#include "behaviour/settings_values.h"
 #include "settings/settings_file.h"
-#include "settings/settings_values.h"
 #include "support/dialog_support.h"
 #include "support/message_recorder.h"
 

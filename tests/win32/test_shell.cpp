@@ -8,16 +8,18 @@
 #include <vector>
 
 #include "app/pet_window.h"
-#include "app/shell.h"
 #include "app/startup.h"
 #include "behaviour/allocation.h"
 #include "behaviour/drag.h"
 #include "behaviour/pet_state.h"
-#include "render/drawing.h"
+#include "render/composition.h"
 #include "render/drawing_surfaces.h"
 #include "resources/resource_ids.h"
+#include "shell/shell.h"
 #include "support/message_recorder.h"
+#include "support/message_sequence.h"
 #include "support/pixels.h"
+#include "support/pump.h"
 #include "support/test_pet.h"
 
 enum { cell = 42 };
@@ -35,6 +37,7 @@ protected:
 
     void TearDown() override
     {
+        stop_message_sequence();
         end_test_pet();
         stop_recording_boxes();
     }
@@ -122,16 +125,18 @@ TEST_F(Shell, TimerTicksArriveAtThePetWindow)
     settings.timer = 20;
     start_recording_boxes();
     ASSERT_EQ(1, start_test_pet(settings, SW_SHOWNOACTIVATE));
-    MSG tick;
-    DWORD deadline = GetTickCount() + 3000;
-    BOOL got = FALSE;
-    while (!got && GetTickCount() < deadline) {
-        got = PeekMessageA(&tick, pet_window, WM_TIMER, WM_TIMER, PM_REMOVE);
-        if (!got)
-            Sleep(5);
-    }
+    start_message_sequence(pet_window);
+    WPARAM timer_id = 0;
+    int got = pump_until([&] {
+        for (const seen_message &seen : message_sequence())
+            if (seen.message == WM_TIMER) {
+                timer_id = seen.wparam;
+                return true;
+            }
+        return false;
+    }, 3000);
     ASSERT_TRUE(got) << "no WM_TIMER within 3 s";
-    EXPECT_EQ(1u, tick.wParam) << "timer id";
+    EXPECT_EQ(1u, timer_id) << "timer id";
 }
 
 // Exit and a close request both end the loop through WM_DESTROY with exit code 0. A thread
@@ -182,7 +187,7 @@ TEST_F(Shell, TickThatChangesNothingTouchesNoWindow)
         mark_compose_buffer();
 
         dragging = 1;
-        pet_state->drag_state = 0;
+        pet_state->drag_state = drag_still;
         SendMessageA(pet_window, WM_TIMER, 1, 0);
         pump_waiting_messages();
 
@@ -222,7 +227,7 @@ TEST_F(Shell, TickThatChangesTheFrameRepaintsInPlace)
         mark_compose_buffer();
 
         dragging = 1;
-        pet_state->drag_state = 1;
+        pet_state->drag_state = drag_own_action;
         SendMessageA(pet_window, WM_TIMER, 1, 0);
 
         EXPECT_NE(image_before, draw_image) << what;
@@ -236,6 +241,53 @@ TEST_F(Shell, TickThatChangesTheFrameRepaintsInPlace)
             EXPECT_EQ(COMPLEXREGION, shape_after) << what << ": the cat's shape";
         }
         DeleteObject(shape);
+        dragging = 0;
+        end_test_pet();
+    }
+}
+
+// The window messages a step causes, as a sequence: a tick that changes nothing causes no
+// paint, move or reshape; a change of frame in place reshapes (outside mode 0) and paints;
+// a drag step moves and paints, and reshapes nothing.
+TEST_F(Shell, EachStepCausesExactlyItsWindowMessages)
+{
+    typedef std::vector<std::string> events;
+    struct step_case {
+        int mode;
+        int32_t drag_state;  // while held by a tick; -1: a pointer move instead of a tick
+        events expected;
+    } cases[] = {
+        {0, drag_still, {"timer"}},
+        {1, drag_still, {"timer"}},
+        {2, drag_still, {"timer"}},
+        {0, drag_own_action, {"timer", "paint"}},
+        {1, drag_own_action, {"timer", "reshape", "paint"}},
+        {2, drag_own_action, {"timer", "reshape", "paint"}},
+        {0, -1, {"move", "paint"}},
+        {1, -1, {"move", "paint"}},
+    };
+    for (const step_case &c : cases) {
+        std::string what = "mode " + std::to_string(c.mode) +
+                           (c.drag_state < 0 ? ", pointer move" : ", drag state " + std::to_string(c.drag_state));
+        start(settings_with_mode(c.mode));
+        pump_waiting_messages();
+        pet_state->current_action = 1;  // action 2, the walk: several images
+        pet_state->frame_index = 0;
+        update_draw_values();
+        start_message_sequence(pet_window);
+        if (c.drag_state >= 0) {
+            dragging = 1;
+            pet_state->drag_state = c.drag_state;
+            SendMessageA(pet_window, WM_TIMER, 1, 0);
+        } else {
+            SendMessageA(pet_window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 10));
+            clear_message_sequence();
+            SendMessageA(pet_window, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(30, 25));
+            SendMessageA(pet_window, WM_LBUTTONUP, 0, MAKELPARAM(30, 25));
+        }
+        pump_for(50);
+        EXPECT_EQ(c.expected, window_events()) << what << ":\n" << describe_message_sequence();
+        stop_message_sequence();
         dragging = 0;
         end_test_pet();
     }
@@ -266,9 +318,14 @@ TEST_F(Shell, OptionAndAboutOpenTheirDialogsOnce)
         }
         pump_waiting_messages();
         EXPECT_EQ(nullptr, FindWindowA(NULL, c.title)) << c.title << " still open after Cancel";
+        // Closed, it opens again.
+        SendMessageA(pet_window, WM_COMMAND, c.command, 0);
+        HWND again = FindWindowA(NULL, c.title);
+        EXPECT_NE(nullptr, again) << c.title << " does not open again";
+        if (again)
+            SendMessageA(again, WM_COMMAND, IDCANCEL, 0);
+        pump_waiting_messages();
     }
-    EXPECT_EQ(0, options_open);
-    EXPECT_EQ(0, about_open);
 }
 
 TEST_F(Shell, StoppedPetIgnoresTicksAndPaints)
@@ -303,22 +360,17 @@ TEST_F(Shell, PaintThatCannotCopyIsFatal)
     start(settings_with_mode(1));
     pump_waiting_messages();
     HWND window = pet_window;
-    // A compose buffer that is no surface at all makes the copy to the window fail.
-    HDC real_buffer = compose_buffer;
-    compose_buffer = NULL;
+    // A frame buffer that is no surface at all makes the copy to the window fail.
     start_recording_boxes();
     InvalidateRect(window, NULL, FALSE);
-    UpdateWindow(window);
-    compose_buffer = real_buffer;  // released by the destruction, kept by the test
+    paint_pet(window, NULL);
 
     ASSERT_EQ(1u, recorded_boxes.size()) << describe_recorded_boxes();
     EXPECT_EQ("Insufficient memory, fail to continue painting", recorded_boxes[0].text);
     EXPECT_EQ((UINT)MB_ICONWARNING, recorded_boxes[0].icon);
     EXPECT_EQ(1, stop_flag);
     EXPECT_FALSE(IsWindow(window)) << "the pet window is destroyed, which ends the program";
-    if (compose_buffer)
-        DeleteDC(compose_buffer);
-    compose_buffer = NULL;
+    EXPECT_EQ(nullptr, compose_buffer) << "the surfaces went with the window";
 }
 
 // The pop-up menu: its items, and where and when it opens. A thread timer closes it from
@@ -326,12 +378,32 @@ TEST_F(Shell, PaintThatCannotCopyIsFatal)
 static RECT menu_rect;
 static int menu_seen;
 
+// The menu's items as a user reads them, taken from the open menu window.
+struct menu_item_seen {
+    UINT id;
+    UINT type;
+    std::string text;
+};
+static std::vector<menu_item_seen> menu_items;
+
 static void CALLBACK close_menu(HWND, UINT, UINT_PTR, DWORD)
 {
     HWND menu_window = FindWindowA("#32768", NULL);
     if (menu_window && IsWindowVisible(menu_window)) {
         GetWindowRect(menu_window, &menu_rect);
         menu_seen = 1;
+        HMENU shown = (HMENU)SendMessageA(menu_window, MN_GETHMENU, 0, 0);
+        menu_items.clear();
+        for (int k = 0; shown && k < GetMenuItemCount(shown); k++) {
+            char text[64] = "";
+            MENUITEMINFOA info = {};
+            info.cbSize = sizeof info;
+            info.fMask = MIIM_FTYPE | MIIM_ID | MIIM_STRING;
+            info.dwTypeData = text;
+            info.cch = sizeof text;
+            if (GetMenuItemInfoA(shown, k, TRUE, &info))
+                menu_items.push_back(menu_item_seen{info.wID, info.fType, text});
+        }
     }
     EndMenu();
 }
@@ -355,23 +427,22 @@ TEST_F(Shell, PopUpMenuHoldsTheFourCommands)
         const char *text;
     } expected[] = {{IDM_CONTINUE, "&Continue"}, {0, ""},         {IDM_OPTION, "&Option"},
                     {IDM_ABOUT, "&About Moony Paws"}, {0, ""},   {IDM_EXIT, "&Exit"}};
-    ASSERT_NE(nullptr, popup_menu);
-    ASSERT_EQ(6, GetMenuItemCount(popup_menu));
+    menu_seen = 0;
+    menu_items.clear();
+    UINT_PTR closer = SetTimer(NULL, 0, 100, close_menu);
+    SendMessageA(pet_window, WM_RBUTTONDOWN, 0, MAKELPARAM(5, 7));
+    KillTimer(NULL, closer);
+    ASSERT_EQ(1, menu_seen) << "no menu opened";
+    ASSERT_EQ(6u, menu_items.size());
     for (int k = 0; k < 6; k++) {
-        char text[64] = "";
-        MENUITEMINFOA info = {};
-        info.cbSize = sizeof info;
-        info.fMask = MIIM_FTYPE | MIIM_ID | MIIM_STRING;
-        info.dwTypeData = text;
-        info.cch = sizeof text;
-        ASSERT_TRUE(GetMenuItemInfoA(popup_menu, k, TRUE, &info)) << "item " << k;
         if (expected[k].id == 0) {
-            EXPECT_TRUE(info.fType & MFT_SEPARATOR) << "item " << k;
+            EXPECT_TRUE(menu_items[k].type & MFT_SEPARATOR) << "item " << k;
             continue;
         }
-        EXPECT_EQ(expected[k].id, info.wID) << "item " << k;
-        EXPECT_EQ(std::string(expected[k].text), text) << "item " << k;
+        EXPECT_EQ(expected[k].id, menu_items[k].id) << "item " << k;
+        EXPECT_EQ(std::string(expected[k].text), menu_items[k].text) << "item " << k;
     }
+    pump_waiting_messages();
 }
 
 TEST_F(Shell, RightClickAndDoubleClickOpenTheMenuAtThePointer)
@@ -424,7 +495,7 @@ TEST_F(Shell, DraggingCapturesMovesAndReleases)
     SendMessageA(pet_window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 20));
     EXPECT_EQ(1, dragging);
     EXPECT_EQ(pet_window, GetCapture());
-    EXPECT_EQ(drag_cursor, GetCursor());
+    EXPECT_EQ(held_pet_cursor(), GetCursor());
 
     SendMessageA(pet_window, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(110, 70));
     RECT rect = window_rect();

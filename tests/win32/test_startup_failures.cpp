@@ -6,11 +6,11 @@
 
 #include <string>
 
-#include "app/shell.h"
 #include "app/startup.h"
 #include "behaviour/allocation.h"
 #include "behaviour/pet_state.h"
 #include "behaviour/random.h"
+#include "shell/shell.h"
 #include "support/message_recorder.h"
 #include "support/test_pet.h"
 
@@ -131,16 +131,20 @@ TEST_F(StartUpFailure, AllocationRefused)
 }
 
 // The timer is refused when the pet window is gone by the time it is set: this hook destroys
-// it when the window shape is given, which sends the last window message before the timer
-// (the drawing set-up, whose last step loads the menu, is done by then).
+// it when the window shape is given (the window has a region from then on), which sends the
+// last window message before the timer.
 static HHOOK destroy_hook;
 
 static LRESULT CALLBACK destroy_after_shape(int code, WPARAM wparam, LPARAM lparam)
 {
     const CWPRETSTRUCT *sent = (const CWPRETSTRUCT *)lparam;
-    if (code == HC_ACTION && popup_menu && sent->hwnd == pet_window &&
-        sent->message == WM_WINDOWPOSCHANGED && IsWindow(pet_window))
-        DestroyWindow(pet_window);
+    if (code == HC_ACTION && sent->hwnd == pet_window && sent->message == WM_WINDOWPOSCHANGED &&
+        IsWindow(pet_window)) {
+        HRGN shape = CreateRectRgn(0, 0, 0, 0);
+        if (GetWindowRgn(pet_window, shape) != ERROR)
+            DestroyWindow(pet_window);
+        DeleteObject(shape);
+    }
     return CallNextHookEx(destroy_hook, code, wparam, lparam);
 }
 

@@ -22,6 +22,8 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include "support/gdi_objects.h"
+
 static const char pet_class[] = "MoonyPawsWClass";
 
 // The visible top-level window with this exact title, or none. The pet window is passed
@@ -147,38 +149,6 @@ static BOOL CALLBACK print_top_level(HWND window, LPARAM)
     return TRUE;
 }
 
-// GDI objects of a process counted in its GDI handle table, which the PEB points to:
-// Wine's GetGuiResources is a stub that always answers 0. An entry is live when its type
-// is set; stock objects (flag 0x80 in the low byte of Unique) belong to nobody. -1 when the
-// table cannot be read.
-static long count_gdi_objects(HANDLE process)
-{
-    typedef LONG(WINAPI * query_fn)(HANDLE, int, void *, ULONG, ULONG *);
-    query_fn query = (query_fn)(void *)GetProcAddress(GetModuleHandleA("ntdll.dll"),
-                                                      "NtQueryInformationProcess");
-    struct { void *exit_status; void *peb; void *rest[4]; } basic;  // PROCESS_BASIC_INFORMATION
-    if (!query || query(process, 0, &basic, sizeof basic, NULL) != 0)
-        return -1;
-    unsigned long long table = 0;
-    if (!ReadProcessMemory(process, (char *)basic.peb + 0xF8, &table, sizeof table, NULL) || !table)
-        return -1;
-    enum { entry_size = 24, entry_count = 0x10000, batch = 4096 };
-    static unsigned char entries[entry_size * batch];
-    long live = 0;
-    for (int first = 0; first < entry_count; first += batch) {
-        if (!ReadProcessMemory(process, (void *)(table + (unsigned long long)first * entry_size),
-                               entries, sizeof entries, NULL))
-            return -1;
-        for (int i = 0; i < batch; i++) {
-            const unsigned char *entry = entries + i * entry_size;
-            unsigned char unique_low = entry[12], type = entry[14];
-            if (type && !(unique_low & 0x80))
-                live++;
-        }
-    }
-    return live;
-}
-
 // One line per top-level window of the class: its process, the GDI objects it holds, what
 // GetGuiResources says, and the image path (which tells apart several pets in one prefix).
 static int print_objects(const char *class_name)
@@ -195,7 +165,7 @@ static int print_objects(const char *class_name)
         DWORD image_size = sizeof image;
         QueryFullProcessImageNameA(process, 0, image, &image_size);
         printf("pid=%lu gdi_objects=%ld gui_gdi=%lu gui_user=%lu image=%s\n", pid,
-               count_gdi_objects(process), GetGuiResources(process, GR_GDIOBJECTS),
+               gdi_objects_of(process), GetGuiResources(process, GR_GDIOBJECTS),
                GetGuiResources(process, GR_USEROBJECTS), image);
         CloseHandle(process);
         found++;

@@ -9,8 +9,8 @@
 #include "behaviour/pet_state.h"
 #include "behaviour/platform_hooks.h"
 #include "behaviour/random.h"
+#include "behaviour/settings_values.h"
 #include "behaviour/tick.h"
-#include "settings/settings_values.h"
 
 enum { exit_ok = 0, exit_start_failed = 1, exit_usage = 2 };
 

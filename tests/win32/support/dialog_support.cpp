@@ -3,24 +3,6 @@
 
 #include <stdio.h>
 
-#include "app/shell.h"
-
-void run_dialog_loop(DWORD milliseconds, HWND until_gone)
-{
-    DWORD start = GetTickCount();
-    do {
-        MSG message;
-        while (PeekMessageA(&message, NULL, 0, 0, PM_REMOVE)) {
-            if (route_dialog_message(&message))
-                continue;
-            TranslateMessage(&message);
-            DispatchMessageA(&message);
-        }
-        if (until_gone && !IsWindow(until_gone))
-            return;
-        MsgWaitForMultipleObjects(0, NULL, FALSE, 10, QS_ALLINPUT);
-    } while (GetTickCount() - start < milliseconds);
-}
 
 const DLGTEMPLATE *find_dialog_template(int id)
 {

@@ -3,7 +3,7 @@
 
 #include <stdio.h>
 
-#include "app/message_box.h"
+#include "shell/message_box.h"
 
 std::vector<recorded_box> recorded_boxes;
 

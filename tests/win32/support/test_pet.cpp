@@ -3,13 +3,14 @@
 
 #include <stdio.h>
 
-#include "app/shell.h"
 #include "app/startup.h"
 #include "behaviour/allocation.h"
 #include "behaviour/drag.h"
 #include "behaviour/pet_state.h"
 #include "behaviour/random.h"
+#include "resources/resource_ids.h"
 #include "settings/settings_file.h"
+#include "shell/shell.h"
 
 Settings settings_with_mode(int mode)
 {
@@ -68,6 +69,12 @@ void drain_quit_messages(void)
     MSG message;
     while (PeekMessageA(&message, NULL, WM_QUIT, WM_QUIT, PM_REMOVE)) {
     }
+}
+
+HCURSOR held_pet_cursor(void)
+{
+    HCURSOR cursor = LoadCursorA(GetModuleHandleA(NULL), MAKEINTRESOURCEA(IDC_GRAB));
+    return cursor ? cursor : (HCURSOR)INVALID_HANDLE_VALUE;
 }
 
 void end_test_pet(void)

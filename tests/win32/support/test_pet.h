@@ -5,7 +5,7 @@
 
 #include <windows.h>
 
-#include "settings/settings_values.h"
+#include "behaviour/settings_values.h"
 
 // Settings with the defaults, then the given mode.
 Settings settings_with_mode(int mode);
@@ -29,3 +29,7 @@ void end_test_pet(void);
 void pump_waiting_messages(void);
 // Removes quit messages from the queue (a destroyed pet window leaves one).
 void drain_quit_messages(void);
+
+// The cursor the program shows while the pet is held: cursor 109 of this executable, which
+// as a shared resource cursor is the very handle the program loaded. Never none.
+HCURSOR held_pet_cursor(void);

@@ -1,5 +1,6 @@
-// The six user settings, their two copies and the margin rule. Platform-free, so the
-// behaviour engine, the simulator and the program share them.
+// The six user settings, their two copies, the table of their keys and defaults, and the
+// margin rule. Platform-free, so the behaviour engine, the simulator and the program share
+// them; the settings file reads and writes through the same table.
 #pragma once
 
 #include <stdint.h>
@@ -15,6 +16,16 @@ struct Settings {
 
 extern Settings current_settings;  // what this run uses, fixed after start-up
 extern Settings saved_settings;    // mirrors the settings file; the Option dialog edits it
+
+// One key of the settings file: its name, the value it holds and the value it has when the
+// file lacks it. The table's order is the order in which the keys are written.
+struct settings_key {
+    const char *name;
+    int32_t Settings::*field;
+    int32_t default_value;
+};
+extern const settings_key settings_keys[];
+extern const int settings_key_count;
 
 void set_default_settings(Settings *settings);
 

@@ -1,5 +1,6 @@
-// Process-wide state of the desktop shell and the services it offers the other parts:
-// fatal and out-of-memory reporting, and the open-dialog list for keyboard navigation.
+// Process-wide state and the services every part of the program uses: the instance, the pet
+// window as owner of boxes and dialogs, the stop flag, fatal and out-of-memory reporting,
+// and the open-dialog list for keyboard navigation.
 #pragma once
 
 #include <stddef.h>
@@ -8,9 +9,6 @@
 extern HINSTANCE module_instance;  // every resource load and dialog creation uses it
 extern HWND pet_window;            // none until created; owner of boxes, dialogs and the menu
 extern int stop_flag;              // set by fatal_warning, never cleared: ticks and paints stop
-extern int about_open;             // set and cleared by the About box
-extern int options_open;           // set and cleared by the Option dialog
-extern HMENU popup_menu;           // submenu 0 of menu 105, loaded with the drawing surfaces
 
 // Sets stop_flag, shows text with MB_ICONWARNING, then destroys window (when given and not
 // the pet window) and the pet window. Given no window it destroys nothing.

@@ -1,5 +1,6 @@
-// Screen size and frame cell, set once by the program's start-up (or the simulator)
-// before the pet is created, and the draw values the shell reads after every step.
+// The pet state's globals: the record, the screen size and frame cell (set once by the
+// program's start-up or the simulator before the pet is created) and the draw values the
+// program reads after every step.
 #include "behaviour/pet_state.h"
 
 int32_t screen_width;

@@ -1,37 +1,11 @@
-// Helpers of the window-shape and drag tests: regions read back as per-column strips,
-// monochrome masks painted with GDI, and a count of the GDI objects the process holds.
-#pragma once
+// Regions read back as strips, and masks painted with GDI.
+#include "support/regions.h"
 
 #include <gtest/gtest.h>
-#include <windows.h>
-
-#include <stdint.h>
 
 #include <algorithm>
-#include <ostream>
-#include <vector>
 
-// One run of a column: x, and the rows top (inclusive) to bottom (exclusive).
-struct strip {
-    int x, top, bottom;
-};
-
-static inline bool operator==(const strip &a, const strip &b)
-{
-    return a.x == b.x && a.top == b.top && a.bottom == b.bottom;
-}
-
-static inline bool operator<(const strip &a, const strip &b)
-{
-    return a.x != b.x ? a.x < b.x : a.top < b.top;
-}
-
-static inline std::ostream &operator<<(std::ostream &out, const strip &s)
-{
-    return out << "(" << s.x << ", " << s.top << ")-(" << s.x + 1 << ", " << s.bottom << ")";
-}
-
-static inline std::vector<strip> mirror_strips(std::vector<strip> strips)
+std::vector<strip> mirror_strips(std::vector<strip> strips)
 {
     for (strip &s : strips)
         s.x = 41 - s.x;
@@ -39,30 +13,9 @@ static inline std::vector<strip> mirror_strips(std::vector<strip> strips)
     return strips;
 }
 
-// The maximal runs of each column of a square of pixels, left to right, top to bottom.
-template <class Inside>
-static std::vector<strip> column_runs(int first, int end, Inside inside)
-{
-    std::vector<strip> runs;
-    for (int x = first; x < end; x++) {
-        int in_run = 0, start = 0;
-        for (int y = first; y <= end; y++) {
-            int in = y < end && inside(x, y);
-            if (in && !in_run) {
-                in_run = 1;
-                start = y;
-            } else if (!in && in_run) {
-                runs.push_back({x, start, y});
-                in_run = 0;
-            }
-        }
-    }
-    return runs;
-}
-
 // The region's pixels as strips, read with GetRegionData over a square three cells wide
 // centred on the cell, so that a strip reaching past the cell shows its true length.
-static inline std::vector<strip> strips_of_region(HRGN region)
+std::vector<strip> strips_of_region(HRGN region)
 {
     if (!region)
         return {};
@@ -84,7 +37,7 @@ static inline std::vector<strip> strips_of_region(HRGN region)
 }
 
 // The window's shape as strips; *type receives GetWindowRgn's answer (ERROR: no region).
-static inline std::vector<strip> strips_of_window(HWND window, int *type)
+std::vector<strip> strips_of_window(HWND window, int *type)
 {
     HRGN probe = CreateRectRgn(0, 0, 0, 0);
     *type = GetWindowRgn(window, probe);
@@ -93,11 +46,11 @@ static inline std::vector<strip> strips_of_window(HWND window, int *type)
     return strips;
 }
 
-static inline int mask_stride(int width) { return ((width + 7) / 8 + 3) / 4 * 4; }
+int mask_stride(int width) { return ((width + 7) / 8 + 3) / 4 * 4; }
 
 // A black monochrome bitmap with the given rectangles white, read back as the program
 // reads its mask: bottom-up rows, one bit a pixel, rows padded to four bytes.
-static inline std::vector<uint8_t> paint_mask(int width, int height, const std::vector<RECT> &white)
+std::vector<uint8_t> paint_mask(int width, int height, const std::vector<RECT> &white)
 {
     HBITMAP bitmap = CreateBitmap(width, height, 1, 1, NULL);
     HDC surface = CreateCompatibleDC(NULL);
@@ -124,28 +77,6 @@ static inline std::vector<uint8_t> paint_mask(int width, int height, const std::
     return bits;
 }
 
-// GDI objects the process holds. Wine answers GetGuiResources with 0, so there the count is
-// taken from the handle table: create regions until it is full, and what could not be
-// created is in use. Only differences between two counts mean anything.
-static inline long gdi_objects_in_use(void)
-{
-    DWORD reported = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS);
-    if (reported)
-        return (long)reported;
-    enum { table_limit = 1 << 20 };
-    std::vector<HRGN> probes;
-    probes.reserve(70000);
-    while (probes.size() < table_limit) {
-        HRGN probe = CreateRectRgn(0, 0, 1, 1);
-        if (!probe)
-            break;
-        probes.push_back(probe);
-    }
-    for (HRGN probe : probes)
-        DeleteObject(probe);
-    return table_limit - (long)probes.size();
-}
-
 // The program's own silhouette mask (bitmap 107 of this executable) as 32-bit colours,
 // read once. The cat is every pixel that is not black.
 struct mask_picture {
@@ -153,7 +84,7 @@ struct mask_picture {
     int width, height;
 };
 
-static inline const mask_picture &program_mask(void)
+static const mask_picture &program_mask(void)
 {
     static mask_picture mask;
     if (!mask.pixels.empty())
@@ -180,7 +111,7 @@ static inline const mask_picture &program_mask(void)
 }
 
 // The strips cell index (20 cells a row) of the program's mask must give, mirrored or not.
-static inline std::vector<strip> program_mask_strips(int index, int mirrored)
+std::vector<strip> program_mask_strips(int index, int mirrored)
 {
     const mask_picture &mask = program_mask();
     int left = index % (mask.width / 42) * 42, top = index / (mask.width / 42) * 42;

@@ -1,7 +1,7 @@
 // The open modeless dialogs, newest first. The message loop offers every message to them
 // before dispatching it, so that Tab, Enter and Escape work inside the dialogs.
-#include "app/shell.h"
 #include "behaviour/allocation.h"
+#include "shell/shell.h"
 
 struct DialogNode {
     DialogNode *next;

@@ -2,9 +2,9 @@
 // failures, and the out-of-memory report of the shell's allocations.
 #include <windows.h>
 
-#include "app/message_box.h"
-#include "app/shell.h"
 #include "behaviour/allocation.h"
+#include "shell/message_box.h"
+#include "shell/shell.h"
 
 void fatal_warning(HWND window, const char *text)
 {

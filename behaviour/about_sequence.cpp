@@ -1,6 +1,6 @@
 // Which About-box sequence plays and where in it the box is. The indices live in the pet
 // state beside the sequences; the pet's own behaviour never touches them.
-#include "about/about_box.h"
+#include "behaviour/about_sequence.h"
 
 #include "behaviour/pet_state.h"
 #include "behaviour/random.h"

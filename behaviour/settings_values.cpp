@@ -1,0 +1,35 @@
+// The settings copies, the one table of keys and defaults, and the margin rule, shared by
+// every build.
+#include "behaviour/settings_values.h"
+
+#include "behaviour/pet_state.h"
+
+Settings current_settings;
+Settings saved_settings;
+
+const settings_key settings_keys[] = {
+    {"Mode", &Settings::mode, 1},
+    {"Top Margin", &Settings::top_margin, 0},
+    {"Bottom Margin", &Settings::bottom_margin, 0},
+    {"Left Margin", &Settings::left_margin, 0},
+    {"Right Margin", &Settings::right_margin, 0},
+    {"Timer", &Settings::timer, 150},
+};
+const int settings_key_count = (int)(sizeof settings_keys / sizeof settings_keys[0]);
+
+void set_default_settings(Settings *settings)
+{
+    for (int k = 0; k < settings_key_count; k++)
+        settings->*settings_keys[k].field = settings_keys[k].default_value;
+}
+
+int margins_valid(int32_t top, int32_t left, int32_t bottom, int32_t right)
+{
+    if (top < 0 || left < 0 || bottom < 0 || right < 0)
+        return 0;
+    // Summed in 64 bits: margins from a hand-edited file can be near the int32 limit,
+    // and a wrapped sum would let huge margins pass as valid.
+    int64_t room_x = (int64_t)screen_width - frame_cell_size - left - right;
+    int64_t room_y = (int64_t)screen_height - frame_cell_size - top - bottom;
+    return room_x >= 0 && room_y >= 0;
+}

@@ -1,0 +1,13 @@
+// Moving the pet window, and in mode 0 the backdrop that follows it: the screen beneath
+// the window, over which the frame is composed.
+#pragma once
+
+#include <windows.h>
+
+// Mode 0, with the window still hidden: the backdrop becomes the screen beneath it. Does
+// nothing in the modes without a backdrop.
+void capture_backdrop(HWND window);
+
+// Moves the window to window_x, window_y from old_x, old_y, with a new backdrop in mode 0.
+// Unmoved, it repaints at once when asked (a new frame at the same place).
+void move_pet_window(HWND window, int old_x, int old_y, int repaint_if_unmoved);

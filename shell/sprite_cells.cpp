@@ -1,0 +1,41 @@
+// The sprite sheet's cells, plain or with the key colour transparent.
+#include "shell/sprite_cells.h"
+
+#include "behaviour/pet_state.h"
+
+HDC sheet_surface;
+int sheet_columns;
+int sheet_rows;
+
+enum { cell = frame_cell_size };
+
+void copy_cell(HDC target, int image, int mirrored)
+{
+    if (sheet_columns <= 0 || image < 0)
+        return;
+    int column = image % sheet_columns;
+    int row = image / sheet_columns;
+    if (!mirrored) {
+        BitBlt(target, 0, 0, cell, cell, sheet_surface, column * cell, row * cell, SRCCOPY);
+        return;
+    }
+    // A negative source width walks the cell from its right edge: column k gets 41 - k.
+    StretchBlt(target, 0, 0, cell, cell, sheet_surface, (column + 1) * cell - 1, row * cell, -cell,
+               cell, SRCCOPY);
+}
+
+// Relies on the blit rules: colour to monochrome gives 1 where a pixel equals the source's
+// background colour; monochrome to colour gives 0 the text colour and 1 the background colour.
+void draw_keyed_cell(HDC target, int x, int y, int image, int mirrored, HDC scratch, HDC mask)
+{
+    copy_cell(scratch, image, mirrored);
+    SetBkColor(scratch, key_colour);
+    BitBlt(mask, 0, 0, cell, cell, scratch, 0, 0, SRCCOPY);
+    // Black under the cat (the target's text colour), the target kept elsewhere.
+    BitBlt(target, x, y, cell, cell, mask, 0, 0, SRCAND);
+    // The cat on black: 0 bits keep the cell (white text), 1 bits blacken it.
+    SetTextColor(scratch, RGB(255, 255, 255));
+    SetBkColor(scratch, RGB(0, 0, 0));
+    BitBlt(scratch, 0, 0, cell, cell, mask, 0, 0, SRCAND);
+    BitBlt(target, x, y, cell, cell, scratch, 0, 0, SRCPAINT);
+}

@@ -1,0 +1,21 @@
+// The sprite sheet and the drawing of one of its cells, shared by the pet's frames and the
+// About box's film. The sheet is made with the pet's drawing surfaces.
+#pragma once
+
+#include <windows.h>
+
+extern HDC sheet_surface;  // holds the sprite sheet (bitmap 103)
+extern int sheet_columns;  // sheet width div 42
+extern int sheet_rows;     // sheet height div 42
+
+// The colour that is transparent in a cell: where the cat is not.
+static const COLORREF key_colour = RGB(255, 255, 0);
+
+// Copies the cell of a zero-based image into a 42 by 42 target at (0,0), mirrored left to
+// right when asked (column k receives the cell's column 41 - k).
+void copy_cell(HDC target, int image, int mirrored);
+
+// Draws the cell at (x, y) of target with exactly the key colour transparent. scratch is a
+// 42 by 42 colour surface, mask a 42 by 42 monochrome one; target must keep its default
+// colours (black text, white background).
+void draw_keyed_cell(HDC target, int x, int y, int image, int mirrored, HDC scratch, HDC mask);
