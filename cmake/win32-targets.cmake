@@ -1,4 +1,4 @@
-# Win32 build: the shell library, moony-paws.exe and the Win32 test executables.
+# Win32 build: the program library, moony-paws.exe and the Win32 test executables.
 add_compile_definitions(WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0601)
 
 # Everything of the program but its entry, so that the Win32 tests link the real code. An
@@ -43,7 +43,7 @@ set_target_properties(moony-paws PROPERTIES OUTPUT_NAME moony-paws)
 # The Release build is the one handed out (scripts/package): stripped, and byte for byte the
 # same from the same commit wherever and whenever it is built, so without the link time
 # stamp and without the source and build folders in the binary.
-foreach(target moony_core moony_shell moony-paws)
+foreach(target moony_core moony_program moony-paws)
   target_compile_options(${target} PRIVATE
       "$<$<AND:$<CONFIG:Release>,$<COMPILE_LANGUAGE:C,CXX>>:-ffile-prefix-map=${CMAKE_SOURCE_DIR}/=;-ffile-prefix-map=${CMAKE_BINARY_DIR}/=>")
 endforeach()
