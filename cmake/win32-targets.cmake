@@ -67,6 +67,8 @@ else()
 endif()
 
 # The end-to-end tests' probe and the cost floor of scripts/measure-cost (console programs).
-add_executable(e2e-probe tools/e2e/probe.cpp)
+# The probe makes the e2e tests' damaged copies of the exe with the Win32 tests' own code.
+add_executable(e2e-probe tools/e2e/probe.cpp tests/win32/support/damaged_resource.cpp)
+target_include_directories(e2e-probe PRIVATE ${CMAKE_SOURCE_DIR}/tests/win32)
 add_executable(e2e-floor tools/e2e/floor.cpp)
 target_link_libraries(e2e-floor PRIVATE user32 gdi32)
