@@ -79,6 +79,7 @@ pet_dir=""   # the folder of the run
 # new_run NAME [KEY=VALUE...]: an empty folder $runs_dir/NAME with a copy of the exe and,
 # when settings are given, a settings file holding them; sets pet_dir.
 new_run() {
+    [ -n "$runs_dir" ] || { echo "new_run: no runs_dir (see driver_wine)" >&2; return 1; }
     pet_dir=$runs_dir/$1
     shift
     rm -rf "$pet_dir"
