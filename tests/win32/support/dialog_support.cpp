@@ -26,3 +26,19 @@ std::string read_whole_file(const std::string &path)
     fclose(file);
     return bytes;
 }
+
+std::string folder_listing(const std::string &folder)
+{
+    std::string names;
+    WIN32_FIND_DATAA found;
+    HANDLE search = FindFirstFileA((folder + "\\*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE)
+        return names;
+    do {
+        std::string name = found.cFileName;
+        if (name != "." && name != "..")
+            names += (names.empty() ? "" : " ") + name;
+    } while (FindNextFileA(search, &found));
+    FindClose(search);
+    return names;
+}

@@ -11,3 +11,7 @@ const DLGTEMPLATE *find_dialog_template(int id);
 
 // The bytes of a file, or "(missing)" when it cannot be opened.
 std::string read_whole_file(const std::string &path);
+
+// The names in a folder, "." and ".." left out, separated by blanks, in the order the file
+// system lists them: for checking that nothing was left behind.
+std::string folder_listing(const std::string &folder);
