@@ -533,3 +533,44 @@ TEST_F(OptionDialog, SettingsThatCannotBeSavedAreReported)
     }
     use_path(folder + "\\mpaws.ini");
 }
+
+// A save that fails at any of its steps (the copy, any key, the replace) is reported like any
+// other failed save, and leaves the file byte for byte, the saved copy equal to it and nothing
+// beside it. The first step number past the last fails nothing, and that OK saves.
+TEST_F(OptionDialog, ASaveFailingAtAnyStepLeavesFileAndSavedCopyAsTheyWere)
+{
+    const std::string fixture = "; mine\r\n[Setup]\r\nMode=2\r\nTop Margin=5\r\nTimer=300\r\n"
+                                "Note=kept\r\n[Other]\r\nMode=9\r\n";
+    int step = 1;
+    for (;; step++) {
+        SCOPED_TRACE("failing step " + std::to_string(step));
+        ASSERT_LT(step, 100) << "the injected failure is never reached";
+        write_fixture(path, fixture);
+        read_settings();
+        Settings from_file = saved_settings;
+        recorded_boxes.clear();
+        HWND dialog = open();
+        ASSERT_NE(nullptr, dialog);
+        SetDlgItemTextA(dialog, IDC_SPEED, "200");
+        settings_write_failing_step = step;
+        press_ok(dialog);
+        settings_write_failing_step = 0;
+        if (!IsWindow(dialog))
+            break;
+        ASSERT_EQ(1u, recorded_boxes.size()) << describe_recorded_boxes();
+        EXPECT_EQ(save_failed, recorded_boxes[0].text);
+        EXPECT_EQ(dialog, recorded_boxes[0].owner);
+        EXPECT_EQ(describe(from_file), describe(saved_settings));
+        EXPECT_EQ(fixture, read_whole_file(path));
+        EXPECT_EQ("mpaws.ini", folder_listing(folder)) << "a copy was left behind";
+        SendMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+    }
+    EXPECT_EQ(settings_key_count + 3, step) << "the copy, each key and the replace each failed";
+    EXPECT_TRUE(recorded_boxes.empty()) << describe_recorded_boxes();
+    EXPECT_EQ(200, saved_settings.timer);
+    std::map<std::string, std::string> keys = file_keys(path);
+    EXPECT_EQ("200", keys["Timer"]);
+    EXPECT_EQ("kept", keys["Note"]);
+    EXPECT_EQ("mpaws.ini", folder_listing(folder));
+}
+
