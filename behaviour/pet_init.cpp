@@ -57,7 +57,7 @@ int pet_init(void)
     pet_state->first_action = 1;
     pet_state->start_y = window_y;
     pet_state->start_x = window_x;
-    pet_state->about_tick_interval = (int32_t)((int64_t)settings->timer * 3 / 2);
+    pet_state->about_tick_interval = about_interval_for(settings->timer);
     pet_state->about_sequence_count = script->sequence_count;
 
     if (!load_actions(diagnostic))

@@ -23,6 +23,18 @@ void set_default_settings(Settings *settings)
         settings->*settings_keys[k].field = settings_keys[k].default_value;
 }
 
+int timer_valid(int32_t timer) { return timer >= fastest_timer && timer <= slowest_timer; }
+
+int32_t about_interval_for(int32_t tick_interval)
+{
+    int64_t interval = (int64_t)tick_interval * 3 / 2;
+    if (interval < 1)
+        return 1;
+    if (interval > INT32_MAX)
+        return INT32_MAX;
+    return (int32_t)interval;
+}
+
 int margins_valid(int32_t top, int32_t left, int32_t bottom, int32_t right)
 {
     if (top < 0 || left < 0 || bottom < 0 || right < 0)

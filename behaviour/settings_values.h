@@ -29,6 +29,15 @@ extern const int settings_key_count;
 
 void set_default_settings(Settings *settings);
 
+// The tick intervals in milliseconds that the Option dialog accepts. A Timer outside them
+// can only come from a hand-edited file; the run then uses the default instead.
+enum { fastest_timer = 10, slowest_timer = 1000 };
+int timer_valid(int32_t timer);
+
+// The About box's tick interval: three halves of the pet's, kept within 1..INT32_MAX so that
+// no timer, however it came about, makes it negative or wraps it.
+int32_t about_interval_for(int32_t tick_interval);
+
 // 1 when all four margins are 0 or more and leave room of at least 0 pixels for the
 // 42-pixel pet on both axes of the screen.
 int margins_valid(int32_t top, int32_t left, int32_t bottom, int32_t right);

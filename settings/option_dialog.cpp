@@ -49,8 +49,6 @@ static const char save_failed_text[] =
 enum {
     field_text_size = 80,  // GetDlgItemTextA keeps at most 79 characters
     longest_number = 4,    // a fifth digit makes a field invalid, so atoi never overflows
-    slowest_speed = 1000,
-    fastest_speed = 10,
 };
 
 static void show_number(HWND dialog, int id, int32_t value)
@@ -108,8 +106,7 @@ static int read_entries(HWND dialog, Settings *entries)
         show_message(dialog, margin_too_large_text, MB_ICONERROR);
         return 0;
     }
-    if (!read_number(dialog, IDC_SPEED, &entries->timer) || entries->timer < fastest_speed ||
-        entries->timer > slowest_speed) {
+    if (!read_number(dialog, IDC_SPEED, &entries->timer) || !timer_valid(entries->timer)) {
         show_message(dialog, invalid_speed_text, MB_ICONERROR);
         return 0;
     }

@@ -1,5 +1,6 @@
 // The settings file "mpaws.ini" beside the executable: where it is, reading it once at
-// start-up (with the margin rule's repair) and writing all six keys back for the Option dialog.
+// start-up (with the margin rule's repair and the Timer's range) and writing every key back
+// for the Option dialog, all at once or not at all.
 #include "settings/settings_file.h"
 
 #include <stdio.h>
@@ -70,7 +71,8 @@ void build_settings_path(void)
     settings_path_from_module(module_name, length);
 }
 
-// Every key from the file, the table's default where the file lacks it; then the margin rule.
+// Every key from the file, the table's default where the file lacks it; then the margin rule
+// and the Timer's range.
 void read_settings(void)
 {
     for (int k = 0; k < settings_key_count; k++) {
@@ -89,19 +91,106 @@ void read_settings(void)
         current_settings.right_margin = 0;
     }
     saved_settings = current_settings;
+    // A Timer the dialog would refuse (negative, 0, text, huge) would freeze the pet or race
+    // it. This run ticks at the default; the saved copy keeps the file's value, so the Option
+    // dialog shows it and asks for a valid one before it saves. No box: the pet runs as if
+    // the key were missing, and the dialog is where the value gets mended.
+    if (!timer_valid(current_settings.timer)) {
+        Settings defaults;
+        set_default_settings(&defaults);
+        current_settings.timer = defaults.timer;
+    }
 }
 
-// All six keys, in the table's order.
-int write_settings(void)
+// --- writing ---------------------------------------------------------------------------
+// The keys go into a copy beside the file ("mpaws.ini.new"), which then replaces the file in
+// one step, so that a failure part-way never leaves a file with some new values and some old.
+
+int settings_write_failing_step;
+
+static const char copy_suffix[] = ".new";
+
+// The file the profile functions mean by settings_path: a bare name is theirs to look up in
+// the Windows folder, any other path is used as it stands. 1, or 0 when it does not fit.
+static int settings_file_path(char *file, size_t size)
 {
-    int all_stored = 1;
+    int length;
+    if (strpbrk(settings_path, "\\/:")) {
+        length = snprintf(file, size, "%s", settings_path);
+    } else {
+        char windows[settings_path_size];
+        UINT folder_length = GetWindowsDirectoryA(windows, sizeof windows);
+        if (folder_length == 0 || folder_length >= sizeof windows)
+            return 0;
+        const char *separator = windows[folder_length - 1] == '\\' ? "" : "\\";
+        length = snprintf(file, size, "%s%s%s", windows, separator, settings_path);
+    }
+    return length > 0 && (size_t)length < size;
+}
+
+// Counts the steps of one write; 1 when this one is the step a test asked to fail.
+static int injected_failure(int *step)
+{
+    return ++*step == settings_write_failing_step;
+}
+
+// The copy starts as the file, so that its other lines and sections are kept. Without a
+// file it starts empty: a copy left by an interrupted save must not be its base.
+static int start_copy(const char *file, const char *copy, int *step)
+{
+    if (injected_failure(step))
+        return 0;
+    if (CopyFileA(file, copy, FALSE))
+        return 1;
+    if (GetLastError() != ERROR_FILE_NOT_FOUND)
+        return 0;
+    return DeleteFileA(copy) || GetLastError() == ERROR_FILE_NOT_FOUND;
+}
+
+// The profile functions may keep a file's contents cached by name: a flush writes out and
+// forgets what they hold, so that copies, deletions and replacements are seen afresh.
+static void forget_cached_profile(const char *path)
+{
+    WritePrivateProfileStringA(NULL, NULL, NULL, path);
+}
+
+static void remove_copy(const char *copy)
+{
+    forget_cached_profile(copy);
+    SetFileAttributesA(copy, FILE_ATTRIBUTE_NORMAL);  // a copy of a read-only file is read-only
+    DeleteFileA(copy);
+}
+
+static int write_keys(const char *copy, int *step)
+{
     for (int k = 0; k < settings_key_count; k++) {
         const settings_key &key = settings_keys[k];
         char value[16];
         snprintf(value, sizeof value, "%d", (int)(saved_settings.*key.field));
-        // Every key is tried even after a failure, so that as much as possible is kept.
-        if (!WritePrivateProfileStringA(settings_section, key.name, value, settings_path))
-            all_stored = 0;
+        if (injected_failure(step) ||
+            !WritePrivateProfileStringA(settings_section, key.name, value, copy))
+            return 0;
     }
-    return all_stored;
+    forget_cached_profile(copy);
+    return 1;
+}
+
+int write_settings(void)
+{
+    char file[settings_path_size];
+    char copy[settings_path_size];
+    if (!settings_file_path(file, sizeof file))
+        return 0;
+    int length = snprintf(copy, sizeof copy, "%s%s", file, copy_suffix);
+    if (length <= 0 || (size_t)length >= sizeof copy)
+        return 0;  // too long for a path: nothing has been touched yet
+
+    int step = 0;
+    forget_cached_profile(file);
+    if (!start_copy(file, copy, &step) || !write_keys(copy, &step) || injected_failure(&step) ||
+        !MoveFileExA(copy, file, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        remove_copy(copy);
+        return 0;
+    }
+    return 1;
 }

@@ -12,4 +12,11 @@ void build_settings_path(void);
 // the real name; tests pass their own.
 void settings_path_from_module(const char *module_name, unsigned length);
 void read_settings(void);
-int write_settings(void);  // 1 when every key was stored
+// Writes every key of saved_settings into a copy of the file, then puts the copy in the
+// file's place in one step: 1 when that happened, 0 with the old file left as it was.
+int write_settings(void);
+
+// Tests set this to make the n-th step of write_settings fail as if the platform had
+// refused it: 1 the copy, then one step per key in the table's order, then the replace.
+// 0 (the program's value) fails nothing.
+extern int settings_write_failing_step;

@@ -9,20 +9,34 @@ e2e_tests+=(bad_settings_files read_only_folder)
 pinned_x=500 pinned_y=$(((screen_h - pet_size) / 2))
 pinned_right=$((screen_w - pet_size - pinned_x)) pinned_bottom=$((screen_h - pet_size - pinned_y))
 
-# name | settings file (\n for line ends) | box text at start-up, empty for none | extra step
+# name | settings file (\n for line ends) | box text at start-up, empty for none | extra steps
 bad_settings_cases=(
-    "garbage|[Setup]\nMode=banana\nTop Margin=12abc\nTimer=fast\nnot a line of an ini file\n[[[\n=\n||"
+    "garbage|[Setup]\nMode=banana\nTop Margin=12abc\nTimer=fast\nnot a line of an ini file\n[[[\n=\n||pace"
     "huge_numbers|[Setup]\nMode=2000000000\nTop Margin=2000000000\nBottom Margin=2000000000\nLeft Margin=2000000000\nRight Margin=2000000000\nTimer=2000000000\n|Invalid Margin Values !|about"
     "negative_margin|[Setup]\nTop Margin=-5\nLeft Margin=20\n|Invalid Margin Values !|"
     "no_room|[Setup]\nLeft Margin=$pinned_x\nRight Margin=$((pinned_right + 1))\n|Invalid Margin Values !|"
     "exactly_no_room|[Setup]\nLeft Margin=$pinned_x\nRight Margin=$pinned_right\nTop Margin=$pinned_y\nBottom Margin=$pinned_bottom\n||pinned"
     "mode_7|[Setup]\nMode=7\nTimer=50\n||"
-    "timer_0|[Setup]\nTimer=0\n||about"
+    "timer_0|[Setup]\nTimer=0\n||about pace"
     "timer_100000|[Setup]\nTimer=100000\n||"
     "timer_negative|[Setup]\nTimer=-1\n||about"
     "empty_file|||"
     "binary_junk|(junk)||"
 )
+
+# default_pace WHAT: a Timer the Option dialog would refuse runs the cat at the default 150 ms,
+# never at the platform's 10 ms minimum: watched from the X side, the window moves at most
+# 7 times within any second (8 allows for a late tick). A cat that happens to sit still
+# passes too; the Win32 tests check the interval the run uses.
+default_pace() {
+    find_pet_xid || { fail "$1: no X window of the pet"; return; }
+    local watch word
+    local -A seen=()
+    watch=$(python3 "$root/tests/e2e/xwatch.py" "$pet_xid" 6)
+    for word in $watch; do seen[${word%%=*}]=${word#*=}; done
+    expect_eq 0 "${seen[gone]}" "$1: window gone during the watch ($watch)"
+    expect_range 0 8 "${seen[max_moves_per_second]}" "$1: most moves within a second ($watch)"
+}
 
 # A fixed kilobyte of noise with a few line ends and NULs in it.
 write_junk() {
@@ -53,7 +67,7 @@ open_and_close_about() {
 }
 
 test_bad_settings_files() {
-    local case name ini box extra
+    local case name ini box extra step
     for case in "${bad_settings_cases[@]}"; do
         IFS='|' read -r name ini box extra <<<"$case"
         new_run "bad_$name"
@@ -79,12 +93,15 @@ test_bad_settings_files() {
         fi
         no_box_within 2 || fail "$name: unexpected box: $window_statics"
         expect_true "$name: running 2 s after start" pet_running
-        case $extra in
-            about) open_and_close_about "$name" ;;
-            pinned)  # margins that leave exactly one place: the cat stays on it
-                read_pet
-                expect_eq "$pinned_x $pinned_y" "${pet[x]} ${pet[y]}" "$name: the only place the margins allow" ;;
-        esac
+        for step in $extra; do
+            case $step in
+                about) open_and_close_about "$name" ;;
+                pace) default_pace "$name" ;;
+                pinned)  # margins that leave exactly one place: the cat stays on it
+                    read_pet
+                    expect_eq "$pinned_x $pinned_y" "${pet[x]} ${pet[y]}" "$name: the only place the margins allow" ;;
+            esac
+        done
         exit_by_menu "$name"
         stop_pet
         fault_in_log "$name"

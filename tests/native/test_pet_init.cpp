@@ -87,9 +87,17 @@ TEST_F(PetInit, BuiltInStartUp)
     EXPECT_EQ(0, draw_mirrored);
 }
 
+// Three halves of the timer, and never negative or wrapped however large or small the timer:
+// start-up keeps the file's timers within 10..1000, but the interval must not rely on it.
 TEST_F(PetInit, AboutTickIsThreeHalvesOfTheTimer)
 {
-    const int32_t cases[][2] = {{150, 225}, {151, 226}, {1, 1}, {10, 15}, {11, 16}};
+    const int32_t cases[][2] = {
+        {150, 225},        {151, 226},        {1, 1},
+        {10, 15},          {11, 16},          {1000, 1500},
+        {0, 1},            {-5, 1},           {INT32_MIN, 1},
+        {1431655765, INT32_MAX},              {1431655766, INT32_MAX},
+        {INT32_MAX, INT32_MAX},
+    };
     for (const auto &c : cases) {
         current_settings.timer = c[0];
         ASSERT_EQ(1, pet_init());

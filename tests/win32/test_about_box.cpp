@@ -299,6 +299,67 @@ TEST_F(AboutBox, LogoIsCentredUnlessWiderThanTheClientArea)
     logo.release();
 }
 
+// The update region the dialog's next paint meets, kept by a procedure put in front of the
+// dialog's own.
+static WNDPROC about_procedure;
+static HRGN painted_region;
+static int paints_seen;
+
+static LRESULT CALLBACK spy_on_paints(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
+{
+    if (message == WM_PAINT) {
+        paints_seen++;
+        GetUpdateRgn(window, painted_region, FALSE);
+    }
+    return CallWindowProcA(about_procedure, window, message, wparam, lparam);
+}
+
+// The film stands at (168, 58) of the dialog's 220 by 150 units, scaled by the client area;
+// a tick repaints exactly the cat and the two columns of holes, at once.
+TEST_F(AboutBox, TickRepaintsTheCatAndBothHoleColumnsAtTheFilm)
+{
+    HWND dialog = open();
+    ASSERT_NE(nullptr, dialog);
+    pump_for(100);
+    RECT client;
+    GetClientRect(dialog, &client);
+    ASSERT_GT(client.right, 0);
+    int film_x = 168 * client.right / 220;
+    int film_y = 58 * client.bottom / 150;
+    EXPECT_EQ(film_x, about_box.film_x) << "client width " << client.right;
+    EXPECT_EQ(film_y, about_box.film_y) << "client height " << client.bottom;
+
+    // The supplied bitmaps: a 70 by 65 film frame, holes 7 pixels wide.
+    const RECT expected[] = {
+        {film_x + 14, film_y + 11, film_x + 14 + 42, film_y + 11 + 42},
+        {film_x + 2, film_y, film_x + 2 + 7, film_y + 65},
+        {film_x + 61, film_y, film_x + 61 + 7, film_y + 65},
+    };
+    HRGN expected_region = CreateRectRgn(0, 0, 0, 0);
+    for (const RECT &r : expected) {
+        HRGN part = CreateRectRgnIndirect(&r);
+        CombineRgn(expected_region, expected_region, part, RGN_OR);
+        DeleteObject(part);
+    }
+    painted_region = CreateRectRgn(0, 0, 0, 0);
+    paints_seen = 0;
+    about_procedure = (WNDPROC)SetWindowLongPtrA(dialog, GWLP_WNDPROC, (LONG_PTR)spy_on_paints);
+    ASSERT_FALSE(GetUpdateRect(dialog, NULL, FALSE)) << "the box is not fully painted yet";
+
+    SendMessageA(dialog, WM_TIMER, 1, 0);
+    EXPECT_EQ(1, paints_seen) << "the tick repaints before it returns";
+    RECT painted_box;
+    GetRgnBox(painted_region, &painted_box);
+    EXPECT_TRUE(EqualRgn(expected_region, painted_region))
+        << "painted within (" << painted_box.left << ", " << painted_box.top << ") to ("
+        << painted_box.right << ", " << painted_box.bottom << "), film at (" << film_x << ", "
+        << film_y << ")";
+
+    SetWindowLongPtrA(dialog, GWLP_WNDPROC, (LONG_PTR)about_procedure);
+    DeleteObject(painted_region);
+    DeleteObject(expected_region);
+}
+
 // The first image is shown by a paint before the sequence moves; the holes move anyway.
 TEST_F(AboutBox, TickBeforeTheFirstPaintMovesOnlyTheHoles)
 {

@@ -177,14 +177,69 @@ class OptionDialog : public ::testing::Test {
     static void press_ok(HWND dialog) { SendMessageA(dialog, WM_COMMAND, IDOK, 0); }
 };
 
-// Both templates, as the resource compiler wrote them: no style added behind our back.
-TEST(DialogTemplates, HaveTheirStyleSizeAndControlCount)
+// Both templates, as the resource compiler wrote them: the dialog's style and size, and every
+// control's id, kind, text, place and style, nothing added behind our back and nothing lost.
+static const char button[] = "Button", edit[] = "Edit", statik[] = "Static";
+static const DWORD child = WS_CHILD | WS_VISIBLE;
+static const DWORD label = child | SS_LEFT | WS_GROUP;
+static const DWORD number_field = child | WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL;
+
+struct expected_control {
+    int id;
+    const char *kind;
+    const char *text;  // none: the text is the resource id in picture
+    int picture;
+    int x, y, width, height;
+    DWORD style;
+};
+
+static const expected_control option_controls[] = {
+    {IDOK, button, "OK", -1, 165, 11, 50, 17, child | WS_TABSTOP | BS_DEFPUSHBUTTON},
+    {IDCANCEL, button, "Cancel", -1, 165, 36, 50, 17, child | WS_TABSTOP | BS_PUSHBUTTON},
+    {IDC_MODE_MEMORY, button, "Better, require more memory", -1, 11, 18, 120, 9,
+     child | BS_AUTORADIOBUTTON},
+    {IDC_MODE_CPU, button, "Better, require faster CPU", -1, 11, 31, 120, 9,
+     child | BS_AUTORADIOBUTTON},
+    {IDC_MODE_NORMAL, button, "Normal, require less resource", -1, 11, 44, 120, 9,
+     child | BS_AUTORADIOBUTTON},
+    {-1, statik, "Top Margin", -1, 11, 80, 60, 11, label},
+    {-1, statik, "Left Margin", -1, 11, 95, 60, 11, label},
+    {-1, statik, "Bottom Margin", -1, 11, 110, 60, 11, label},
+    {-1, statik, "Right Margin", -1, 11, 125, 60, 11, label},
+    {IDC_TOP_MARGIN, edit, "", -1, 81, 78, 31, 12, number_field},
+    {IDC_LEFT_MARGIN, edit, "", -1, 81, 93, 31, 12, number_field},
+    {IDC_BOTTOM_MARGIN, edit, "", -1, 81, 108, 31, 12, number_field},
+    {IDC_RIGHT_MARGIN, edit, "", -1, 81, 123, 31, 12, number_field},
+    {-1, statik, "Speed (ms)", -1, 11, 157, 44, 11, label},
+    {IDC_SPEED, edit, "", -1, 67, 155, 45, 12, number_field},
+    {-1, statik, "These changes will apply the next time this program runs", -1, 145, 137, 82, 31,
+     label},
+    {-1, button, "Display Mode", -1, 4, 4, 137, 57, child | BS_GROUPBOX},
+    {-1, button, "Boundary", -1, 4, 66, 137, 76, child | BS_GROUPBOX},
+};
+
+static const expected_control about_controls[] = {
+    {IDOK, button, "OK", -1, 85, 124, 50, 14, child | WS_TABSTOP | BS_DEFPUSHBUTTON},
+    {-1, statik, "Moony Paws", -1, 76, 58, 73, 8, label},
+    {-1, statik, "A cat for your desktop", -1, 76, 76, 73, 8, label},
+    {-1, statik,
+     "I sit, walk, climb and nap.\nCarry me with the mouse;\nright-click me for options.", -1,
+     76, 93, 117, 26, label},
+    {-1, statik, NULL, IDB_PORTRAIT, 12, 58, 57, 66, child | SS_BITMAP},
+    {-1, button, "", -1, 4, 0, 212, 146, child | BS_GROUPBOX},
+};
+
+TEST(DialogTemplates, EveryControlAsTheTableGivesIt)
 {
     struct row {
         int id;
-        int controls;
         int width, height;  // dialog units
-    } rows[] = {{IDD_OPTION, 18, 231, 181}, {IDD_ABOUT, 6, 220, 150}};
+        const expected_control *controls;
+        size_t control_count;
+    } rows[] = {
+        {IDD_OPTION, 231, 181, option_controls, sizeof option_controls / sizeof option_controls[0]},
+        {IDD_ABOUT, 220, 150, about_controls, sizeof about_controls / sizeof about_controls[0]},
+    };
     for (const row &r : rows) {
         SCOPED_TRACE("dialog " + std::to_string(r.id));
         const DLGTEMPLATE *dialog = find_dialog_template(r.id);
@@ -192,9 +247,26 @@ TEST(DialogTemplates, HaveTheirStyleSizeAndControlCount)
         EXPECT_EQ(0x10C800C0u, (unsigned)dialog->style)
             << "WS_VISIBLE WS_CAPTION WS_SYSMENU DS_MODALFRAME DS_SETFONT, nothing more";
         EXPECT_EQ(0u, (unsigned)dialog->dwExtendedStyle);
-        EXPECT_EQ(r.controls, dialog->cdit);
         EXPECT_EQ(r.width, dialog->cx);
         EXPECT_EQ(r.height, dialog->cy);
+        std::vector<template_control> controls = dialog_template_controls(dialog);
+        ASSERT_EQ(r.control_count, controls.size());
+        for (size_t n = 0; n < controls.size(); n++) {
+            const expected_control &e = r.controls[n];
+            const template_control &c = controls[n];
+            SCOPED_TRACE("control " + std::to_string(n + 1) + " \"" + c.text + "\"");
+            EXPECT_EQ(e.id, c.id);
+            EXPECT_STRCASEEQ(e.kind, c.kind.c_str());
+            EXPECT_EQ(e.text ? e.text : "", c.text);
+            EXPECT_EQ(e.picture, c.text_ordinal);
+            EXPECT_EQ(e.x, c.x);
+            EXPECT_EQ(e.y, c.y);
+            EXPECT_EQ(e.width, c.width);
+            EXPECT_EQ(e.height, c.height);
+            EXPECT_EQ(e.style, c.style) << std::hex << "expected 0x" << e.style << ", got 0x"
+                                        << c.style;
+            EXPECT_EQ(0u, c.ex_style);
+        }
     }
 }
 
@@ -533,3 +605,44 @@ TEST_F(OptionDialog, SettingsThatCannotBeSavedAreReported)
     }
     use_path(folder + "\\mpaws.ini");
 }
+
+// A save that fails at any of its steps (the copy, any key, the replace) is reported like any
+// other failed save, and leaves the file byte for byte, the saved copy equal to it and nothing
+// beside it. The first step number past the last fails nothing, and that OK saves.
+TEST_F(OptionDialog, ASaveFailingAtAnyStepLeavesFileAndSavedCopyAsTheyWere)
+{
+    const std::string fixture = "; mine\r\n[Setup]\r\nMode=2\r\nTop Margin=5\r\nTimer=300\r\n"
+                                "Note=kept\r\n[Other]\r\nMode=9\r\n";
+    int step = 1;
+    for (;; step++) {
+        SCOPED_TRACE("failing step " + std::to_string(step));
+        ASSERT_LT(step, 100) << "the injected failure is never reached";
+        write_fixture(path, fixture);
+        read_settings();
+        Settings from_file = saved_settings;
+        recorded_boxes.clear();
+        HWND dialog = open();
+        ASSERT_NE(nullptr, dialog);
+        SetDlgItemTextA(dialog, IDC_SPEED, "200");
+        settings_write_failing_step = step;
+        press_ok(dialog);
+        settings_write_failing_step = 0;
+        if (!IsWindow(dialog))
+            break;
+        ASSERT_EQ(1u, recorded_boxes.size()) << describe_recorded_boxes();
+        EXPECT_EQ(save_failed, recorded_boxes[0].text);
+        EXPECT_EQ(dialog, recorded_boxes[0].owner);
+        EXPECT_EQ(describe(from_file), describe(saved_settings));
+        EXPECT_EQ(fixture, read_whole_file(path));
+        EXPECT_EQ("mpaws.ini", folder_listing(folder)) << "a copy was left behind";
+        SendMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+    }
+    EXPECT_EQ(settings_key_count + 3, step) << "the copy, each key and the replace each failed";
+    EXPECT_TRUE(recorded_boxes.empty()) << describe_recorded_boxes();
+    EXPECT_EQ(200, saved_settings.timer);
+    std::map<std::string, std::string> keys = file_keys(path);
+    EXPECT_EQ("200", keys["Timer"]);
+    EXPECT_EQ("kept", keys["Note"]);
+    EXPECT_EQ("mpaws.ini", folder_listing(folder));
+}
+

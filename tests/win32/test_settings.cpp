@@ -88,19 +88,37 @@ TEST_F(SettingsFile, MissingFileOrKeysGiveTheDefaultsSilently)
     EXPECT_TRUE(recorded_boxes.empty()) << describe_recorded_boxes();
 }
 
-TEST_F(SettingsFile, ModeAndTimerAreUsedAsRead)
+// The mode is used as it comes. A Timer the Option dialog would refuse runs the pet at the
+// default, silently; the saved copy keeps what the file says, so the dialog shows it.
+TEST_F(SettingsFile, ModeAsReadAndATimerOutOfRangeRunsAtTheDefault)
 {
-    use_file("[Setup]\nMode=3\nTimer=5\n");
-    read_settings();
-    EXPECT_EQ(3, current_settings.mode);
-    EXPECT_EQ(5, current_settings.timer);
-    EXPECT_EQ(3, saved_settings.mode);
-    EXPECT_EQ(5, saved_settings.timer);
-
-    use_file("[Setup]\nMode=-1\nTimer=5000\n");
-    read_settings();
-    EXPECT_EQ(-1, current_settings.mode);
-    EXPECT_EQ(5000, current_settings.timer);
+    struct timer_case {
+        const char *in_file;
+        int32_t saved, current;
+    } cases[] = {
+        {"10", 10, 10},
+        {"1000", 1000, 1000},
+        {"9", 9, 150},
+        {"1001", 1001, 150},
+        {"0", 0, 150},
+        {"-5", -5, 150},
+        {"fast", 0, 150},
+        {"100000", 100000, 150},
+        {"2147483647", 2147483647, 150},
+        {"-2147483648", -2147483647 - 1, 150},
+    };
+    for (const timer_case &c : cases) {
+        std::string content = std::string("[Setup]\nMode=3\nTimer=") + c.in_file + "\n";
+        use_file(content.c_str());
+        start_recording_boxes();
+        read_settings();
+        EXPECT_EQ(c.current, current_settings.timer) << "Timer=" << c.in_file;
+        EXPECT_EQ(c.saved, saved_settings.timer) << "Timer=" << c.in_file;
+        EXPECT_EQ(3, current_settings.mode) << "Timer=" << c.in_file;
+        EXPECT_EQ(3, saved_settings.mode) << "Timer=" << c.in_file;
+        EXPECT_TRUE(recorded_boxes.empty()) << "Timer=" << c.in_file << ": "
+                                            << describe_recorded_boxes();
+    }
 }
 
 // On a 1024 by 768 screen the pet has 982 by 726 pixels of room to share out as margins.
@@ -173,6 +191,9 @@ TEST_F(SettingsFile, WritingRewritesAllSixKeysInPlace)
     }
     EXPECT_EQ(std::string::npos, text.find("Mode=1")) << text;
 
+    EXPECT_EQ("mpaws-" + std::to_string(file_number) + ".ini", folder_listing(folder))
+        << "nothing but the file is left beside it";
+
     // What was written reads back as the same six values.
     Settings written = saved_settings;
     screen_width = 4000;
@@ -193,6 +214,91 @@ TEST_F(SettingsFile, WritingCreatesTheFileAndReportsFailure)
 
     snprintf(settings_path, settings_path_size, "%s\\no-such-folder\\mpaws.ini", folder);
     EXPECT_EQ(0, write_settings()) << "a file that cannot be created is a failed write";
+}
+
+// Every step of a write made to fail in turn: the copy, each key, the replace. The old file
+// stays byte for byte (or stays missing), and nothing is left beside it. The step after the
+// last is no step at all, so that write succeeds.
+TEST_F(SettingsFile, AFailureAtAnyStepLeavesTheOldFileWhole)
+{
+    const char *starts[] = {
+        "; a comment\r\n[Setup]\r\nTimer=150\r\nExtra=keep\r\n[Other]\r\nMode=9\r\n",
+        NULL,
+    };
+    for (const char *start : starts) {
+        use_file(start);
+        std::string before = file_text();
+        saved_settings = Settings{2, 11, 22, 33, 44, 555};
+        int failing_step = 1;
+        for (;; failing_step++) {
+            settings_write_failing_step = failing_step;
+            int written = write_settings();
+            settings_write_failing_step = 0;
+            if (written)
+                break;
+            SCOPED_TRACE("step " + std::to_string(failing_step) + (start ? ", file" : ", no file"));
+            EXPECT_EQ(before, file_text());
+            EXPECT_EQ(std::string::npos, folder_listing(folder).find(".new")) << folder_listing(folder);
+            ASSERT_LT(failing_step, 100) << "the injected failure is never reached";
+        }
+        EXPECT_EQ(1 + settings_key_count + 1, failing_step - 1)
+            << "steps: the copy, one per key, the replace";
+        EXPECT_EQ(std::string::npos, folder_listing(folder).find(".new")) << folder_listing(folder);
+        std::string after = file_text();
+        EXPECT_NE(std::string::npos, after.find("Timer=555")) << after;
+        if (start) {
+            EXPECT_NE(std::string::npos, after.find("Extra=keep")) << after;
+        }
+    }
+}
+
+// The copy's name is the file's with ".new" added, built within the path's 260 characters:
+// a path with no room for it is a failed write that touches nothing.
+TEST_F(SettingsFile, ThePathMustLeaveRoomForTheCopysName)
+{
+    saved_settings = Settings{0, 0, 0, 0, 0, 100};
+    for (size_t length : {255u, 256u, 259u}) {
+        SCOPED_TRACE("path of " + std::to_string(length) + " characters");
+        std::string path = std::string(folder) + "\\";
+        path += std::string(length - path.size() - 4, 'p') + ".ini";
+        ASSERT_EQ(length, path.size());
+        snprintf(settings_path, settings_path_size, "%s", path.c_str());
+        int expected = length + 4 <= settings_path_size - 1;
+        EXPECT_EQ(expected, write_settings());
+        EXPECT_EQ(expected ? path.substr(strlen(folder) + 1) : "", folder_listing(folder));
+        DeleteFileA(path.c_str());
+        WritePrivateProfileStringA(NULL, NULL, NULL, path.c_str());
+    }
+}
+
+// A bare name is where the profile functions look for it, in the Windows folder: written
+// there, the values read back.
+TEST_F(SettingsFile, ABareNameIsWrittenInTheWindowsFolder)
+{
+    char windows[MAX_PATH];
+    UINT length = GetWindowsDirectoryA(windows, sizeof windows);
+    ASSERT_GT(length, 0u);
+    std::string windows_folder(windows, length);
+    std::string name = "mpaws-test-" + std::to_string(GetCurrentProcessId()) + ".ini";
+    std::string full = windows_folder + (windows_folder.back() == '\\' ? "" : "\\") + name;
+    HANDLE probe = CreateFileA(full.c_str(), GENERIC_WRITE, 0, NULL, CREATE_NEW, 0, NULL);
+    if (probe == INVALID_HANDLE_VALUE)
+        GTEST_SKIP() << "the Windows folder cannot be written here";
+    CloseHandle(probe);
+    DeleteFileA(full.c_str());
+
+    snprintf(settings_path, settings_path_size, "%s", name.c_str());
+    saved_settings = Settings{2, 1, 2, 3, 4, 321};
+    int written = write_settings();
+    std::string text = read_whole_file(full);
+    std::string left_copy = read_whole_file(full + ".new");
+    read_settings();
+    DeleteFileA(full.c_str());
+    WritePrivateProfileStringA(NULL, NULL, NULL, name.c_str());
+    EXPECT_EQ(1, written);
+    EXPECT_NE(std::string::npos, text.find("Timer=321")) << text;
+    EXPECT_EQ("(missing)", left_copy);
+    EXPECT_EQ(321, current_settings.timer);
 }
 
 // The path is the executable's folder plus "mpaws.ini"; a folder too long for that gives

@@ -4,13 +4,17 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <string.h>
+
 #include <string>
 
+#include "app/pet_window.h"
 #include "app/startup.h"
 #include "behaviour/allocation.h"
 #include "behaviour/pet_state.h"
 #include "behaviour/random.h"
 #include "shell/shell.h"
+#include "support/gdi_objects.h"
 #include "support/message_recorder.h"
 #include "support/test_pet.h"
 
@@ -161,3 +165,38 @@ TEST_F(StartUpFailure, TimerRefused)
     EXPECT_EQ((UINT)MB_ICONWARNING, recorded_boxes[0].icon);
     EXPECT_EQ(1, stop_flag);
 }
+
+// The pet window refused by the system itself: a CBT hook vetoes the creation of any window
+// of the pet's class, as a desktop out of window handles would.
+static HHOOK refuse_hook;
+
+static LRESULT CALLBACK refuse_pet_window(int code, WPARAM wparam, LPARAM lparam)
+{
+    if (code == HCBT_CREATEWND) {
+        const CBT_CREATEWNDA *created = (const CBT_CREATEWNDA *)lparam;
+        const char *name = created->lpcs->lpszClass;
+        if (!IS_INTRESOURCE(name) && strcmp(name, PET_WINDOW_CLASS) == 0)
+            return 1;
+    }
+    return CallNextHookEx(refuse_hook, code, wparam, lparam);
+}
+
+TEST_F(StartUpFailure, PetWindowRefused)
+{
+    long gdi_before = gdi_objects_in_use();
+    refuse_hook = SetWindowsHookExA(WH_CBT, refuse_pet_window, NULL, GetCurrentThreadId());
+    ASSERT_NE(nullptr, refuse_hook);
+    int exit_code = run_entry(GetModuleHandleA(NULL), 1);
+    UnhookWindowsHookEx(refuse_hook);
+
+    EXPECT_EQ(0, exit_code);
+    ASSERT_EQ(1u, recorded_boxes.size()) << describe_recorded_boxes();
+    EXPECT_EQ("Fail to create the pet window", recorded_boxes[0].text);
+    EXPECT_EQ((UINT)MB_ICONWARNING, recorded_boxes[0].icon);
+    EXPECT_EQ(nullptr, recorded_boxes[0].owner) << "there is no window to own it";
+    EXPECT_EQ(1, stop_flag);
+    EXPECT_EQ(nullptr, pet_window);
+    EXPECT_EQ(nullptr, FindWindowA(PET_WINDOW_CLASS, NULL)) << "a pet window exists after all";
+    EXPECT_EQ(gdi_before, gdi_objects_in_use()) << "no drawing surface is made without a window";
+}
+
