@@ -23,6 +23,7 @@ static const char option_title[] = "Moony Paws - Option";
 static const char invalid_margin[] = "Invalid Margin Values !  Please Re-enter ..";
 static const char margin_too_large[] = "Margin too large !  Please Re-enter ..";
 static const char invalid_speed[] = "Invalid Speed Value !  Please Re-enter ..";
+static const char invalid_scale[] = "Invalid Scale Value !  Please Re-enter ..";
 static const char save_failed[] =
     "Could not save the settings to mpaws.ini. Please check that the folder can be written to.";
 
@@ -184,7 +185,7 @@ TEST(DialogTemplates, HaveTheirStyleSizeAndControlCount)
         int id;
         int controls;
         int width, height;  // dialog units
-    } rows[] = {{IDD_OPTION, 18, 231, 181}, {IDD_ABOUT, 6, 220, 150}};
+    } rows[] = {{IDD_OPTION, 23, 231, 236}, {IDD_ABOUT, 6, 220, 150}};
     for (const row &r : rows) {
         SCOPED_TRACE("dialog " + std::to_string(r.id));
         const DLGTEMPLATE *dialog = find_dialog_template(r.id);
@@ -200,7 +201,7 @@ TEST(DialogTemplates, HaveTheirStyleSizeAndControlCount)
 
 TEST_F(OptionDialog, ShowsTheSavedValuesWithOkFocused)
 {
-    saved_settings = Settings{2, 11, 22, 33, 44, 1234};  // a timer from the file is shown as it is
+    saved_settings = Settings{2, 11, 22, 33, 44, 1234, 0, 0, 1};  // a timer from the file is shown as it is
     HWND dialog = open();
     ASSERT_NE(nullptr, dialog);
     EXPECT_EQ(0, asking_opens_a_dialog()) << "a second dialog was opened";
@@ -268,6 +269,11 @@ TEST_F(OptionDialog, EachFieldIsReadByTheNumberRule)
         {"speed with zeros, five characters", IDC_SPEED, "00150", 0, "", invalid_speed, NULL, 0},
         {"empty speed", IDC_SPEED, "", 0, "", invalid_speed, NULL, 0},
         {"speed with blanks", IDC_SPEED, " 200\t", 0, "", NULL, &Settings::timer, 200},
+        {"scale 2", IDC_SCALE, "2", 0, "", NULL, &Settings::scale, 2},
+        {"scale 4", IDC_SCALE, "4", 0, "", NULL, &Settings::scale, 4},
+        {"scale 5", IDC_SCALE, "5", 0, "", invalid_scale, NULL, 0},
+        {"negative scale", IDC_SCALE, "-1", 0, "", invalid_scale, NULL, 0},
+        {"empty scale", IDC_SCALE, "", 0, "", invalid_scale, NULL, 0},
         {"nothing beyond 79 characters is read", IDC_SPEED,
          "200                                      "
          "                                       9",
@@ -290,7 +296,7 @@ TEST_F(OptionDialog, EachFieldIsReadByTheNumberRule)
             EXPECT_EQ(1, asking_opens_a_dialog()) << "no dialog opens after closing";
             EXPECT_EQ(0u, recorded_boxes.size()) << describe_recorded_boxes();
             EXPECT_EQ(r.stored, saved_settings.*r.field) << describe(saved_settings);
-            EXPECT_EQ(6u, file_keys(path).size()) << read_whole_file(path);
+            EXPECT_EQ(9u, file_keys(path).size()) << read_whole_file(path);
             continue;
         }
         ASSERT_EQ(1u, recorded_boxes.size()) << describe_recorded_boxes();
@@ -357,9 +363,9 @@ TEST_F(OptionDialog, UnchangedValuesWriteNothing)
     }
 }
 
-TEST_F(OptionDialog, ChangingOnlyTheSpeedWritesAllSixKeys)
+TEST_F(OptionDialog, ChangingOnlyTheSpeedWritesAllKeys)
 {
-    saved_settings = Settings{2, 1, 2, 3, 4, 150};
+    saved_settings = Settings{2, 1, 2, 3, 4, 150, 0, 0, 1};
     write_fixture(path, "[Setup]\r\nTimer=150\r\n");
     HWND dialog = open();
     ASSERT_NE(nullptr, dialog);
@@ -369,6 +375,7 @@ TEST_F(OptionDialog, ChangingOnlyTheSpeedWritesAllSixKeys)
     std::map<std::string, std::string> expected = {
         {"Mode", "2"},        {"Top Margin", "1"},   {"Bottom Margin", "2"},
         {"Left Margin", "3"}, {"Right Margin", "4"}, {"Timer", "200"},
+        {"Scale", "0"},       {"Work Area", "0"},    {"Full Screen", "1"},
     };
     EXPECT_EQ(expected, file_keys(path)) << read_whole_file(path);
 }
@@ -532,4 +539,30 @@ TEST_F(OptionDialog, SettingsThatCannotBeSavedAreReported)
             RemoveDirectoryA((folder + "\\gone").c_str());
     }
     use_path(folder + "\\mpaws.ini");
+}
+
+// The desktop's controls show the saved values as the program reads them and write what
+// the user switched; the older controls keep their places above them.
+TEST_F(OptionDialog, DesktopControlsShowAndWriteTheirKeys)
+{
+    saved_settings = Settings{1, 0, 0, 0, 0, 150, 2, 0, 1};
+    HWND dialog = open();
+    ASSERT_NE(nullptr, dialog);
+    EXPECT_EQ("2", field_text(dialog, IDC_SCALE));
+    EXPECT_EQ((UINT)BST_UNCHECKED, IsDlgButtonChecked(dialog, IDC_WORK_AREA));
+    EXPECT_EQ((UINT)BST_CHECKED, IsDlgButtonChecked(dialog, IDC_FULL_SCREEN));
+    RECT speed, scale;
+    GetWindowRect(GetDlgItem(dialog, IDC_SPEED), &speed);
+    GetWindowRect(GetDlgItem(dialog, IDC_SCALE), &scale);
+    EXPECT_GT(scale.top, speed.bottom) << "the new controls go below the old ones";
+
+    CheckDlgButton(dialog, IDC_WORK_AREA, BST_CHECKED);
+    CheckDlgButton(dialog, IDC_FULL_SCREEN, BST_UNCHECKED);
+    SetDlgItemTextA(dialog, IDC_SCALE, "0");
+    press_ok(dialog);
+    EXPECT_FALSE(IsWindow(dialog)) << describe_recorded_boxes();
+    std::map<std::string, std::string> keys = file_keys(path);
+    EXPECT_EQ("0", keys["Scale"]) << read_whole_file(path);
+    EXPECT_EQ("1", keys["Work Area"]) << read_whole_file(path);
+    EXPECT_EQ("0", keys["Full Screen"]) << read_whole_file(path);
 }
