@@ -119,9 +119,10 @@ int start_full_screen_watch(HWND window)
     // Out of context: the call comes through our own message loop, no DLL is injected.
     foreground_hook = SetWinEventHook(EVENT_SYSTEM_FOREGROUND, EVENT_SYSTEM_FOREGROUND, NULL,
                                       foreground_changed, 0, 0, WINEVENT_OUTOFCONTEXT);
-    // A window can also grow to full screen without the focus changing: a slow check
-    // catches that, at a cost far below one pet tick a second.
-    SetTimer(window, full_screen_timer_id, 1000, NULL);
+    // A window can also grow to full screen without the focus changing, and Wine does not
+    // report foreground changes of other processes: a slow check catches both, twice a
+    // second, a few server calls each, far below the pet's own ticks.
+    SetTimer(window, full_screen_timer_id, 500, NULL);
     return 1;
 }
 

@@ -20,7 +20,7 @@ int follow_pointer_monitor(HWND window);
 int logical_pointer(int client_position);
 
 // With Full Screen=1 (the default): watches the foreground window through a WinEvent hook
-// and a check once a second; the pet hides and its ticks pause while a window covers the
+// and a check twice a second; the pet hides and its ticks pause while a window covers the
 // whole of its monitor. 1 also when the watch is off or the hook is refused.
 int start_full_screen_watch(HWND window);
 void check_full_screen(HWND window);
