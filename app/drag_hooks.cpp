@@ -2,6 +2,8 @@
 // move that the drag state machine in behaviour/drag.cpp asks for.
 #include "app/drag_hooks.h"
 
+#include "app/desktop_events.h"
+
 #include <windows.h>
 
 #include "behaviour/platform_hooks.h"
@@ -29,7 +31,10 @@ void drag_show_drag_cursor(void) { saved_cursor = SetCursor(drag_cursor); }
 
 void drag_restore_cursor(void) { SetCursor(saved_cursor); }
 
+// Nearest another monitor, the pet becomes that monitor's and is placed inside it there.
 void drag_move_window(void *window, int old_x, int old_y)
 {
+    if (follow_pointer_monitor((HWND)window))
+        return;
     move_pet_window((HWND)window, old_x, old_y, 1);
 }

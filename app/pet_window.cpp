@@ -5,6 +5,7 @@
 #include <stdint.h>
 
 #include "about/about_box.h"
+#include "app/desktop_events.h"
 #include "behaviour/drag.h"
 #include "behaviour/pet_state.h"
 #include "behaviour/settings_values.h"
@@ -15,6 +16,7 @@
 #include "render/window_move.h"
 #include "resources/resource_ids.h"
 #include "settings/option_dialog.h"
+#include "shell/desktop_world.h"
 #include "shell/shell.h"
 
 enum { pet_timer_id = 1 };
@@ -40,7 +42,8 @@ void register_pet_window_class(void)
 int create_pet_window(void)
 {
     pet_window = CreateWindowExA(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, PET_WINDOW_CLASS, "Moony Paws",
-                                 WS_DLGFRAME, CW_USEDEFAULT, CW_USEDEFAULT, cell_width, cell_height,
+                                 WS_DLGFRAME, CW_USEDEFAULT, CW_USEDEFAULT, pet_window_size(),
+                                 pet_window_size(),
                                  NULL, NULL, module_instance, NULL);
     if (pet_window)
         return 1;
@@ -62,7 +65,8 @@ void restyle_pet_window(void)
 // The frame change takes effect while the window stays hidden.
 void place_pet_window(void)
 {
-    SetWindowPos(pet_window, NULL, window_x, window_y, cell_width, cell_height,
+    SetWindowPos(pet_window, NULL, pet_screen_x(), pet_screen_y(), pet_window_size(),
+                 pet_window_size(),
                  SWP_NOZORDER | SWP_FRAMECHANGED | SWP_HIDEWINDOW);
 }
 
@@ -83,6 +87,8 @@ int start_pet_timer(void)
     fatal_warning(NULL, "Too many clocks or timers! Fail to set timer");
     return 0;
 }
+
+void stop_pet_timer(void) { KillTimer(pet_window, pet_timer_id); }
 
 void pet_timer_tick(HWND window)
 {
@@ -123,14 +129,17 @@ static const menu_command menu_commands[] = {
     {IDM_OPTION, open_option_dialog},
 };
 
-// Message handlers. Pointer positions come as signed 16-bit client coordinates.
+// Message handlers. Pointer positions come as signed 16-bit client coordinates, in screen
+// pixels; the drag works in the engine's units.
 
-static int32_t pointer_x(LPARAM lparam) { return (int16_t)LOWORD(lparam); }
-static int32_t pointer_y(LPARAM lparam) { return (int16_t)HIWORD(lparam); }
+static int32_t pointer_x(LPARAM lparam) { return logical_pointer((int16_t)LOWORD(lparam)); }
+static int32_t pointer_y(LPARAM lparam) { return logical_pointer((int16_t)HIWORD(lparam)); }
 
 static void on_destroy(HWND window, WPARAM, LPARAM)
 {
     KillTimer(window, pet_timer_id);
+    KillTimer(window, full_screen_timer_id);
+    stop_full_screen_watch();
     release_drawing_surfaces();
     if (loaded_menu)
         DestroyMenu(loaded_menu);
@@ -141,7 +150,13 @@ static void on_destroy(HWND window, WPARAM, LPARAM)
 
 static void on_paint(HWND window, WPARAM, LPARAM) { paint_pet(window, compose_buffer); }
 
-static void on_timer(HWND window, WPARAM, LPARAM) { pet_timer_tick(window); }
+static void on_timer(HWND window, WPARAM wparam, LPARAM)
+{
+    if (wparam == full_screen_timer_id)
+        check_full_screen(window);
+    else
+        pet_timer_tick(window);
+}
 
 static void on_command(HWND window, WPARAM wparam, LPARAM)
 {
@@ -200,6 +215,8 @@ static const message_route pet_messages[] = {
     {WM_LBUTTONDBLCLK, show_popup_menu},
     {WM_RBUTTONDOWN, show_popup_menu},
     {WM_RBUTTONUP, NULL},  // consumed, so no context-menu message follows
+    {WM_DISPLAYCHANGE, on_display_change},
+    {WM_DPICHANGED_MESSAGE, on_display_change},
 };
 
 LRESULT CALLBACK pet_window_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam)

@@ -6,6 +6,8 @@
 #include <windows.h>
 
 #define PET_WINDOW_CLASS "MoonyPawsWClass"
+// Sent on a change of the monitor's DPI; the build's headers predate it.
+#define WM_DPICHANGED_MESSAGE 0x02E0
 
 void register_pet_window_class(void);
 int create_pet_window(void);   // hidden; 0 after the warning when it cannot be made
@@ -13,6 +15,7 @@ void restyle_pet_window(void);  // no caption, no sizing frame, no taskbar butto
 void place_pet_window(void);    // at the start position, still hidden
 int load_pet_menu(void);       // the pop-up menu; 0 after the warning when it cannot be loaded
 int start_pet_timer(void);     // timer 1 at the pet's tick interval; 0 after the warning
+void stop_pet_timer(void);     // ticks pause until start_pet_timer
 LRESULT CALLBACK pet_window_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
 
 // One timer tick: a behaviour or drag step, then the new shape and the move, if anything

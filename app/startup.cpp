@@ -8,7 +8,9 @@
 #include "render/drawing_surfaces.h"
 #include "render/shape_regions.h"
 #include "render/window_move.h"
+#include "app/desktop_events.h"
 #include "settings/settings_file.h"
+#include "shell/desktop_world.h"
 #include "shell/shell.h"
 
 static void read_screen_geometry(void)
@@ -26,6 +28,7 @@ int start_up(HINSTANCE instance, int show_command)
     read_screen_geometry();
     build_settings_path();
     read_settings();
+    enter_start_world();
     if (!pet_init())
         return 0;
     if (!create_pet_window())
@@ -43,6 +46,7 @@ int start_up(HINSTANCE instance, int show_command)
     capture_backdrop(pet_window);  // mode 0, before the window shows
     if (!start_pet_timer())
         return 0;
+    start_full_screen_watch(pet_window);
     ShowWindow(pet_window, show_command);
     UpdateWindow(pet_window);
     return 1;

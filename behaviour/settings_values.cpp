@@ -14,6 +14,9 @@ const settings_key settings_keys[] = {
     {"Left Margin", &Settings::left_margin, 0},
     {"Right Margin", &Settings::right_margin, 0},
     {"Timer", &Settings::timer, 150},
+    {"Scale", &Settings::scale, 0},
+    {"Work Area", &Settings::work_area, 0},
+    {"Full Screen", &Settings::full_screen, 1},
 };
 const int settings_key_count = (int)(sizeof settings_keys / sizeof settings_keys[0]);
 

@@ -1,4 +1,4 @@
-// The six user settings, their two copies, the table of their keys and defaults, and the
+// The user settings, their two copies, the table of their keys and defaults, and the
 // margin rule. Platform-free, so the behaviour engine, the simulator and the program share
 // them; the settings file reads and writes through the same table.
 #pragma once
@@ -12,6 +12,9 @@ struct Settings {
     int32_t left_margin;
     int32_t right_margin;
     int32_t timer;  // tick interval in milliseconds
+    int32_t scale;        // 0 from the monitor's DPI, 1..4 fixed; anything else counts as 0
+    int32_t work_area;    // 1: the monitor's work area (without the taskbar) is the world
+    int32_t full_screen;  // 0: stays on top of full-screen programs; else hides while one shows
 };
 
 extern Settings current_settings;  // what this run uses, fixed after start-up

@@ -4,13 +4,34 @@
 #include "behaviour/pet_state.h"
 #include "behaviour/settings_values.h"
 #include "render/drawing_surfaces.h"
+#include "shell/desktop_world.h"
 #include "shell/shell.h"
 #include "shell/sprite_cells.h"
 
 enum { cell = frame_cell_size };
 
+// Above scale 1 the cell is copied whole-pixel into the larger frame: each sprite pixel
+// becomes an s by s block, never a blend.
+static void compose_scaled_frame(HDC target, int size)
+{
+    if (current_settings.mode != 0) {
+        copy_cell(unscaled_cell, draw_image, draw_mirrored);
+        SetStretchBltMode(target, COLORONCOLOR);
+        StretchBlt(target, 0, 0, size, size, unscaled_cell, 0, 0, cell, cell, SRCCOPY);
+        return;
+    }
+    BitBlt(target, 0, 0, size, size, backdrop, 0, 0, SRCCOPY);
+    draw_scaled_keyed_cell(target, size, draw_image, draw_mirrored, unscaled_cell, sprite_scratch,
+                           mask_scratch);
+}
+
 void compose_frame(HDC target)
 {
+    int size = pet_window_size();
+    if (size != cell) {
+        compose_scaled_frame(target, size);
+        return;
+    }
     if (current_settings.mode != 0) {
         copy_cell(target, draw_image, draw_mirrored);
         return;
@@ -35,7 +56,8 @@ void paint_pet(HWND window, HDC frame_buffer)
         return;
     }
     // The frame reaches the window in one blit, never half composed.
-    BOOL copied = BitBlt(target, 0, 0, cell, cell, frame_buffer, 0, 0, SRCCOPY);
+    int size = pet_window_size();
+    BOOL copied = BitBlt(target, 0, 0, size, size, frame_buffer, 0, 0, SRCCOPY);
     EndPaint(window, &paint);
     if (!copied)
         fatal_warning(window, "Insufficient memory, fail to continue painting");

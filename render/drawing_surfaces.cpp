@@ -12,6 +12,7 @@
 #include "render/shape_regions.h"
 #include "render/silhouette.h"
 #include "resources/resource_ids.h"
+#include "shell/desktop_world.h"
 #include "shell/shell.h"
 #include "shell/sprite_cells.h"
 
@@ -21,6 +22,7 @@ HDC mask_scratch;
 HDC screen_surface;
 HDC compose_buffer;
 HDC silhouette_surface;
+HDC unscaled_cell;
 
 // The bitmaps the surfaces hold, each released after its surface.
 static HBITMAP backdrop_bitmap;
@@ -29,6 +31,7 @@ static HBITMAP mask_bitmap;
 static HBITMAP compose_bitmap;
 static HBITMAP sheet_bitmap;
 static HBITMAP silhouette_bitmap;
+static HBITMAP unscaled_bitmap;
 
 static HDC window_dc;        // the pet window's device context during the set-up only
 static HWND window_dc_owner;
@@ -53,9 +56,23 @@ static int enough_cells(int columns, int rows)
     return (int64_t)columns * rows >= pet_state->image_count;
 }
 
+// The window's size: 42 by 42 times the scale.
 static HBITMAP create_cell_bitmap(void)
 {
-    return CreateCompatibleBitmap(window_dc, frame_cell_size, frame_cell_size);
+    return CreateCompatibleBitmap(window_dc, pet_window_size(), pet_window_size());
+}
+
+// Only above scale 1, so that a run at scale 1 holds exactly the objects it always did.
+static int create_unscaled_cell(void)
+{
+    if (pet_window_size() == frame_cell_size)
+        return 1;
+    unscaled_cell = CreateCompatibleDC(window_dc);
+    unscaled_bitmap = CreateCompatibleBitmap(window_dc, frame_cell_size, frame_cell_size);
+    if (!unscaled_cell || !unscaled_bitmap)
+        return 0;
+    SelectObject(unscaled_cell, unscaled_bitmap);
+    return 1;
 }
 
 static int create_backdrop_surfaces(void)
@@ -71,7 +88,7 @@ static int create_backdrop_bitmaps(void)
 {
     backdrop_bitmap = create_cell_bitmap();
     scratch_bitmap = create_cell_bitmap();
-    mask_bitmap = CreateBitmap(frame_cell_size, frame_cell_size, 1, 1, NULL);
+    mask_bitmap = CreateBitmap(pet_window_size(), pet_window_size(), 1, 1, NULL);
     if (!backdrop_bitmap || !scratch_bitmap || !mask_bitmap)
         return 0;
     SelectObject(backdrop, backdrop_bitmap);
@@ -151,7 +168,7 @@ int create_drawing_surfaces(HWND window)
     }
 
     compose_bitmap = create_cell_bitmap();
-    if (!compose_bitmap)
+    if (!compose_bitmap || !create_unscaled_cell())
         return give_up("Insufficient memory to create bitmap image");
     BITMAP size;
     if (!load_bitmap_size(IDB_SPRITES, &sheet_bitmap, &size))
@@ -197,10 +214,20 @@ void release_drawing_surfaces(void)
     release_surface(&mask_scratch, &mask_bitmap);
     release_surface(&screen_surface, NULL);
     release_surface(&silhouette_surface, &silhouette_bitmap);
+    release_surface(&unscaled_cell, &unscaled_bitmap);
     release_shape_regions();
     // Kept for the whole run and let go with the window, which is the end of the run.
     seam_free(silhouette_bits);
     silhouette_bits = NULL;
     sheet_columns = 0;
     sheet_rows = 0;
+}
+
+// Everything is made as at start-up, so a scale change leaves nothing of the old size.
+int remake_drawing_surfaces(HWND window)
+{
+    release_drawing_surfaces();
+    if (!create_drawing_surfaces(window))
+        return 0;
+    return prepare_window_shape(window);
 }

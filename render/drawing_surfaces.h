@@ -11,9 +11,14 @@ extern HDC mask_scratch;        // mode 0: monochrome, 1 where the cell shows th
 extern HDC screen_surface;      // mode 0: the whole display, source of backdrop captures
 extern HDC compose_buffer;      // the finished frame, copied to the window in one blit
 extern HDC silhouette_surface;  // modes other than 0: holds the mask bitmap
+extern HDC unscaled_cell;       // above scale 1: the 42 by 42 cell before it is enlarged
 
 // Every surface the run's mode needs, compatible with the window's; 0 after the failure
 // has been reported and what was made released.
 int create_drawing_surfaces(HWND window);
 // Safe to call twice and after a set-up that stopped half-way.
 void release_drawing_surfaces(void);
+
+// After the scale changed: the surfaces and the window's shape made again at the new size;
+// 0 after the failure has been reported.
+int remake_drawing_surfaces(HWND window);

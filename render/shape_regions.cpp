@@ -9,6 +9,7 @@
 #include "behaviour/pet_state.h"
 #include "behaviour/settings_values.h"
 #include "render/silhouette.h"
+#include "shell/desktop_world.h"
 #include "shell/shell.h"
 
 HRGN current_region;     // the system owns it once given; never released here
@@ -26,9 +27,9 @@ static int is_silhouette_pixel(int px, int py)
 }
 
 // A strip that cannot be created is simply missing from the shape.
-static void add_strip(HRGN *region, int x, int top, int bottom)
+static void add_strip(HRGN *region, int x, int top, int bottom, int scale)
 {
-    HRGN strip = CreateRectRgn(x, top, x + 1, bottom);
+    HRGN strip = CreateRectRgn(x * scale, top * scale, (x + 1) * scale, bottom * scale);
     if (!strip)
         return;
     if (!*region) {
@@ -41,6 +42,13 @@ static void add_strip(HRGN *region, int x, int top, int bottom)
 
 HRGN build_shape_region(int index, int mirrored)
 {
+    return build_scaled_shape_region(index, mirrored, pet_window_size() / frame_cell_size);
+}
+
+HRGN build_scaled_shape_region(int index, int mirrored, int scale)
+{
+    if (scale < 1)
+        scale = 1;
     if (!silhouette_bits || silhouette_columns <= 0 || index < 0)
         return NULL;
     int column = index % silhouette_columns;
@@ -60,12 +68,12 @@ HRGN build_shape_region(int index, int mirrored)
                 if (run_start < 0)
                     run_start = i;
             } else if (run_start >= 0) {
-                add_strip(&region, x, run_start, i);
+                add_strip(&region, x, run_start, i, scale);
                 run_start = -1;
             }
         }
         if (run_start >= 0)
-            add_strip(&region, x, run_start, frame_cell_size);
+            add_strip(&region, x, run_start, frame_cell_size, scale);
     }
     return region;
 }
@@ -129,7 +137,7 @@ int precompute_shape_regions(void)
 // The window owns the region from here on; a refused one stays ours to release.
 static void give_rectangle_shape(HWND window)
 {
-    HRGN rectangle = CreateRectRgn(0, 0, frame_cell_size, frame_cell_size);
+    HRGN rectangle = CreateRectRgn(0, 0, pet_window_size(), pet_window_size());
     if (rectangle && !SetWindowRgn(window, rectangle, TRUE)) {
         DeleteObject(rectangle);
         rectangle = NULL;

@@ -7,7 +7,9 @@ extern HRGN current_region;     // last region given to the pet window; the syst
 extern HRGN *regions_as_drawn;  // mode 1: one region per cell as drawn
 extern HRGN *regions_mirrored;  // mode 1: one region per cell mirrored
 
+// The shape of a cell at the run's scale, and at any scale: each mask pixel an s by s block.
 HRGN build_shape_region(int index, int mirrored);
+HRGN build_scaled_shape_region(int index, int mirrored, int scale);
 // Gives window the shape of the current frame; it keeps its old shape when none can be made.
 void apply_shape_region(HWND window);
 int precompute_shape_regions(void);

@@ -43,12 +43,24 @@ static const margin_field margin_fields[] = {
 static const char invalid_margin_text[] = "Invalid Margin Values !  Please Re-enter ..";
 static const char margin_too_large_text[] = "Margin too large !  Please Re-enter ..";
 static const char invalid_speed_text[] = "Invalid Speed Value !  Please Re-enter ..";
+static const char invalid_scale_text[] = "Invalid Scale Value !  Please Re-enter ..";
 static const char save_failed_text[] =
     "Could not save the settings to mpaws.ini. Please check that the folder can be written to.";
 
 enum {
     field_text_size = 80,  // GetDlgItemTextA keeps at most 79 characters
     longest_number = 4,    // a fifth digit makes a field invalid, so atoi never overflows
+    largest_scale = 4,
+};
+
+// The two switches of the desktop: checked means 1.
+struct switch_box {
+    int id;
+    int32_t Settings::*value;
+};
+static const switch_box switch_boxes[] = {
+    {IDC_WORK_AREA, &Settings::work_area},
+    {IDC_FULL_SCREEN, &Settings::full_screen},
 };
 
 static void show_number(HWND dialog, int id, int32_t value)
@@ -84,6 +96,12 @@ static void initialise(HWND dialog)
     for (const margin_field &field : margin_fields)
         show_number(dialog, field.id, saved_settings.*field.value);
     show_number(dialog, IDC_SPEED, saved_settings.timer);
+    show_number(dialog, IDC_SCALE, saved_settings.scale);
+    // Work Area counts only as 1; Full Screen is on unless 0, as the program reads them.
+    SendDlgItemMessageA(dialog, IDC_WORK_AREA, BM_SETCHECK,
+                        saved_settings.work_area == 1 ? BST_CHECKED : BST_UNCHECKED, 0);
+    SendDlgItemMessageA(dialog, IDC_FULL_SCREEN, BM_SETCHECK,
+                        saved_settings.full_screen != 0 ? BST_CHECKED : BST_UNCHECKED, 0);
 }
 
 static void close_dialog(HWND dialog) { DestroyWindow(dialog); }
@@ -110,9 +128,22 @@ static int read_entries(HWND dialog, Settings *entries)
         show_message(dialog, invalid_speed_text, MB_ICONERROR);
         return 0;
     }
+    if (!read_number(dialog, IDC_SCALE, &entries->scale) || entries->scale > largest_scale) {
+        show_message(dialog, invalid_scale_text, MB_ICONERROR);
+        return 0;
+    }
     for (const mode_button &button : mode_buttons)
         if (IsDlgButtonChecked(dialog, button.id) == BST_CHECKED)
             entries->mode = button.mode;
+    // A box left as it was shown keeps the file's value, so an odd value is not rewritten
+    // by an OK that changed nothing.
+    for (const switch_box &box : switch_boxes) {
+        int checked = IsDlgButtonChecked(dialog, box.id) == BST_CHECKED;
+        int was_checked = box.value == &Settings::work_area ? saved_settings.work_area == 1
+                                                            : saved_settings.full_screen != 0;
+        if (checked != was_checked)
+            entries->*box.value = checked;
+    }
     return 1;
 }
 
@@ -120,7 +151,8 @@ static int same_settings(const Settings *a, const Settings *b)
 {
     return a->mode == b->mode && a->top_margin == b->top_margin &&
            a->bottom_margin == b->bottom_margin && a->left_margin == b->left_margin &&
-           a->right_margin == b->right_margin && a->timer == b->timer;
+           a->right_margin == b->right_margin && a->timer == b->timer && a->scale == b->scale &&
+           a->work_area == b->work_area && a->full_screen == b->full_screen;
 }
 
 static void accept(HWND dialog)

@@ -26,16 +26,32 @@ void copy_cell(HDC target, int image, int mirrored)
 
 // Relies on the blit rules: colour to monochrome gives 1 where a pixel equals the source's
 // background colour; monochrome to colour gives 0 the text colour and 1 the background colour.
-void draw_keyed_cell(HDC target, int x, int y, int image, int mirrored, HDC scratch, HDC mask)
+// Draws the cell held in scratch (size by size) onto target with the key colour transparent.
+static void draw_keyed_scratch(HDC target, int x, int y, int size, HDC scratch, HDC mask)
 {
-    copy_cell(scratch, image, mirrored);
     SetBkColor(scratch, key_colour);
-    BitBlt(mask, 0, 0, cell, cell, scratch, 0, 0, SRCCOPY);
+    BitBlt(mask, 0, 0, size, size, scratch, 0, 0, SRCCOPY);
     // Black under the cat (the target's text colour), the target kept elsewhere.
-    BitBlt(target, x, y, cell, cell, mask, 0, 0, SRCAND);
+    BitBlt(target, x, y, size, size, mask, 0, 0, SRCAND);
     // The cat on black: 0 bits keep the cell (white text), 1 bits blacken it.
     SetTextColor(scratch, RGB(255, 255, 255));
     SetBkColor(scratch, RGB(0, 0, 0));
-    BitBlt(scratch, 0, 0, cell, cell, mask, 0, 0, SRCAND);
-    BitBlt(target, x, y, cell, cell, scratch, 0, 0, SRCPAINT);
+    BitBlt(scratch, 0, 0, size, size, mask, 0, 0, SRCAND);
+    BitBlt(target, x, y, size, size, scratch, 0, 0, SRCPAINT);
+}
+
+void draw_keyed_cell(HDC target, int x, int y, int image, int mirrored, HDC scratch, HDC mask)
+{
+    copy_cell(scratch, image, mirrored);
+    draw_keyed_scratch(target, x, y, cell, scratch, mask);
+}
+
+// The key colour survives the enlargement exactly: COLORONCOLOR copies pixels, never mixes.
+void draw_scaled_keyed_cell(HDC target, int size, int image, int mirrored, HDC cell_surface,
+                            HDC scratch, HDC mask)
+{
+    copy_cell(cell_surface, image, mirrored);
+    SetStretchBltMode(scratch, COLORONCOLOR);
+    StretchBlt(scratch, 0, 0, size, size, cell_surface, 0, 0, cell, cell, SRCCOPY);
+    draw_keyed_scratch(target, 0, 0, size, scratch, mask);
 }

@@ -19,3 +19,8 @@ void copy_cell(HDC target, int image, int mirrored);
 // 42 by 42 colour surface, mask a 42 by 42 monochrome one; target must keep its default
 // colours (black text, white background).
 void draw_keyed_cell(HDC target, int x, int y, int image, int mirrored, HDC scratch, HDC mask);
+
+// The same at (0, 0) of target, the cell enlarged to size by size, every sprite pixel an
+// exact block: cell is a 42 by 42 colour surface, scratch and mask are size by size.
+void draw_scaled_keyed_cell(HDC target, int size, int image, int mirrored, HDC cell, HDC scratch,
+                            HDC mask);

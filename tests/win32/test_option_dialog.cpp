@@ -23,6 +23,7 @@ static const char option_title[] = "Moony Paws - Option";
 static const char invalid_margin[] = "Invalid Margin Values !  Please Re-enter ..";
 static const char margin_too_large[] = "Margin too large !  Please Re-enter ..";
 static const char invalid_speed[] = "Invalid Speed Value !  Please Re-enter ..";
+static const char invalid_scale[] = "Invalid Scale Value !  Please Re-enter ..";
 static const char save_failed[] =
     "Could not save the settings to mpaws.ini. Please check that the folder can be written to.";
 
@@ -216,6 +217,13 @@ static const expected_control option_controls[] = {
      label},
     {-1, button, "Display Mode", -1, 4, 4, 137, 57, child | BS_GROUPBOX},
     {-1, button, "Boundary", -1, 4, 66, 137, 76, child | BS_GROUPBOX},
+    {-1, button, "Desktop", -1, 4, 174, 223, 58, child | BS_GROUPBOX},
+    {-1, statik, "Scale (0 = from the screen's DPI, 1 to 4)", -1, 11, 188, 150, 11, label},
+    {IDC_SCALE, edit, "", -1, 165, 186, 31, 12, number_field},
+    {IDC_WORK_AREA, button, "Stay above the taskbar (use the work area)", -1, 11, 203, 200, 10,
+     child | WS_TABSTOP | BS_AUTOCHECKBOX},
+    {IDC_FULL_SCREEN, button, "Hide while a full-screen program shows", -1, 11, 217, 200, 10,
+     child | WS_TABSTOP | BS_AUTOCHECKBOX},
 };
 
 static const expected_control about_controls[] = {
@@ -237,7 +245,7 @@ TEST(DialogTemplates, EveryControlAsTheTableGivesIt)
         const expected_control *controls;
         size_t control_count;
     } rows[] = {
-        {IDD_OPTION, 231, 181, option_controls, sizeof option_controls / sizeof option_controls[0]},
+        {IDD_OPTION, 231, 236, option_controls, sizeof option_controls / sizeof option_controls[0]},
         {IDD_ABOUT, 220, 150, about_controls, sizeof about_controls / sizeof about_controls[0]},
     };
     for (const row &r : rows) {
@@ -272,7 +280,7 @@ TEST(DialogTemplates, EveryControlAsTheTableGivesIt)
 
 TEST_F(OptionDialog, ShowsTheSavedValuesWithOkFocused)
 {
-    saved_settings = Settings{2, 11, 22, 33, 44, 1234};  // a timer from the file is shown as it is
+    saved_settings = Settings{2, 11, 22, 33, 44, 1234, 0, 0, 1};  // a timer from the file is shown as it is
     HWND dialog = open();
     ASSERT_NE(nullptr, dialog);
     EXPECT_EQ(0, asking_opens_a_dialog()) << "a second dialog was opened";
@@ -340,6 +348,11 @@ TEST_F(OptionDialog, EachFieldIsReadByTheNumberRule)
         {"speed with zeros, five characters", IDC_SPEED, "00150", 0, "", invalid_speed, NULL, 0},
         {"empty speed", IDC_SPEED, "", 0, "", invalid_speed, NULL, 0},
         {"speed with blanks", IDC_SPEED, " 200\t", 0, "", NULL, &Settings::timer, 200},
+        {"scale 2", IDC_SCALE, "2", 0, "", NULL, &Settings::scale, 2},
+        {"scale 4", IDC_SCALE, "4", 0, "", NULL, &Settings::scale, 4},
+        {"scale 5", IDC_SCALE, "5", 0, "", invalid_scale, NULL, 0},
+        {"negative scale", IDC_SCALE, "-1", 0, "", invalid_scale, NULL, 0},
+        {"empty scale", IDC_SCALE, "", 0, "", invalid_scale, NULL, 0},
         {"nothing beyond 79 characters is read", IDC_SPEED,
          "200                                      "
          "                                       9",
@@ -362,7 +375,7 @@ TEST_F(OptionDialog, EachFieldIsReadByTheNumberRule)
             EXPECT_EQ(1, asking_opens_a_dialog()) << "no dialog opens after closing";
             EXPECT_EQ(0u, recorded_boxes.size()) << describe_recorded_boxes();
             EXPECT_EQ(r.stored, saved_settings.*r.field) << describe(saved_settings);
-            EXPECT_EQ(6u, file_keys(path).size()) << read_whole_file(path);
+            EXPECT_EQ(9u, file_keys(path).size()) << read_whole_file(path);
             continue;
         }
         ASSERT_EQ(1u, recorded_boxes.size()) << describe_recorded_boxes();
@@ -429,9 +442,9 @@ TEST_F(OptionDialog, UnchangedValuesWriteNothing)
     }
 }
 
-TEST_F(OptionDialog, ChangingOnlyTheSpeedWritesAllSixKeys)
+TEST_F(OptionDialog, ChangingOnlyTheSpeedWritesAllKeys)
 {
-    saved_settings = Settings{2, 1, 2, 3, 4, 150};
+    saved_settings = Settings{2, 1, 2, 3, 4, 150, 0, 0, 1};
     write_fixture(path, "[Setup]\r\nTimer=150\r\n");
     HWND dialog = open();
     ASSERT_NE(nullptr, dialog);
@@ -441,6 +454,7 @@ TEST_F(OptionDialog, ChangingOnlyTheSpeedWritesAllSixKeys)
     std::map<std::string, std::string> expected = {
         {"Mode", "2"},        {"Top Margin", "1"},   {"Bottom Margin", "2"},
         {"Left Margin", "3"}, {"Right Margin", "4"}, {"Timer", "200"},
+        {"Scale", "0"},       {"Work Area", "0"},    {"Full Screen", "1"},
     };
     EXPECT_EQ(expected, file_keys(path)) << read_whole_file(path);
 }
@@ -646,3 +660,28 @@ TEST_F(OptionDialog, ASaveFailingAtAnyStepLeavesFileAndSavedCopyAsTheyWere)
     EXPECT_EQ("mpaws.ini", folder_listing(folder));
 }
 
+// The desktop's controls show the saved values as the program reads them and write what
+// the user switched; the older controls keep their places above them.
+TEST_F(OptionDialog, DesktopControlsShowAndWriteTheirKeys)
+{
+    saved_settings = Settings{1, 0, 0, 0, 0, 150, 2, 0, 1};
+    HWND dialog = open();
+    ASSERT_NE(nullptr, dialog);
+    EXPECT_EQ("2", field_text(dialog, IDC_SCALE));
+    EXPECT_EQ((UINT)BST_UNCHECKED, IsDlgButtonChecked(dialog, IDC_WORK_AREA));
+    EXPECT_EQ((UINT)BST_CHECKED, IsDlgButtonChecked(dialog, IDC_FULL_SCREEN));
+    RECT speed, scale;
+    GetWindowRect(GetDlgItem(dialog, IDC_SPEED), &speed);
+    GetWindowRect(GetDlgItem(dialog, IDC_SCALE), &scale);
+    EXPECT_GT(scale.top, speed.bottom) << "the new controls go below the old ones";
+
+    CheckDlgButton(dialog, IDC_WORK_AREA, BST_CHECKED);
+    CheckDlgButton(dialog, IDC_FULL_SCREEN, BST_UNCHECKED);
+    SetDlgItemTextA(dialog, IDC_SCALE, "0");
+    press_ok(dialog);
+    EXPECT_FALSE(IsWindow(dialog)) << describe_recorded_boxes();
+    std::map<std::string, std::string> keys = file_keys(path);
+    EXPECT_EQ("0", keys["Scale"]) << read_whole_file(path);
+    EXPECT_EQ("1", keys["Work Area"]) << read_whole_file(path);
+    EXPECT_EQ("0", keys["Full Screen"]) << read_whole_file(path);
+}

@@ -510,3 +510,31 @@ TEST_F(RealPet, PrintsTheCostOfBuildingShapes)
     printf("apply_shape_region mode 2 (build + SetWindowRgn), median of %zu: %.1f us\n", build_given.size(),
            median(build_given));
 }
+
+// At scale s every cell's shape is its shape at scale 1 multiplied: the same as the scale-1
+// region put through a transform that multiplies by s (GDI's own scaling as the oracle).
+TEST_F(RealPet, ScaledShapesAreTheUnscaledOnesMultiplied)
+{
+    start(1);
+    for (int scale = 2; scale <= 4; scale++) {
+        for (int i = 0; i < pet_state->image_count; i += 7) {
+            for (int mirrored = 0; mirrored <= 1; mirrored++) {
+                HRGN plain = build_scaled_shape_region(i, mirrored, 1);
+                HRGN scaled = build_scaled_shape_region(i, mirrored, scale);
+                ASSERT_NE(nullptr, plain) << "cell " << i;
+                ASSERT_NE(nullptr, scaled) << "cell " << i;
+                DWORD size = GetRegionData(plain, 0, NULL);
+                std::vector<char> data(size);
+                GetRegionData(plain, size, (RGNDATA *)data.data());
+                XFORM times = {(FLOAT)scale, 0, 0, (FLOAT)scale, 0, 0};
+                HRGN expected = ExtCreateRegion(&times, size, (RGNDATA *)data.data());
+                ASSERT_NE(nullptr, expected);
+                EXPECT_TRUE(EqualRgn(expected, scaled))
+                    << "cell " << i << (mirrored ? " mirrored" : "") << " at scale " << scale;
+                DeleteObject(expected);
+                DeleteObject(plain);
+                DeleteObject(scaled);
+            }
+        }
+    }
+}

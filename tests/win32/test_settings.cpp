@@ -66,6 +66,9 @@ static void expect_settings(const Settings &expected, const Settings &actual, co
     EXPECT_EQ(expected.left_margin, actual.left_margin) << which;
     EXPECT_EQ(expected.right_margin, actual.right_margin) << which;
     EXPECT_EQ(expected.timer, actual.timer) << which;
+    EXPECT_EQ(expected.scale, actual.scale) << which;
+    EXPECT_EQ(expected.work_area, actual.work_area) << which;
+    EXPECT_EQ(expected.full_screen, actual.full_screen) << which;
 }
 
 TEST_F(SettingsFile, MissingFileOrKeysGiveTheDefaultsSilently)
@@ -86,6 +89,25 @@ TEST_F(SettingsFile, MissingFileOrKeysGiveTheDefaultsSilently)
     expect_settings(expected, current_settings, "one key: current");
     expect_settings(expected, saved_settings, "one key: saved");
     EXPECT_TRUE(recorded_boxes.empty()) << describe_recorded_boxes();
+}
+
+// A file from before the desktop keys reads as their defaults; present, they are used as
+// they are (the program decides what an odd value means).
+TEST_F(SettingsFile, DesktopKeysReadWithTheirDefaults)
+{
+    use_file("[Setup]\nMode=1\n");
+    read_settings();
+    EXPECT_EQ(0, current_settings.scale);
+    EXPECT_EQ(0, current_settings.work_area);
+    EXPECT_EQ(1, current_settings.full_screen);
+
+    use_file("[Setup]\nScale=3\nWork Area=1\nFull Screen=0\n");
+    read_settings();
+    EXPECT_EQ(3, current_settings.scale);
+    EXPECT_EQ(1, current_settings.work_area);
+    EXPECT_EQ(0, current_settings.full_screen);
+    EXPECT_EQ(3, saved_settings.scale);
+    EXPECT_EQ(0, saved_settings.full_screen);
 }
 
 // The mode is used as it comes. A Timer the Option dialog would refuse runs the pet at the
@@ -148,7 +170,7 @@ TEST_F(SettingsFile, MarginRuleAndItsRepair)
         start_recording_boxes();
         read_settings();
 
-        Settings expected = {0, 0, 0, 0, 0, 90};
+        Settings expected = {0, 0, 0, 0, 0, 90, 0, 0, 1};
         if (c.valid) {
             expected.top_margin = c.top;
             expected.bottom_margin = c.bottom;
@@ -172,7 +194,7 @@ TEST_F(SettingsFile, WritingRewritesAllSixKeysInPlace)
 {
     use_file("; kept comment\n[Window]\nMode=9\n[Setup]\nTimer=150\nExtra=keep me\nMode=1\n"
              "Top Margin=0\n[Last]\nx=1\n");
-    saved_settings = Settings{2, 11, 22, 33, 44, 555};
+    saved_settings = Settings{2, 11, 22, 33, 44, 555, 0, 0, 1};
     EXPECT_EQ(1, write_settings());
     WritePrivateProfileStringA(NULL, NULL, NULL, settings_path);
 
@@ -205,11 +227,11 @@ TEST_F(SettingsFile, WritingRewritesAllSixKeysInPlace)
 TEST_F(SettingsFile, WritingCreatesTheFileAndReportsFailure)
 {
     use_file(NULL);
-    saved_settings = Settings{0, 1, 2, 3, 4, 100};
+    saved_settings = Settings{0, 1, 2, 3, 4, 100, 0, 0, 1};
     EXPECT_EQ(1, write_settings());
     WritePrivateProfileStringA(NULL, NULL, NULL, settings_path);
     EXPECT_EQ("[Setup]\r\nMode=0\r\nTop Margin=1\r\nBottom Margin=2\r\nLeft Margin=3\r\n"
-              "Right Margin=4\r\nTimer=100\r\n",
+              "Right Margin=4\r\nTimer=100\r\nScale=0\r\nWork Area=0\r\nFull Screen=1\r\n",
               file_text());
 
     snprintf(settings_path, settings_path_size, "%s\\no-such-folder\\mpaws.ini", folder);
@@ -228,7 +250,7 @@ TEST_F(SettingsFile, AFailureAtAnyStepLeavesTheOldFileWhole)
     for (const char *start : starts) {
         use_file(start);
         std::string before = file_text();
-        saved_settings = Settings{2, 11, 22, 33, 44, 555};
+        saved_settings = Settings{2, 11, 22, 33, 44, 555, 0, 0, 1};
         int failing_step = 1;
         for (;; failing_step++) {
             settings_write_failing_step = failing_step;
@@ -256,7 +278,7 @@ TEST_F(SettingsFile, AFailureAtAnyStepLeavesTheOldFileWhole)
 // a path with no room for it is a failed write that touches nothing.
 TEST_F(SettingsFile, ThePathMustLeaveRoomForTheCopysName)
 {
-    saved_settings = Settings{0, 0, 0, 0, 0, 100};
+    saved_settings = Settings{0, 0, 0, 0, 0, 100, 0, 0, 1};
     for (size_t length : {255u, 256u, 259u}) {
         SCOPED_TRACE("path of " + std::to_string(length) + " characters");
         std::string path = std::string(folder) + "\\";
@@ -288,7 +310,7 @@ TEST_F(SettingsFile, ABareNameIsWrittenInTheWindowsFolder)
     DeleteFileA(full.c_str());
 
     snprintf(settings_path, settings_path_size, "%s", name.c_str());
-    saved_settings = Settings{2, 1, 2, 3, 4, 321};
+    saved_settings = Settings{2, 1, 2, 3, 4, 321, 0, 0, 1};
     int written = write_settings();
     std::string text = read_whole_file(full);
     std::string left_copy = read_whole_file(full + ".new");
