@@ -102,8 +102,10 @@ endif()
 add_executable(dialog-showcase tools/showcase/dialog_showcase.cpp resources/moony-paws.rc)
 target_link_libraries(dialog-showcase PRIVATE moony_program)
 
-# The probe counts GDI objects with the Win32 tests' own counter.
-add_executable(e2e-probe tools/e2e/probe.cpp tests/win32/support/gdi_objects.cpp)
+# The probe counts GDI objects and makes the damaged copies of the exe with the Win32 tests'
+# own code.
+add_executable(e2e-probe tools/e2e/probe.cpp tests/win32/support/gdi_objects.cpp
+               tests/win32/support/damaged_resource.cpp)
 target_include_directories(e2e-probe PRIVATE ${CMAKE_SOURCE_DIR}/tests/win32)
 add_executable(e2e-floor tools/e2e/floor.cpp)
 target_link_libraries(e2e-floor PRIVATE user32 gdi32)

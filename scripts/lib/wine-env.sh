@@ -2,7 +2,10 @@
 # by PID at the end (also on failure). Callers set MOONY_WINE_ROOT (a folder for the prefix)
 # before calling wine_env_start, and call wine_env_stop from their exit trap.
 
-xvfb_pid=""
+xvfb_pid=${xvfb_pid:-}  # kept when sourced again after a start
+# The private display's size; scripts and tests place things from these, never from numbers.
+screen_w=1024
+screen_h=768
 
 # First display number from 90 up with neither a lock file nor a socket.
 free_display_number() {
@@ -13,14 +16,15 @@ free_display_number() {
     echo "$n"
 }
 
-# Starts our own Xvfb (1024x768x24) on a free display. Two scripts starting at once may both
-# pick the same number; the loser's Xvfb exits at once, and it must not go on using the
-# winner's display (which vanishes when the winner stops), so it tries the next number.
+# Starts our own Xvfb (screen_w by screen_h, 24 bits) on a free display. Two scripts starting
+# at once may both pick the same number; the loser's Xvfb exits at once, and it must not go
+# on using the winner's display (which vanishes when the winner stops), so it tries the next
+# number.
 start_private_display() {
     local n tries=0 waited
     while [ $tries -lt 20 ]; do
         n=$(free_display_number)
-        Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp -noreset >/dev/null 2>&1 &
+        Xvfb ":$n" -screen 0 "${screen_w}x${screen_h}x24" -nolisten tcp -noreset >/dev/null 2>&1 &
         xvfb_pid=$!
         export DISPLAY=":$n"
         waited=0
@@ -44,7 +48,7 @@ start_private_display() {
     return 1
 }
 
-# Starts Xvfb (1024x768x24) unless told to use an existing display, then makes the prefix.
+# Starts Xvfb unless told to use an existing display, then makes the prefix.
 wine_env_start() {
     local want_display="${1:-new}"
     export WINEDEBUG=-all

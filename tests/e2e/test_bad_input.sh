@@ -4,13 +4,18 @@
 
 e2e_tests+=(bad_settings_files read_only_folder)
 
+# Margins that leave the cat exactly one place, at (pinned_x, pinned_y); one more pixel of
+# margin leaves it none.
+pinned_x=500 pinned_y=$(((screen_h - pet_size) / 2))
+pinned_right=$((screen_w - pet_size - pinned_x)) pinned_bottom=$((screen_h - pet_size - pinned_y))
+
 # name | settings file (\n for line ends) | box text at start-up, empty for none | extra step
 bad_settings_cases=(
     "garbage|[Setup]\nMode=banana\nTop Margin=12abc\nTimer=fast\nnot a line of an ini file\n[[[\n=\n||"
     "huge_numbers|[Setup]\nMode=2000000000\nTop Margin=2000000000\nBottom Margin=2000000000\nLeft Margin=2000000000\nRight Margin=2000000000\nTimer=2000000000\n|Invalid Margin Values !|about"
     "negative_margin|[Setup]\nTop Margin=-5\nLeft Margin=20\n|Invalid Margin Values !|"
-    "no_room|[Setup]\nLeft Margin=500\nRight Margin=483\n|Invalid Margin Values !|"
-    "exactly_no_room|[Setup]\nLeft Margin=500\nRight Margin=482\nTop Margin=363\nBottom Margin=363\n||pinned"
+    "no_room|[Setup]\nLeft Margin=$pinned_x\nRight Margin=$((pinned_right + 1))\n|Invalid Margin Values !|"
+    "exactly_no_room|[Setup]\nLeft Margin=$pinned_x\nRight Margin=$pinned_right\nTop Margin=$pinned_y\nBottom Margin=$pinned_bottom\n||pinned"
     "mode_7|[Setup]\nMode=7\nTimer=50\n||"
     "timer_0|[Setup]\nTimer=0\n||about"
     "timer_100000|[Setup]\nTimer=100000\n||"
@@ -30,7 +35,8 @@ no_box_within() { ! read_box $(($1 * 1000)) >/dev/null; }
 # exit_by_menu WHAT: Exit from the pop-up menu and an exit code of 0.
 exit_by_menu() {
     if open_menu && choose e; then
-        expect_eq 0 "$(wait_exit 10)" "$1: exit code after Exit"
+        wait_exit 10
+        expect_eq 0 "$pet_exit" "$1: exit code after Exit"
     else
         fail "$1: no pop-up menu to exit with"
     fi
@@ -39,7 +45,7 @@ exit_by_menu() {
 # open_and_close_about WHAT: the About box opens and closes (its timer derives from the pet's).
 open_and_close_about() {
     if open_menu && choose a && read_window "$about_title" 5000; then
-        click_control 1
+        click_control $IDOK
         probe wait-gone "$about_title" 5000 >/dev/null || fail "$1: OK left the About box open"
     else
         fail "$1: no About box"
@@ -59,13 +65,15 @@ test_bad_settings_files() {
                 expect_eq "$box" "$window_statics" "$name: box text"
                 answer_box || fail "$name: the box did not go on Enter"
             else
-                fail "$name: no box (exit code $(wait_exit 0))"
+                wait_exit 0
+                fail "$name: no box (exit code $pet_exit)"
                 stop_pet
                 continue
             fi
         fi
         if ! read_pet wait-pet 15000; then
-            fail "$name: no pet window (exit code $(wait_exit 0))"
+            wait_exit 0
+            fail "$name: no pet window (exit code $pet_exit)"
             stop_pet
             continue
         fi
@@ -75,12 +83,11 @@ test_bad_settings_files() {
             about) open_and_close_about "$name" ;;
             pinned)  # margins that leave exactly one place: the cat stays on it
                 read_pet
-                expect_eq "500 363" "${pet[x]} ${pet[y]}" "$name: the only place the margins allow" ;;
+                expect_eq "$pinned_x $pinned_y" "${pet[x]} ${pet[y]}" "$name: the only place the margins allow" ;;
         esac
         exit_by_menu "$name"
         stop_pet
-        grep -q -i -e 'unhandled' -e 'page fault' "$pet_dir.log" &&
-            fail "$name: Wine reported a fault: $(grep -m1 -i -e unhandled -e 'page fault' "$pet_dir.log")"
+        fault_in_log "$name"
         expect_eq "" "$(stray_files)" "$name: files written beside the exe"
         cmp -s "$pet_dir/mpaws.ini" "$pet_dir.ini-before" || fail "$name: the settings file changed"
     done
@@ -103,9 +110,9 @@ make_writable() {
 # A folder the program may not write to. OK in the Option dialog cannot save: the program
 # says so, keeps the dialog open, and nothing else changes.
 test_read_only_folder() {
-    pet_dir=$work_dir/read_only
+    pet_dir=$runs_dir/read_only
     [ -d "$pet_dir" ] && make_writable
-    new_run read_only $'[Setup]\r\nMode=0\r\nTimer=300\r\n'
+    new_run read_only Mode=0 Timer=300
     if ! make_read_only; then
         skip "this file system cannot make a folder read-only for root (chattr +i)"
         return
@@ -114,8 +121,8 @@ test_read_only_folder() {
     if read_pet wait-pet 15000; then
         no_box_within 1 || fail "unexpected box: $window_statics"
         if open_menu && choose o && read_window "$option_title" 5000; then
-            set_field 1007 400
-            click_control 1
+            set_field $IDC_SPEED 400
+            click_control $IDOK
             if read_box 5000; then
                 expect_eq "Could not save the settings to mpaws.ini. Please check that the folder can be written to." \
                     "$window_statics" "box after OK"
@@ -132,7 +139,8 @@ test_read_only_folder() {
         fi
         exit_by_menu read_only
     else
-        fail "no pet window (exit code $(wait_exit 0))"
+        wait_exit 0
+        fail "no pet window (exit code $pet_exit)"
     fi
     stop_pet
     make_writable

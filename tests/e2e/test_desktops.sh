@@ -5,7 +5,7 @@
 
 e2e_tests+=(desktop_two_monitors desktop_mode_change desktop_full_screen)
 
-display_tool=$e2e_build/display-tool.exe
+display_tool=$driver_build/display-tool.exe
 . "$root/scripts/lib/desktops.sh"
 
 display() { wine "$display_tool" "$@" 2>/dev/null | tr -d '\r'; }
@@ -59,8 +59,8 @@ test_desktop_two_monitors() {
 test_desktop_mode_change() {
     desktop_ready || return
     desktop_start changing || { fail "Xephyr did not start"; return; }
-    local log=$work_dir/display-watch.log watcher out
-    mkdir -p "$work_dir"
+    local log=$runs_dir/display-watch.log watcher out
+    mkdir -p "$runs_dir"
     display_to "$log" watch 8
     watcher=$!
     wait_until 15 grep -q watching= "$log" || fail "the watch window did not come"
@@ -78,8 +78,8 @@ test_desktop_mode_change() {
 
 test_desktop_full_screen() {
     desktop_ready || return
-    local log=$work_dir/display-full.log popup out
-    mkdir -p "$work_dir"
+    local log=$runs_dir/display-full.log popup out
+    mkdir -p "$runs_dir"
     display_to "$log" fullscreen 0 4
     popup=$!
     wait_until 15 grep -q fullscreen= "$log" || fail "the full-screen window did not come"

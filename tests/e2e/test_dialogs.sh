@@ -21,7 +21,7 @@ ini_value() {  # KEY: the value of KEY in the run's settings file, or "missing"
 # ok_expecting_box TEXT WHAT: clicks OK and expects the box TEXT over the dialog, which
 # stays open after the box is answered with Enter.
 ok_expecting_box() {
-    click_control 1
+    click_control $IDOK
     if read_box 5000; then
         expect_eq "$1" "$window_statics" "$2: box text"
         answer_box || fail "$2: the box did not go on Enter"
@@ -36,7 +36,7 @@ ok_expecting_box() {
 move_window_off_cat() {
     read_window "$1" && read_pet || return 1
     local to_x=4
-    [ "${pet[x]}" -lt 512 ] && to_x=$((1024 - win[w] - 4))
+    [ "${pet[x]}" -lt $((screen_w / 2)) ] && to_x=$((screen_w - win[w] - 4))
     local grab_x=$((win[x] + win[w] / 2)) grab_y=$((win[y] + 8)) step
     pointer_to "$grab_x" "$grab_y"
     xdotool mousedown 1
@@ -48,33 +48,41 @@ move_window_off_cat() {
 }
 window_at() { read_window "$1" && [ "${win[x]}" = "$2" ]; }
 
+# The Option dialog last read: its fields (top, left, bottom, right margin, speed) and its
+# mode buttons (1, 2, 0) checked or not.
+option_fields() {
+    echo "${child_text[$IDC_TOP_MARGIN]} ${child_text[$IDC_LEFT_MARGIN]} ${child_text[$IDC_BOTTOM_MARGIN]}" \
+        "${child_text[$IDC_RIGHT_MARGIN]} ${child_text[$IDC_SPEED]}"
+}
+mode_buttons() {
+    echo "${child_checked[$IDC_MODE_MEMORY]} ${child_checked[$IDC_MODE_CPU]} ${child_checked[$IDC_MODE_NORMAL]}"
+}
+
 test_option_dialog_and_restart() {
     new_run option
     start_pet
     read_pet wait-pet 15000 || { fail "no pet window within 15 s"; return; }
     open_dialog o "$option_title" || { fail "no Option dialog from the menu"; return; }
     # Without a settings file it shows the defaults.
-    local shown="${child_text[1002]} ${child_text[1003]} ${child_text[1004]} ${child_text[1005]} ${child_text[1007]}"
-    expect_eq "0 0 0 0 150" "$shown" "top, left, bottom, right, speed shown"
-    expect_eq "1 0 0" "${child_checked[1000]} ${child_checked[1001]} ${child_checked[1006]}" \
-        "mode buttons (1, 2, 0) checked"
+    expect_eq "0 0 0 0 150" "$(option_fields)" "top, left, bottom, right, speed shown"
+    expect_eq "1 0 0" "$(mode_buttons)" "mode buttons (1, 2, 0) checked"
 
     # Bad entries are answered with their box and leave the dialog open, the file unwritten.
-    set_field 1002 "abc"
+    set_field $IDC_TOP_MARGIN "abc"
     ok_expecting_box "Invalid Margin Values !  Please Re-enter .." "margin abc"
-    set_field 1002 40
-    set_field 1003 990
+    set_field $IDC_TOP_MARGIN 40
+    set_field $IDC_LEFT_MARGIN 990
     ok_expecting_box "Margin too large !  Please Re-enter .." "left margin 990"
-    set_field 1003 60
-    set_field 1007 9
+    set_field $IDC_LEFT_MARGIN 60
+    set_field $IDC_SPEED 9
     ok_expecting_box "Invalid Speed Value !  Please Re-enter .." "speed 9"
     expect_eq missing "$(ini_value Mode)" "settings file before an accepted OK"
 
-    set_field 1004 30
-    set_field 1005 50
-    set_field 1007 10
-    click_control 1001
-    click_control 1
+    set_field $IDC_BOTTOM_MARGIN 30
+    set_field $IDC_RIGHT_MARGIN 50
+    set_field $IDC_SPEED 10
+    click_control $IDC_MODE_CPU
+    click_control $IDOK
     probe wait-gone "$option_title" 5000 >/dev/null || fail "the dialog stayed open after a good OK"
     local key want got=""
     for key in Mode "Top Margin" "Bottom Margin" "Left Margin" "Right Margin" Timer; do
@@ -86,21 +94,20 @@ test_option_dialog_and_restart() {
 
     # The running cat keeps its settings; reopened, the dialog shows the new ones.
     open_dialog o "$option_title" || { fail "no Option dialog the second time"; return; }
-    shown="${child_text[1002]} ${child_text[1003]} ${child_text[1004]} ${child_text[1005]} ${child_text[1007]}"
-    expect_eq "40 60 30 50 10" "$shown" "fields shown on reopening"
-    expect_eq "0 1 0" "${child_checked[1000]} ${child_checked[1001]} ${child_checked[1006]}" \
-        "mode buttons on reopening"
+    expect_eq "40 60 30 50 10" "$(option_fields)" "fields shown on reopening"
+    expect_eq "0 1 0" "$(mode_buttons)" "mode buttons on reopening"
     pointer_to $((win[x] + win[w] / 2)) $((win[y] + win[h] / 2))
     keys Escape
     probe wait-gone "$option_title" 3000 >/dev/null || fail "Escape left the dialog open"
     open_menu && choose e
-    expect_eq 0 "$(wait_exit 10)" "exit code after Exit"
+    wait_exit 10
+    expect_eq 0 "$pet_exit" "exit code after Exit"
 
     # Started again, the new margins, speed and mode are in force.
     start_pet
     read_pet wait-pet 15000 || { fail "no pet window after the restart"; return; }
     expect_eq complex "${pet[region]}" "shaped window (mode 2) after the restart"
-    local min_x=60 max_x=$((1024 - 42 - 50)) min_y=40 max_y=$((768 - 42 - 30))
+    local min_x=60 max_x=$((screen_w - pet_size - 50)) min_y=40 max_y=$((screen_h - pet_size - 30))
     # Watched from the X side for 20 s, a thousand looks a second.
     find_pet_xid || { fail "no X window of the pet"; return; }
     local watch
@@ -120,13 +127,13 @@ test_option_dialog_and_restart() {
 }
 
 test_about_box() {
-    new_run about "$slow_settings"
+    new_run about "${slow_settings[@]}"
     start_pet
     read_pet wait-pet 15000 || { fail "no pet window within 15 s"; return; }
     open_dialog a "$about_title" || { fail "no About box from the menu"; return; }
     [[ "$window_statics" == "Moony Paws | "* ]] || fail "About box texts: $window_statics"
     # The film strip plays: the box's pixels change while nothing else happens.
-    local a=$work_dir/about_a.ppm b=$work_dir/about_b.ppm changed
+    local a=$runs_dir/about_a.ppm b=$runs_dir/about_b.ppm changed
     shot "$a"
     sleep 1.6
     shot "$b"
@@ -140,7 +147,7 @@ test_about_box() {
     expect_eq 1 "$(probe windows | grep -c "title=$about_title\$")" "About boxes after choosing it twice"
 
     read_window "$about_title" || { fail "the About box went away"; return; }
-    click_control 1
+    click_control $IDOK
     probe wait-gone "$about_title" 5000 >/dev/null || fail "OK left the About box open"
     open_dialog a "$about_title" || { fail "the About box did not open again"; return; }
     pointer_to $((win[x] + win[w] / 2)) $((win[y] + win[h] / 2))
@@ -148,5 +155,6 @@ test_about_box() {
     probe wait-gone "$about_title" 5000 >/dev/null || fail "Escape left the About box open"
     expect_true "running after the About box" pet_running
     open_menu && choose e
-    expect_eq 0 "$(wait_exit 10)" "exit code after Exit"
+    wait_exit 10
+    expect_eq 0 "$pet_exit" "exit code after Exit"
 }

@@ -3,7 +3,7 @@
 
 e2e_tests+=(menu_continue_and_exit menu_by_double_click drag_inside_margins)
 
-slow_settings=$'[Setup]\r\nTimer=700\r\n'
+slow_settings=(Timer=700)
 
 # pointer_xy: the pointer's screen position as "X Y".
 pointer_xy() { xdotool getmouselocation --shell | awk -F= '/^X=/{x=$2} /^Y=/{y=$2} END{print x, y}'; }
@@ -12,7 +12,7 @@ pointer_xy() { xdotool getmouselocation --shell | awk -F= '/^X=/{x=$2} /^Y=/{y=$
 dialog_count() { probe windows | grep -c 'class=#32770'; }
 
 test_menu_continue_and_exit() {
-    new_run menu "$slow_settings"
+    new_run menu "${slow_settings[@]}"
     start_pet
     read_pet wait-pet 15000 || { fail "no pet window within 15 s"; return; }
     open_menu || { fail "no pop-up menu after right clicks on the cat"; return; }
@@ -21,7 +21,7 @@ test_menu_continue_and_exit() {
     read -r mx my mw mh <<<"$(menu_rect)"
     # The menu opens with its top-left corner at the pointer, unless the screen edge
     # made the system move it.
-    if [ $((px + mw)) -le 1024 ] && [ $((py + mh)) -le 768 ]; then
+    if [ $((px + mw)) -le $screen_w ] && [ $((py + mh)) -le $screen_h ]; then
         expect_eq "$px $py" "$mx $my" "menu's top-left corner at the pointer"
     fi
     choose c || fail "the menu stayed open after Continue"
@@ -35,19 +35,20 @@ test_menu_continue_and_exit() {
     read -r mx my mw mh <<<"$(menu_rect)"
     pointer_to $((mx + mw / 2)) $((my + mh - 10))
     xdotool click 1
-    expect_eq 0 "$(wait_exit 10)" "exit code after Exit"
+    wait_exit 10
+    expect_eq 0 "$pet_exit" "exit code after Exit"
     expect_eq "" "$(stray_files)" "files written beside the exe"
 }
 
 test_menu_by_double_click() {
-    new_run double_click "$slow_settings"
+    new_run double_click "${slow_settings[@]}"
     start_pet
     read_pet wait-pet 15000 || { fail "no pet window within 15 s"; return; }
     local tries=0 point
     while [ $tries -lt 6 ]; do
         tries=$((tries + 1))
-        pet_shot "$work_dir/dbl.ppm" "$work_dir/dbl.rects" || continue
-        point=$(cat_point "$work_dir/dbl.rects")
+        pet_shot "$runs_dir/dbl.ppm" "$runs_dir/dbl.rects" || continue
+        point=$(cat_point "$runs_dir/dbl.rects")
         pointer_to $point
         xdotool click --repeat 2 --delay 80 1
         wait_until 2 menu_shown && break
@@ -65,9 +66,9 @@ grab_cat() {
     local tries=0 point
     while [ $tries -lt 6 ]; do
         tries=$((tries + 1))
-        pet_shot "$work_dir/grab.ppm" "$work_dir/grab.rects" || continue
+        pet_shot "$runs_dir/grab.ppm" "$runs_dir/grab.rects" || continue
         start_x=${pet[x]} start_y=${pet[y]}
-        point=$(cat_point "$work_dir/grab.rects")
+        point=$(cat_point "$runs_dir/grab.rects")
         read -r grab_x grab_y <<<"$point"
         pointer_to "$grab_x" "$grab_y"
         xdotool mousedown 1
@@ -89,17 +90,17 @@ clamp() { local v=$1; [ "$v" -lt "$2" ] && v=$2; [ "$v" -gt "$3" ] && v=$3; echo
 
 test_drag_inside_margins() {
     local top=100 left=150 bottom=120 right=130
-    new_run drag $'[Setup]\r\nTimer=700\r\nTop Margin='$top$'\r\nLeft Margin='$left$'\r\nBottom Margin='$bottom$'\r\nRight Margin='$right$'\r\n'
+    new_run drag Timer=700 "Top Margin=$top" "Left Margin=$left" "Bottom Margin=$bottom" "Right Margin=$right"
     start_pet
     read_pet wait-pet 15000 || { fail "no pet window within 15 s"; return; }
-    local min_x=$left max_x=$((1024 - 42 - right)) min_y=$top max_y=$((768 - 42 - bottom))
+    local min_x=$left max_x=$((screen_w - pet_size - right)) min_y=$top max_y=$((screen_h - pet_size - bottom))
     expect_range $min_x $max_x "${pet[x]}" "start x inside the margins"
     expect_range $min_y $max_y "${pet[y]}" "start y inside the margins"
     grab_cat || { fail "pressing on the cat never grabbed it"; return; }
     local offset_x=$((grab_x - start_x)) offset_y=$((grab_y - start_y)) to_x to_y want
     # Pointer targets: a plain move, far past the top-left and bottom-right corners, and
     # back inside, where the cat follows again.
-    for target in "$((grab_x + 60)) $((grab_y + 40))" "0 0" "1023 767" "500 400"; do
+    for target in "$((grab_x + 60)) $((grab_y + 40))" "0 0" "$((screen_w - 1)) $((screen_h - 1))" "500 400"; do
         read -r to_x to_y <<<"$target"
         pointer_to $(((grab_x + to_x) / 2)) $(((grab_y + to_y) / 2))
         pointer_to "$to_x" "$to_y"

@@ -18,6 +18,7 @@
 #include "resources/resource_ids.h"
 #include "shell/shell.h"
 #include "shell/sprite_cells.h"
+#include "support/damaged_resource.h"
 #include "support/dialog_support.h"
 #include "support/gdi_objects.h"
 #include "support/message_recorder.h"
@@ -442,61 +443,15 @@ TEST_F(AboutBox, FiftyOpeningsLeaveNoGdiObjectBehind)
     EXPECT_EQ(before, gdi_objects_in_use()) << "GDI objects before and after 50 openings";
 }
 
-// Entry i of a resource directory: its id and the offset of what it points to.
-static uint32_t directory_entry(const std::string &exe, size_t directory, int i, uint32_t *id)
-{
-    const char *entry = exe.data() + directory + 16 + 8 * i;
-    *id = *(const uint32_t *)entry;
-    return *(const uint32_t *)(entry + 4) & 0x7FFFFFFF;
-}
-
-// The entry of the given id in a resource directory, or -1.
-static long find_entry(const std::string &exe, size_t directory, uint32_t wanted)
-{
-    const uint16_t *counts = (const uint16_t *)(exe.data() + directory + 12);
-    for (int i = 0; i < counts[0] + counts[1]; i++) {
-        uint32_t id;
-        uint32_t target = directory_entry(exe, directory, i, &id);
-        if (id == wanted)
-            return (long)target;
-    }
-    return -1;
-}
-
 // This executable copied with the header of one bitmap resource zeroed, loaded as a data
 // file: a module whose dialog template is there but one bitmap cannot be loaded.
 static HMODULE module_with_broken_bitmap(const std::string &copy, int bitmap_id)
 {
     char exe_path[MAX_PATH];
     GetModuleFileNameA(NULL, exe_path, sizeof exe_path);
-    std::string exe = read_whole_file(exe_path);
-    const IMAGE_NT_HEADERS64 *nt =
-        (const IMAGE_NT_HEADERS64 *)(exe.data() + ((const IMAGE_DOS_HEADER *)exe.data())->e_lfanew);
-    const IMAGE_DATA_DIRECTORY *directories = nt->OptionalHeader.DataDirectory;
-    uint32_t resource_rva = directories[IMAGE_DIRECTORY_ENTRY_RESOURCE].VirtualAddress;
-    const IMAGE_SECTION_HEADER *sections = IMAGE_FIRST_SECTION(nt);
-    const IMAGE_SECTION_HEADER *holder = NULL;  // the section that holds the resources
-    for (int i = 0; i < nt->FileHeader.NumberOfSections; i++)
-        if (sections[i].VirtualAddress <= resource_rva &&
-            resource_rva < sections[i].VirtualAddress + sections[i].SizeOfRawData)
-            holder = &sections[i];
-    if (!holder)
+    if (!copy_with_damaged_resource(exe_path, copy.c_str(), (int)(uintptr_t)RT_BITMAP, bitmap_id,
+                                    bitmap_header_zeroed, 0))
         return NULL;
-    long delta = (long)holder->PointerToRawData - (long)holder->VirtualAddress;
-    size_t base = resource_rva + delta;
-    long bitmaps = find_entry(exe, base, (uint32_t)(uintptr_t)RT_BITMAP);
-    long languages = bitmaps < 0 ? -1 : find_entry(exe, base + bitmaps, (uint32_t)bitmap_id);
-    if (languages < 0)
-        return NULL;
-    uint32_t language;
-    uint32_t data_entry = directory_entry(exe, base + languages, 0, &language);
-    uint32_t data_rva = *(const uint32_t *)(exe.data() + base + data_entry);
-    exe.replace(data_rva + delta, sizeof(BITMAPINFOHEADER), sizeof(BITMAPINFOHEADER), '\0');
-    FILE *file = fopen(copy.c_str(), "wb");
-    if (!file)
-        return NULL;
-    fwrite(exe.data(), 1, exe.size(), file);
-    fclose(file);
     return LoadLibraryExA(copy.c_str(), NULL, LOAD_LIBRARY_AS_DATAFILE);
 }
 

@@ -14,6 +14,10 @@
 //   probe press TITLE ID         posts the command of button ID to the window (OK is 1)
 //   probe objects [CLASS]        per window of the class (default: pet windows), its
 //                                process's GDI objects and image path
+//   probe damage-resource EXE COPY TYPE ID hide|height N|zero-header
+//                                writes COPY as EXE with one resource damaged (see
+//                                tests/win32/support/damaged_resource.h); COPY may be EXE
+//   probe save-bitmap EXE ID FILE  writes bitmap resource ID of EXE as a .bmp file
 //
 // Exit code 0 when the thing asked for was found (or gone), 1 when not, 2 on bad usage.
 #include <windows.h>
@@ -22,6 +26,7 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include "support/damaged_resource.h"
 #include "support/gdi_objects.h"
 
 static const char pet_class[] = "MoonyPawsWClass";
@@ -211,6 +216,52 @@ static int press(const char *title, const char *id_text)
     return 0;
 }
 
+static int damage_resource(char **argv, int argc)
+{
+    const char *how = argv[6];
+    resource_damage damage;
+    if (!strcmp(how, "hide") && argc == 7)
+        damage = resource_hidden;
+    else if (!strcmp(how, "height") && argc == 8)
+        damage = bitmap_height;
+    else if (!strcmp(how, "zero-header") && argc == 7)
+        damage = bitmap_header_zeroed;
+    else
+        return 2;
+    int done = copy_with_damaged_resource(argv[2], argv[3], atoi(argv[4]), atoi(argv[5]), damage,
+                                          argc == 8 ? atoi(argv[7]) : 0);
+    printf("damaged=%d\n", done);
+    return done ? 0 : 1;
+}
+
+// A bitmap resource is a .bmp file without its 14-byte file header: this puts one back.
+static int save_bitmap(const char *exe, const char *id_text, const char *path)
+{
+    HMODULE module = LoadLibraryExA(exe, NULL, LOAD_LIBRARY_AS_DATAFILE);
+    HRSRC found = module ? FindResourceA(module, MAKEINTRESOURCEA(atoi(id_text)), (LPCSTR)RT_BITMAP) : NULL;
+    HGLOBAL loaded = found ? LoadResource(module, found) : NULL;
+    const BITMAPINFOHEADER *dib = loaded ? (const BITMAPINFOHEADER *)LockResource(loaded) : NULL;
+    DWORD size = found ? SizeofResource(module, found) : 0;
+    int saved = 0;
+    if (dib && size >= sizeof *dib) {
+        DWORD colours = dib->biClrUsed ? dib->biClrUsed : dib->biBitCount <= 8 ? 1u << dib->biBitCount : 0;
+        DWORD masks = dib->biCompression == BI_BITFIELDS && dib->biSize == sizeof *dib ? 12 : 0;
+        BITMAPFILEHEADER header = {};
+        header.bfType = 0x4D42;  // "BM"
+        header.bfSize = (DWORD)sizeof header + size;
+        header.bfOffBits = (DWORD)sizeof header + dib->biSize + masks + 4 * colours;
+        FILE *file = fopen(path, "wb");
+        if (file) {
+            saved = fwrite(&header, sizeof header, 1, file) == 1 && fwrite(dib, size, 1, file) == 1;
+            saved &= fclose(file) == 0;
+        }
+    }
+    if (module)
+        FreeLibrary(module);
+    printf("saved=%d\n", saved);
+    return saved ? 0 : 1;
+}
+
 int main(int argc, char **argv)
 {
     const char *command = argc > 1 ? argv[1] : "";
@@ -234,9 +285,14 @@ int main(int argc, char **argv)
         result = press(argv[2], argv[3]);
     else if (!strcmp(command, "objects") && argc <= 3)
         result = print_objects(argc == 3 ? argv[2] : pet_class);
-    else
+    else if (!strcmp(command, "damage-resource") && argc >= 7)
+        result = damage_resource(argv, argc);
+    else if (!strcmp(command, "save-bitmap") && argc == 5)
+        result = save_bitmap(argv[2], argv[3], argv[4]);
+    if (result == 2)
         fprintf(stderr, "usage: probe pet|region|windows|window TITLE|"
-                        "wait-pet MS|wait-window TITLE MS|wait-gone TITLE MS|press TITLE ID|objects [CLASS]\n");
+                        "wait-pet MS|wait-window TITLE MS|wait-gone TITLE MS|press TITLE ID|objects [CLASS]|"
+                        "damage-resource EXE COPY TYPE ID hide|height N|zero-header|save-bitmap EXE ID FILE\n");
     fflush(stdout);
     return result;
 }
