@@ -35,7 +35,7 @@ desktop_changing_monitor="-screen 1024x768"
 # desktop_start two|changing: starts Xephyr on a free display inside the current one and
 # moves Wine there. Retries another number when a second script took the same one.
 desktop_start() {
-    local layout n tries=0 waited
+    local layout
     case "$1" in
         two) layout=$desktop_two_monitors ;;
         changing) layout=$desktop_changing_monitor ;;
@@ -44,33 +44,10 @@ desktop_start() {
     desktop_host_display=$DISPLAY
     wineserver -k >/dev/null 2>&1
     wineserver -w >/dev/null 2>&1
-    while [ $tries -lt 20 ]; do
-        n=$(free_display_number)
-        # shellcheck disable=SC2086  # the layout is a list of arguments
-        DISPLAY=$desktop_host_display Xephyr ":$n" $layout -nolisten tcp -noreset >/dev/null 2>&1 &
-        xephyr_pid=$!
-        waited=0
-        while kill -0 "$xephyr_pid" 2>/dev/null && [ $waited -lt 100 ]; do
-            if DISPLAY=":$n" xdpyinfo >/dev/null 2>&1; then
-                sleep 0.5
-                if kill -0 "$xephyr_pid" 2>/dev/null; then
-                    export DISPLAY=":$n"
-                    wineserver -p >/dev/null 2>&1
-                    return 0
-                fi
-                break
-            fi
-            sleep 0.2
-            waited=$((waited + 1))
-        done
-        kill "$xephyr_pid" 2>/dev/null
-        wait "$xephyr_pid" 2>/dev/null
-        xephyr_pid=""
-        tries=$((tries + 1))
-        sleep 0.$((RANDOM % 9 + 1))
-    done
-    echo "could not start Xephyr" >&2
-    return 1
+    # shellcheck disable=SC2086  # the layout is a list of arguments
+    start_x_server xephyr_pid Xephyr $layout -nolisten tcp -noreset || return 1
+    export DISPLAY=$x_server_display
+    wineserver -p >/dev/null 2>&1
 }
 
 # Stops the Wine processes on the Xephyr display, then Xephyr, and gives the Xvfb back to

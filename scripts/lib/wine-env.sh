@@ -16,36 +16,49 @@ free_display_number() {
     echo "$n"
 }
 
-# Starts our own Xvfb (screen_w by screen_h, 24 bits) on a free display. Two scripts starting
-# at once may both pick the same number; the loser's Xvfb exits at once, and it must not go
-# on using the winner's display (which vanishes when the winner stops), so it tries the next
-# number.
-start_private_display() {
-    local n tries=0 waited
+# start_x_server PID_VARIABLE SERVER ARGS...: starts "SERVER :n ARGS..." (Xvfb, or Xephyr
+# inside the current display) on the first free display number, puts its PID in the named
+# variable and its display in x_server_display. Two scripts starting at once may both pick
+# the same number; the loser's server exits at once, and it must not go on using the
+# winner's display (which vanishes when the winner stops), so it tries the next number.
+x_server_display=""
+start_x_server() {
+    local pid_variable=$1 n pid tries=0 waited
+    shift
     while [ $tries -lt 20 ]; do
         n=$(free_display_number)
-        Xvfb ":$n" -screen 0 "${screen_w}x${screen_h}x24" -nolisten tcp -noreset >/dev/null 2>&1 &
-        xvfb_pid=$!
-        export DISPLAY=":$n"
+        "$1" ":$n" "${@:2}" >/dev/null 2>&1 &
+        pid=$!
+        printf -v "$pid_variable" '%s' "$pid"
         waited=0
-        while kill -0 "$xvfb_pid" 2>/dev/null && [ $waited -lt 100 ]; do
-            if xdpyinfo >/dev/null 2>&1; then
-                # Still ours a moment later: a losing Xvfb would have exited by now.
+        while kill -0 "$pid" 2>/dev/null && [ $waited -lt 100 ]; do
+            if DISPLAY=":$n" xdpyinfo >/dev/null 2>&1; then
+                # Still ours a moment later: a losing server would have exited by now.
                 sleep 0.5
-                kill -0 "$xvfb_pid" 2>/dev/null && return 0
+                if kill -0 "$pid" 2>/dev/null; then
+                    x_server_display=":$n"
+                    return 0
+                fi
                 break
             fi
             sleep 0.2
             waited=$((waited + 1))
         done
-        kill "$xvfb_pid" 2>/dev/null
-        wait "$xvfb_pid" 2>/dev/null
-        xvfb_pid=""
+        kill "$pid" 2>/dev/null
+        wait "$pid" 2>/dev/null
+        printf -v "$pid_variable" '%s' ""
         tries=$((tries + 1))
         sleep 0.$((RANDOM % 9 + 1))
     done
-    echo "could not start Xvfb" >&2
+    echo "could not start $1" >&2
     return 1
+}
+
+# Starts our own Xvfb (screen_w by screen_h, 24 bits) and makes it the display.
+start_private_display() {
+    start_x_server xvfb_pid Xvfb -screen 0 "${screen_w}x${screen_h}x24" -nolisten tcp -noreset ||
+        return 1
+    export DISPLAY=$x_server_display
 }
 
 # Starts Xvfb unless told to use an existing display, then makes the prefix.

@@ -63,11 +63,11 @@ test_desktop_mode_change() {
     mkdir -p "$runs_dir"
     display_to "$log" watch 8
     watcher=$!
-    wait_until 15 grep -q watching= "$log" || fail "the watch window did not come"
+    wait_until 15 grep -qs watching= "$log" || fail "the watch window did not come"
     out=$(display resize 800 600)
     expect_eq 0 "$(fact "$out" resize= result)" "ChangeDisplaySettingsExA result"
     expect_eq 800,600 "$(fact "$out" resize= metrics)" "metrics after the change"
-    wait_until 5 grep -q "window=tool .*message=displaychange" "$log"
+    wait_until 5 grep -qs "window=tool .*message=displaychange" "$log"
     expect_eq 800,600 "$(fact "$(tr -d '\r' <"$log")" window=tool size)" "WM_DISPLAYCHANGE to a tool window"
     expect_eq 800,600 "$(fact "$(tr -d '\r' <"$log")" window=plain size)" "WM_DISPLAYCHANGE to a plain window"
     expect_eq 0,0,800,600 "$(fact "$(display monitors)" monitor=0 rect)" "the monitor after the change"
@@ -82,7 +82,7 @@ test_desktop_full_screen() {
     mkdir -p "$runs_dir"
     display_to "$log" fullscreen 0 4
     popup=$!
-    wait_until 15 grep -q fullscreen= "$log" || fail "the full-screen window did not come"
+    wait_until 15 grep -qs fullscreen= "$log" || fail "the full-screen window did not come"
     expect_eq 1 "$(fact "$(tr -d '\r' <"$log")" fullscreen= foreground_is_it)" "popup in front"
     out=$(display shell)
     expect_eq MoonyPawsDisplayTool "$(fact "$out" foreground= class)" "foreground window"
