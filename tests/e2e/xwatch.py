@@ -13,7 +13,8 @@ window went away before the time was up.
 Waits (up to SECONDS) for a top-level window of that name and size to be mapped, then
 prints its position as "x y", one line each time it changes, from its place when mapped
 until SECONDS have passed since then or it went away: the path a window took, from the X
-server's reports, so none is missed. Started before the program, it sees the first place.
+server's reports, so none is missed. It says "xwatch: watching" on standard error once it
+listens: a program started after that has its first place seen.
 """
 import ctypes
 import ctypes.util
@@ -54,6 +55,7 @@ def trail(name, width, height, seconds):
     xlib.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
     xlib.XSelectInput(display, root, SUBSTRUCTURE_NOTIFY_MASK)
     xlib.XSync(display, 0)
+    print("xwatch: watching", file=sys.stderr, flush=True)  # start the program now
     event = (ctypes.c_byte * 192)()
 
     def field(offset, kind):
