@@ -223,7 +223,6 @@ static int write_merged(FILE *out, const char *text, size_t length, const Settin
     int ok = 1;
     const char *p = text;
     const char *stop = text + length;
-    // Missing keys go after the section's last line that is not blank.
     while (p < stop && ok) {
         const char *end = (const char *)memchr(p, '\n', (size_t)(stop - p));
         const char *next = end ? end + 1 : stop;
