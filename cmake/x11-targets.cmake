@@ -1,0 +1,61 @@
+# The native X11 program on the same engine: x11/*.cpp with the artwork embedded at build
+# time, FLTK linked statically, and its tests under the display the caller provides.
+find_package(X11 REQUIRED)
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+find_library(MOONY_FLTK_STATIC NAMES libfltk.a REQUIRED)
+find_library(MOONY_INIH NAMES libinih.a inih REQUIRED)
+find_library(MOONY_XFT Xft REQUIRED)
+find_library(MOONY_FONTCONFIG fontconfig REQUIRED)
+
+# The committed bitmaps and cursors as pixel arrays, named by their resource ids.
+set(MOONY_ART_INPUTS
+    IDB_SPRITES=${CMAKE_SOURCE_DIR}/resources/sprites.bmp
+    IDB_SILHOUETTE=${CMAKE_SOURCE_DIR}/resources/silhouette.bmp
+    IDB_LOGO=${CMAKE_SOURCE_DIR}/resources/logo.bmp
+    IDB_FILM_FRAME=${CMAKE_SOURCE_DIR}/resources/film_frame.bmp
+    IDB_PERFORATION=${CMAKE_SOURCE_DIR}/resources/perforation.bmp
+    IDB_PORTRAIT=${CMAKE_SOURCE_DIR}/resources/portrait.bmp
+    IDC_CAT=${CMAKE_SOURCE_DIR}/resources/cat.cur
+    IDC_GRAB=${CMAKE_SOURCE_DIR}/resources/grab.cur)
+set(MOONY_ART_FILES)
+foreach(input ${MOONY_ART_INPUTS})
+  string(REGEX REPLACE "^[^=]*=" "" file ${input})
+  list(APPEND MOONY_ART_FILES ${file})
+endforeach()
+set(MOONY_ART_SOURCE ${CMAKE_BINARY_DIR}/generated/x11_artwork_data.cpp)
+add_custom_command(
+  OUTPUT ${MOONY_ART_SOURCE}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/generated
+  COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/tools/embed-artwork ${MOONY_ART_SOURCE} ${MOONY_ART_INPUTS}
+  DEPENDS ${CMAKE_SOURCE_DIR}/tools/embed-artwork ${MOONY_ART_FILES}
+  COMMENT "Embedding the artwork"
+  VERBATIM)
+
+file(GLOB MOONY_X11_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/x11/*.cpp)
+add_executable(moony-paws-x11 ${MOONY_X11_SOURCES} ${MOONY_ART_SOURCE})
+target_include_directories(moony-paws-x11 PRIVATE ${CMAKE_SOURCE_DIR} ${X11_INCLUDE_DIR})
+target_link_libraries(moony-paws-x11 PRIVATE moony_core ${MOONY_FLTK_STATIC} ${MOONY_INIH}
+  ${X11_Xrender_LIB} ${X11_Xcursor_LIB} ${X11_Xfixes_LIB} ${X11_Xext_LIB} ${MOONY_XFT}
+  ${MOONY_FONTCONFIG} ${X11_Xinerama_LIB} ${X11_Xrandr_LIB} ${X11_X11_LIB} pthread m dl)
+
+# The simulator, so that the tests compare the program with it from this one build.
+file(GLOB SIM_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/sim/*.cpp)
+add_executable(moony-paws-sim ${SIM_SOURCES})
+target_link_libraries(moony-paws-sim PRIVATE moony_core)
+
+# The tests drive the real program with real X input on $DISPLAY (scripts/test starts a
+# private Xvfb for them).
+add_test(NAME x11_program COMMAND ${CMAKE_SOURCE_DIR}/tests/x11/run)
+set_tests_properties(x11_program PROPERTIES ENVIRONMENT "MOONY_X11_BUILD=${CMAKE_BINARY_DIR}"
+                     TIMEOUT 900)
+# The settings file, on its own with stand-ins for the display and the message box.
+find_package(GTest REQUIRED)
+add_executable(x11_settings_tests ${CMAKE_SOURCE_DIR}/tests/x11/test_settings_store.cpp
+               ${CMAKE_SOURCE_DIR}/x11/settings_store.cpp)
+target_include_directories(x11_settings_tests PRIVATE ${CMAKE_SOURCE_DIR} ${X11_INCLUDE_DIR})
+target_link_libraries(x11_settings_tests PRIVATE moony_core ${MOONY_INIH} GTest::gtest_main)
+add_test(NAME x11_settings COMMAND x11_settings_tests)
+
+add_test(NAME layer_rule COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/tools/check-layers ${CMAKE_SOURCE_DIR})
+
+include(cmake/x11-ui-harness.cmake OPTIONAL)

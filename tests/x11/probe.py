@@ -1,0 +1,290 @@
+#!/usr/bin/env python3
+"""What X can tell about the pet window, for tests/x11/run, through libX11 and libXext.
+
+    probe.py find                      the pet window's id (class "moony-paws"), or nothing
+    probe.py info WID                  x y width height override-redirect mapped top-of-stack
+    probe.py cover WID SECONDS         maps a window over the pet for SECONDS; prints 1 when
+                                       the pet is on top again by then
+    probe.py watch WID SECONDS         each change of position or shape: "x y SHAPE", SHAPE
+                                       the sorted pixels of the bounding shape, hashed
+    probe.py walk WID SECONDS SIM MASK compares the watched path and shapes with the
+                                       simulator's lines (file SIM) and the silhouette (MASK)
+"""
+import ctypes
+import ctypes.util
+import struct
+import sys
+import time
+
+x11 = ctypes.CDLL(ctypes.util.find_library("X11"))
+xext = ctypes.CDLL(ctypes.util.find_library("Xext"))
+x11.XOpenDisplay.restype = ctypes.c_void_p
+x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+x11.XDefaultRootWindow.restype = ctypes.c_ulong
+x11.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+x11.XFree.argtypes = [ctypes.c_void_p]
+
+
+class XRectangle(ctypes.Structure):
+    _fields_ = [("x", ctypes.c_short), ("y", ctypes.c_short),
+                ("width", ctypes.c_ushort), ("height", ctypes.c_ushort)]
+
+
+class XWindowAttributes(ctypes.Structure):
+    _fields_ = [("x", ctypes.c_int), ("y", ctypes.c_int), ("width", ctypes.c_int),
+                ("height", ctypes.c_int), ("border_width", ctypes.c_int), ("depth", ctypes.c_int),
+                ("visual", ctypes.c_void_p), ("root", ctypes.c_ulong), ("class", ctypes.c_int),
+                ("bit_gravity", ctypes.c_int), ("win_gravity", ctypes.c_int),
+                ("backing_store", ctypes.c_int), ("backing_planes", ctypes.c_ulong),
+                ("backing_pixel", ctypes.c_ulong), ("save_under", ctypes.c_int),
+                ("colormap", ctypes.c_ulong), ("map_installed", ctypes.c_int),
+                ("map_state", ctypes.c_int), ("all_event_masks", ctypes.c_long),
+                ("your_event_mask", ctypes.c_long), ("do_not_propagate_mask", ctypes.c_long),
+                ("override_redirect", ctypes.c_int), ("screen", ctypes.c_void_p)]
+
+
+class XClassHint(ctypes.Structure):
+    _fields_ = [("res_name", ctypes.c_void_p), ("res_class", ctypes.c_void_p)]
+
+
+class XSetWindowAttributes(ctypes.Structure):
+    _fields_ = [("background_pixmap", ctypes.c_ulong), ("background_pixel", ctypes.c_ulong),
+                ("border_pixmap", ctypes.c_ulong), ("border_pixel", ctypes.c_ulong),
+                ("bit_gravity", ctypes.c_int), ("win_gravity", ctypes.c_int),
+                ("backing_store", ctypes.c_int), ("backing_planes", ctypes.c_ulong),
+                ("backing_pixel", ctypes.c_ulong), ("save_under", ctypes.c_int),
+                ("event_mask", ctypes.c_long), ("do_not_propagate_mask", ctypes.c_long),
+                ("override_redirect", ctypes.c_int), ("colormap", ctypes.c_ulong),
+                ("cursor", ctypes.c_ulong)]
+
+
+x11.XGetWindowAttributes.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.POINTER(XWindowAttributes)]
+x11.XQueryTree.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.POINTER(ctypes.c_ulong),
+                           ctypes.POINTER(ctypes.c_ulong), ctypes.POINTER(ctypes.POINTER(ctypes.c_ulong)),
+                           ctypes.POINTER(ctypes.c_uint)]
+x11.XGetClassHint.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.POINTER(XClassHint)]
+x11.XCreateWindow.restype = ctypes.c_ulong
+x11.XCreateWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int,
+                              ctypes.c_uint, ctypes.c_uint, ctypes.c_uint, ctypes.c_int, ctypes.c_uint,
+                              ctypes.c_void_p, ctypes.c_ulong, ctypes.POINTER(XSetWindowAttributes)]
+for name in ("XMapRaised", "XDestroyWindow"):
+    getattr(x11, name).argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+x11.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+xext.XShapeGetRectangles.restype = ctypes.POINTER(XRectangle)
+xext.XShapeGetRectangles.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int,
+                                     ctypes.POINTER(ctypes.c_int), ctypes.POINTER(ctypes.c_int)]
+
+display = x11.XOpenDisplay(None)
+if not display:
+    sys.exit("probe: cannot open the display")
+root = x11.XDefaultRootWindow(display)
+
+
+def children():
+    parent, root_return = ctypes.c_ulong(), ctypes.c_ulong()
+    kids, count = ctypes.POINTER(ctypes.c_ulong)(), ctypes.c_uint()
+    if not x11.XQueryTree(display, root, ctypes.byref(root_return), ctypes.byref(parent),
+                          ctypes.byref(kids), ctypes.byref(count)):
+        return []
+    result = [kids[i] for i in range(count.value)]  # bottom to top
+    if count.value:
+        x11.XFree(kids)
+    return result
+
+
+def find():
+    for window in children():
+        hint = XClassHint()
+        if x11.XGetClassHint(display, window, ctypes.byref(hint)):
+            name = ctypes.string_at(hint.res_name) if hint.res_name else b""
+            for field in (hint.res_name, hint.res_class):
+                if field:
+                    x11.XFree(field)
+            if name == b"moony-paws":
+                return window
+    return None
+
+
+def attributes(window):
+    a = XWindowAttributes()
+    if not x11.XGetWindowAttributes(display, window, ctypes.byref(a)):
+        return None
+    return a
+
+
+def on_top(window):
+    mapped = [w for w in children() if (attributes(w) or XWindowAttributes()).map_state == 2]
+    return bool(mapped) and mapped[-1] == window
+
+
+def shape(window):
+    count, ordering = ctypes.c_int(), ctypes.c_int()
+    rects = xext.XShapeGetRectangles(display, window, 0, ctypes.byref(count), ctypes.byref(ordering))
+    pixels = set()
+    for i in range(count.value):
+        r = rects[i]
+        for y in range(r.y, r.y + r.height):
+            for x in range(r.x, r.x + r.width):
+                pixels.add((x, y))
+    if count.value:
+        x11.XFree(rects)
+    return frozenset(pixels)
+
+
+def watch(window, seconds):
+    """The distinct (x, y, shape) states seen, in order."""
+    seen = []
+    end = time.time() + seconds
+    while time.time() < end:
+        a = attributes(window)
+        if a is None:
+            break
+        state = (a.x, a.y, shape(window))
+        if not seen or seen[-1] != state:
+            seen.append(state)
+        time.sleep(0.002)
+    return seen
+
+
+def mask_cells(path):
+    data = open(path, "rb").read()
+    offset = struct.unpack_from("<I", data, 10)[0]
+    width, height = struct.unpack_from("<ii", data, 18)
+    palette0 = data[54:57]
+    stride = ((width + 31) // 32) * 4
+    inverted = palette0 != b"\0\0\0"
+
+    def pixel(px, py):
+        row = height - 1 - py
+        bit = (data[offset + row * stride + px // 8] >> (7 - px % 8)) & 1
+        return bit != inverted
+
+    columns = width // 42
+
+    def cell(image, mirrored):
+        column, row = image % columns, image // columns
+        result = set()
+        for n in range(42):
+            for i in range(42):
+                if pixel(column * 42 + n, row * 42 + i):
+                    result.add((41 - n if mirrored else n, i))
+        return frozenset(result)
+    return cell
+
+
+def walk(window, seconds, sim_path, mask_path):
+    cell = mask_cells(mask_path)
+    # The simulator's states as X sees them: cells of the same silhouette look alike.
+    expected = []
+    cells = {}
+    for line in open(sim_path):
+        fields = [int(v) for v in line.split()]
+        key = (fields[6], fields[7])
+        if key not in cells:
+            cells[key] = cell(*key)
+        state = (fields[4], fields[5], fields[6], fields[7])
+        if not expected or expected[-1][:2] != state[:2] or cells[expected[-1][2:]] != cells[key]:
+            expected.append(state)
+    seen = watch(window, seconds)
+    if len(seen) < 2:
+        print("the pet never moved or changed its frame")
+        return 1
+    shapes = {}
+
+    def mismatch(k, j):
+        """Why seen state k differs from expected state j, or None."""
+        x, y, pixels = seen[k]
+        ex, ey, image, mirrored = expected[j]
+        if (x, y) != (ex, ey):
+            return "state %d: at %d,%d where the simulator is at %d,%d" % (k, x, y, ex, ey)
+        key = (image, mirrored)
+        if key not in shapes:
+            shapes[key] = cell(image, mirrored)
+        if pixels != shapes[key]:
+            return "state %d: shape differs from the mask of cell %d%s (%d pixels, mask %d)" % (
+                k, image, " mirrored" if mirrored else "", len(pixels), len(shapes[key]))
+        return None
+
+    # The watch starts a moment after the program: its first state may be a later one.
+    start = next((j for j in range(min(200, len(expected))) if mismatch(0, j) is None), None)
+    if start is None:
+        print(mismatch(0, 0))
+        return 1
+    # The shape goes before the move, so a watch may catch the next shape at the old place.
+    def transient(k, j):
+        x, y, pixels = seen[k]
+        return (x, y) == seen[k - 1][:2] and any(
+            mismatch_shape(pixels, expected[j + d]) for d in range(6) if j + d < len(expected))
+
+    def mismatch_shape(pixels, state):
+        key = (state[2], state[3])
+        if key not in shapes:
+            shapes[key] = cell(*key)
+        return pixels == shapes[key]
+
+    # Every state seen is the simulator's next one; a busy machine may let the watch miss
+    # a few, never more than 5 in a row.
+    j = start
+    missed = 0
+    for k in range(len(seen)):
+        step = next((d for d in range(6) if j + d < len(expected) and mismatch(k, j + d) is None), None)
+        if step is None and k > 0 and transient(k, j):
+            continue
+        if step is None:
+            print(mismatch(k, j))
+            return 1
+        missed += step
+        j += step + 1
+        if j >= len(expected):
+            seen = seen[:k + 1]
+            break
+    if missed * 10 > len(seen):
+        print("the watch missed %d of %d states" % (missed, len(seen) + missed))
+        return 1
+    positions = len(set((x, y) for x, y, _ in seen))
+    print("states %d positions %d shapes %d missed %d" % (len(seen), positions, len(shapes), missed))
+    return 0
+
+
+def main(argv):
+    command = argv[1]
+    if command == "find":
+        window = find()
+        if window:
+            print(window)
+        return 0
+    window = int(argv[2])
+    if command == "info":
+        a = attributes(window)
+        if a is None:
+            return 1
+        print(a.x, a.y, a.width, a.height, a.override_redirect, 1 if a.map_state == 2 else 0,
+              1 if on_top(window) else 0)
+        return 0
+    if command == "cover":
+        a = attributes(window)
+        set_attributes = XSetWindowAttributes()
+        set_attributes.override_redirect = 1
+        set_attributes.background_pixel = 0x00ff00
+        cover = x11.XCreateWindow(display, root, a.x, a.y, 100, 100, 0, 0, 1, None,
+                                  (1 << 9) | (1 << 1), ctypes.byref(set_attributes))
+        x11.XMapRaised(display, cover)
+        x11.XSync(display, 0)
+        covered = not on_top(window)
+        time.sleep(float(argv[3]))
+        x11.XSync(display, 0)
+        print(1 if covered and on_top(window) else 0)
+        x11.XDestroyWindow(display, cover)
+        x11.XSync(display, 0)
+        return 0
+    if command == "watch":
+        for x, y, pixels in watch(window, float(argv[3])):
+            print(x, y, hash(pixels))
+        return 0
+    if command == "walk":
+        return walk(window, float(argv[3]), argv[4], argv[5])
+    return 2
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))

@@ -1,0 +1,18 @@
+// Looking up an embedded bitmap or cursor by its resource id.
+#include "x11/artwork.h"
+
+const art_image *artwork(int resource_id)
+{
+    for (int i = 0; i < embedded_image_count; i++)
+        if (embedded_images[i].resource_id == resource_id)
+            return &embedded_images[i].image;
+    return 0;
+}
+
+const art_cursor *artwork_cursor(int resource_id)
+{
+    for (int i = 0; i < embedded_cursor_count; i++)
+        if (embedded_cursors[i].resource_id == resource_id)
+            return &embedded_cursors[i].cursor;
+    return 0;
+}

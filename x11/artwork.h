@@ -1,0 +1,36 @@
+// The committed bitmaps, embedded at build time by tools/embed-artwork, as 0x00RRGGBB
+// pixels with row 0 at the top.
+#pragma once
+
+#include <stdint.h>
+
+struct art_image {
+    int width;
+    int height;
+    const uint32_t *pixels;  // width * height values, row by row from the top
+};
+
+// The image of a bitmap resource id from resources/resource_ids.h; none for an unknown id.
+const art_image *artwork(int resource_id);
+
+// A cursor resource: 0xAARRGGBB pixels (alpha 0 or 255) and its hot spot.
+struct art_cursor {
+    art_image image;
+    int hot_x;
+    int hot_y;
+};
+const art_cursor *artwork_cursor(int resource_id);
+
+// The generated tables behind artwork().
+struct embedded_image {
+    int resource_id;
+    art_image image;
+};
+extern const embedded_image embedded_images[];
+extern const int embedded_image_count;
+struct embedded_cursor {
+    int resource_id;
+    art_cursor cursor;
+};
+extern const embedded_cursor embedded_cursors[];
+extern const int embedded_cursor_count;

@@ -1,0 +1,48 @@
+// Entry of the native X11 program: the command line, the display, the settings, the
+// engine, the pet window, then FLTK's loop until Exit.
+#include <stdio.h>
+
+#include <FL/Fl.H>
+
+#include "behaviour/pet_state.h"
+#include "behaviour/random.h"
+#include "behaviour/settings_values.h"
+#include "x11/command_line.h"
+#include "x11/desktop.h"
+#include "x11/pet_events.h"
+#include "x11/pet_window.h"
+#include "x11/settings_store.h"
+
+int main(int argc, char **argv)
+{
+    command_line options;
+    char error[160];
+    if (!parse_command_line(argc, argv, &options, error, (int)sizeof error)) {
+        fprintf(stderr, "moony-paws-x11: %s\n", error);
+        return 2;
+    }
+    if (!open_desktop()) {
+        fprintf(stderr, "moony-paws-x11: cannot open the X display\n");
+        return 1;
+    }
+    if (options.has_seed)
+        random_use_fixed_seed(options.seed);
+    read_settings();
+    enter_start_world();
+    cell_width = frame_cell_size;
+    cell_height = frame_cell_size;
+    if (!pet_init())
+        return 0;
+    if (!create_pet_window()) {
+        destroy_pet_window();
+        free_pet_state();
+        return 0;
+    }
+    show_pet_window();
+    start_pet_events();
+    while (!exit_requested())
+        Fl::wait(1e20);
+    destroy_pet_window();
+    free_pet_state();
+    return 0;
+}

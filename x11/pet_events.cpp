@@ -1,0 +1,191 @@
+// The pet window's events, taken from FLTK's loop before FLTK sees them, and the tick on
+// FLTK's timeout. Also the engine's platform calls: the pointer grab, the drag cursor, the
+// move and script messages.
+#include "x11/pet_events.h"
+
+#include <stdlib.h>
+
+#include <FL/Fl.H>
+#include <FL/x.H>
+
+#include "behaviour/drag.h"
+#include "behaviour/pet_state.h"
+#include "behaviour/platform_hooks.h"
+#include "behaviour/settings_values.h"
+#include "behaviour/tick.h"
+#include "x11/desktop.h"
+#include "x11/pet_window.h"
+#include "x11/ui.h"
+
+enum { double_click_time = 500, double_click_distance = 4 };
+
+// The engine passes a window through its drag calls; there is only one here, so none is passed.
+static int quit;
+static int obscured;       // something lies over the pet: raise it at the next tick
+static int menu_showing;   // the menu lies over the pet on purpose
+static int32_t last_pointer_x;  // the drag's last pointer, in the engine's units
+static int32_t last_pointer_y;
+static Time last_press_time;
+static int last_press_x = -1000;
+static int last_press_y = -1000;
+static double tick_seconds;
+
+int exit_requested(void) { return quit; }
+
+// ---- the engine's platform calls
+
+void script_message(const char *text) { ui_message(text, 1); }
+
+void drag_capture_pointer(void *)
+{
+    XGrabPointer(display, pet_window, False, ButtonPressMask | ButtonReleaseMask | PointerMotionMask,
+                 GrabModeAsync, GrabModeAsync, None, None, CurrentTime);
+}
+
+void drag_release_pointer(void)
+{
+    XUngrabPointer(display, CurrentTime);
+    XFlush(display);
+}
+
+void drag_show_drag_cursor(void) { set_pet_cursor(1); }
+
+void drag_restore_cursor(void) { set_pet_cursor(0); }
+
+void drag_move_window(void *, int old_x, int old_y) { update_pet_window(old_x, old_y, 0); }
+
+// ---- the tick
+
+static void on_tick(void *)
+{
+    Fl::repeat_timeout(tick_seconds, on_tick);
+    if (quit)
+        return;
+    int32_t old_x = window_x;
+    int32_t old_y = window_y;
+    int32_t old_image = draw_image;
+    int32_t old_mirrored = draw_mirrored;
+    if (dragging)
+        drag_step();
+    else
+        pet_tick();
+    if (obscured && !menu_showing) {
+        raise_pet_window();
+        obscured = 0;
+    }
+    update_pet_window(old_x, old_y, draw_image != old_image || draw_mirrored != old_mirrored);
+}
+
+// ---- the pointer
+
+static void run_menu(int root_x, int root_y)
+{
+    menu_showing = 1;
+    int command = ui_popup_menu(root_x, root_y);
+    menu_showing = 0;
+    obscured = 1;
+    switch (command) {
+    case ui_option:
+        ui_open_option_dialog();
+        break;
+    case ui_about:
+        ui_open_about_box();
+        break;
+    case ui_exit:
+        quit = 1;
+        break;
+    default:
+        break;
+    }
+}
+
+// The drag ends as a release at the last position: the button came up, or the grab was
+// lost to another one.
+static void end_drag(void)
+{
+    release_pet(0, 0, last_pointer_x, last_pointer_y);
+}
+
+static void on_press(const XButtonEvent *event)
+{
+    if (dragging)
+        return;  // a press while the pet is held changes nothing
+    if (event->button == Button3) {
+        run_menu(event->x_root, event->y_root);
+        return;
+    }
+    if (event->button != Button1)
+        return;
+    int double_click = event->time - last_press_time < double_click_time &&
+                       abs(event->x_root - last_press_x) <= double_click_distance &&
+                       abs(event->y_root - last_press_y) <= double_click_distance;
+    if (double_click) {
+        last_press_time = 0;
+        last_press_x = last_press_y = -1000;
+        run_menu(event->x_root, event->y_root);
+        return;
+    }
+    last_press_time = event->time;
+    last_press_x = event->x_root;
+    last_press_y = event->y_root;
+    last_pointer_x = logical_pointer(event->x_root - pet_screen_x());
+    last_pointer_y = logical_pointer(event->y_root - pet_screen_y());
+    grab_pet(0, mk_left_button, last_pointer_x, last_pointer_y);
+}
+
+static void on_motion(const XMotionEvent *event)
+{
+    if (!dragging)
+        return;
+    // Only the newest position counts; older queued motions are dropped.
+    XEvent newer;
+    const XMotionEvent *motion = event;
+    while (XCheckTypedWindowEvent(display, pet_window, MotionNotify, &newer))
+        motion = &newer.xmotion;
+    // From the root position: an event's window position may predate our last move.
+    last_pointer_x = logical_pointer(motion->x_root - pet_screen_x());
+    last_pointer_y = logical_pointer(motion->y_root - pet_screen_y());
+    int32_t keys = (motion->state & Button1Mask) ? mk_left_button : 0;
+    drag_pet(0, keys, last_pointer_x, last_pointer_y);
+}
+
+static int on_x_event(void *event_pointer, void *)
+{
+    XEvent *event = (XEvent *)event_pointer;
+    if (!pet_window || event->xany.window != pet_window)
+        return 0;
+    switch (event->type) {
+    case Expose:
+        if (event->xexpose.count == 0)
+            draw_pet();
+        break;
+    case ButtonPress:
+        on_press(&event->xbutton);
+        break;
+    case ButtonRelease:
+        if (dragging && event->xbutton.button == Button1)
+            end_drag();
+        break;
+    case MotionNotify:
+        on_motion(&event->xmotion);
+        break;
+    case LeaveNotify:
+        // Another grab took the pointer (a menu, say): the release would never come.
+        if (dragging && event->xcrossing.mode == NotifyGrab)
+            end_drag();
+        break;
+    case VisibilityNotify:
+        obscured = event->xvisibility.state != VisibilityUnobscured;
+        break;
+    default:
+        break;
+    }
+    return 1;
+}
+
+void start_pet_events(void)
+{
+    Fl::add_system_handler(on_x_event, 0);
+    tick_seconds = pet_state->tick_interval / 1000.0;
+    Fl::add_timeout(tick_seconds, on_tick);
+}

@@ -1,0 +1,7 @@
+// The pet's life on X: the tick, the pointer (drag, double click, menu) and staying above.
+#pragma once
+
+// Starts the tick and takes the pet window's events from FLTK's loop.
+void start_pet_events(void);
+// 1 once the user chose Exit.
+int exit_requested(void);

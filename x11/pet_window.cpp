@@ -1,0 +1,381 @@
+// The pet window: creation, its shape from the silhouette, the frame drawn from the sprite
+// sheet (over the captured backdrop in mode 0), and the move.
+#include "x11/pet_window.h"
+
+#include <stdlib.h>
+#include <string.h>
+
+#include <X11/Xcursor/Xcursor.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/shape.h>
+
+#include "behaviour/pet_state.h"
+#include "behaviour/settings_values.h"
+#include "resources/resource_ids.h"
+#include "x11/artwork.h"
+#include "x11/desktop.h"
+#include "x11/ui.h"
+
+Window pet_window;
+
+static GC pet_gc;                 // freed with the window
+static XImage *frame_image;       // its data is frame_pixels
+static uint32_t *frame_pixels;    // size by size 0x00RRGGBB, or the visual's pixels
+static uint32_t *backdrop;        // mode 0: size by size, what lies under the window
+static uint32_t *old_backdrop;    // mode 0: scratch for the recapture
+static int direct_pixels;         // 1: the visual takes 0x00RRGGBB as it stands
+static Cursor cat_cursor;         // freed with the window
+static Cursor grab_cursor;
+static const art_image *sprites;
+static const art_image *silhouette;
+
+// Shapes: one list of rectangles per cell and mirroring; mode 1 builds them all at once.
+static XRectangle *shape_rects;    // mode 1: image_count * 2 lists of up to 42 * 21 strips
+static int *shape_counts;
+enum { max_strips = frame_cell_size * (frame_cell_size / 2 + 1) };
+static XRectangle mode2_rects[max_strips];
+
+static const uint32_t key_colour = 0xffff00;
+
+static int is_silhouette_pixel(int px, int py)
+{
+    return silhouette->pixels[(size_t)py * (size_t)silhouette->width + (size_t)px] != 0;
+}
+
+// The cell's silhouette as one-pixel-wide vertical strips, each mask pixel an s by s block.
+static int build_shape(int index, int mirrored, XRectangle *rects)
+{
+    int columns = silhouette ? silhouette->width / frame_cell_size : 0;
+    if (columns <= 0 || index < 0)
+        return 0;
+    int scale = pet_window_size() / frame_cell_size;
+    int column = index % columns;
+    int row = index / columns;
+    int count = 0;
+    for (int n = 0; n < frame_cell_size; n++) {
+        int px = column * frame_cell_size + n;
+        int x = mirrored ? frame_cell_size - 1 - n : n;
+        int run_start = -1;
+        for (int i = 0; i <= frame_cell_size; i++) {
+            int py = row * frame_cell_size + i;
+            int inside = i < frame_cell_size && py < silhouette->height && is_silhouette_pixel(px, py);
+            if (inside && run_start < 0) {
+                run_start = i;
+            } else if (!inside && run_start >= 0) {
+                if (count < max_strips) {
+                    XRectangle strip = {(short)(x * scale), (short)(run_start * scale),
+                                        (unsigned short)scale,
+                                        (unsigned short)((i - run_start) * scale)};
+                    rects[count++] = strip;
+                }
+                run_start = -1;
+            }
+        }
+    }
+    return count;
+}
+
+static int precompute_shapes(void)
+{
+    int lists = pet_state->image_count * 2;
+    shape_rects = (XRectangle *)calloc((size_t)lists * max_strips, sizeof(XRectangle));
+    shape_counts = (int *)calloc((size_t)lists, sizeof(int));
+    if (!shape_rects || !shape_counts)
+        return 0;
+    for (int i = 0; i < lists; i++)
+        shape_counts[i] = build_shape(i / 2, i % 2, shape_rects + (size_t)i * max_strips);
+    return 1;
+}
+
+static void apply_shape(void)
+{
+    if (current_settings.mode == 0)
+        return;
+    const XRectangle *rects = mode2_rects;
+    int count;
+    if (current_settings.mode == 1 && shape_rects && draw_image >= 0 &&
+        draw_image < pet_state->image_count) {
+        int list = draw_image * 2 + (draw_mirrored ? 1 : 0);
+        rects = shape_rects + (size_t)list * max_strips;
+        count = shape_counts[list];
+    } else {
+        count = build_shape(draw_image, draw_mirrored, mode2_rects);
+    }
+    XShapeCombineRectangles(display, pet_window, ShapeBounding, 0, 0, (XRectangle *)rects, count,
+                            ShapeSet, Unsorted);
+}
+
+// ---- pixels
+
+static unsigned long visual_pixel(uint32_t rgb)
+{
+    if (direct_pixels)
+        return rgb;
+    XColor colour;
+    colour.red = (unsigned short)(((rgb >> 16) & 0xff) * 257);
+    colour.green = (unsigned short)(((rgb >> 8) & 0xff) * 257);
+    colour.blue = (unsigned short)((rgb & 0xff) * 257);
+    colour.flags = DoRed | DoGreen | DoBlue;
+    Visual *visual = DefaultVisual(display, DefaultScreen(display));
+    // TrueColor: place each channel by the visual's masks.
+    unsigned long pixel = 0;
+    unsigned long masks[3] = {visual->red_mask, visual->green_mask, visual->blue_mask};
+    unsigned short values[3] = {colour.red, colour.green, colour.blue};
+    for (int c = 0; c < 3; c++) {
+        unsigned long mask = masks[c];
+        if (!mask)
+            continue;
+        int shift = 0;
+        while (!((mask >> shift) & 1))
+            shift++;
+        int bits = 0;
+        while ((mask >> (shift + bits)) & 1)
+            bits++;
+        pixel |= ((unsigned long)(values[c] >> (16 - bits)) << shift) & mask;
+    }
+    return pixel;
+}
+
+static uint32_t cell_pixel(int image, int mirrored, int cx, int cy)
+{
+    int columns = sprites->width / frame_cell_size;
+    int column = image % columns;
+    int row = image / columns;
+    int x = column * frame_cell_size + (mirrored ? frame_cell_size - 1 - cx : cx);
+    int y = row * frame_cell_size + cy;
+    if (x >= sprites->width || y >= sprites->height)
+        return key_colour;
+    return sprites->pixels[(size_t)y * (size_t)sprites->width + (size_t)x];
+}
+
+// The frame: the cell, every sprite pixel an s by s block; in mode 0 its key colour shows
+// the backdrop.
+static void compose_frame(void)
+{
+    int size = pet_window_size();
+    int scale = size / frame_cell_size;
+    if (!sprites || sprites->width < frame_cell_size || draw_image < 0)
+        return;
+    for (int y = 0; y < size; y++) {
+        for (int x = 0; x < size; x++) {
+            uint32_t pixel = cell_pixel(draw_image, draw_mirrored, x / scale, y / scale);
+            if (current_settings.mode == 0 && pixel == key_colour)
+                pixel = backdrop[(size_t)y * (size_t)size + (size_t)x];
+            if (direct_pixels)
+                frame_pixels[(size_t)y * (size_t)size + (size_t)x] = pixel;
+            else
+                XPutPixel(frame_image, x, y, visual_pixel(pixel));
+        }
+    }
+}
+
+// ---- mode 0 backdrop
+
+static uint32_t rgb_of(XImage *image, int x, int y)
+{
+    unsigned long pixel = XGetPixel(image, x, y);
+    if (direct_pixels)
+        return (uint32_t)(pixel & 0xffffff);
+    Visual *visual = DefaultVisual(display, DefaultScreen(display));
+    unsigned long masks[3] = {visual->red_mask, visual->green_mask, visual->blue_mask};
+    uint32_t rgb = 0;
+    for (int c = 0; c < 3; c++) {
+        unsigned long mask = masks[c];
+        if (!mask)
+            continue;
+        int shift = 0;
+        while (!((mask >> shift) & 1))
+            shift++;
+        unsigned long value = (pixel & mask) >> shift;
+        unsigned long top = mask >> shift;
+        rgb |= (uint32_t)(value * 255 / top) << (16 - 8 * c);
+    }
+    return rgb;
+}
+
+// What the screen shows at the pet's place; the root's image includes the windows on it.
+static void capture_backdrop(uint32_t *target)
+{
+    int size = pet_window_size();
+    XImage *screen = XGetImage(display, root_window, pet_screen_x(), pet_screen_y(),
+                               (unsigned)size, (unsigned)size, AllPlanes, ZPixmap);
+    if (!screen)
+        return;
+    for (int y = 0; y < size; y++)
+        for (int x = 0; x < size; x++)
+            target[(size_t)y * (size_t)size + (size_t)x] = rgb_of(screen, x, y);
+    XDestroyImage(screen);
+}
+
+// With the window still at the old place the capture shows the pet itself where the old
+// and new places overlap; that part comes from the old backdrop, shifted.
+static void recapture_backdrop(int old_x, int old_y)
+{
+    int size = pet_window_size();
+    int scale = size / frame_cell_size;
+    memcpy(old_backdrop, backdrop, (size_t)size * (size_t)size * sizeof(uint32_t));
+    capture_backdrop(backdrop);
+    int64_t dx = ((int64_t)window_x - old_x) * scale;
+    int64_t dy = ((int64_t)window_y - old_y) * scale;
+    if (llabs(dx) >= size || llabs(dy) >= size)
+        return;
+    for (int y = 0; y < size; y++) {
+        int64_t sy = y + dy;
+        if (sy < 0 || sy >= size)
+            continue;
+        for (int x = 0; x < size; x++) {
+            int64_t sx = x + dx;
+            if (sx >= 0 && sx < size)
+                backdrop[(size_t)y * (size_t)size + (size_t)x] =
+                    old_backdrop[(size_t)sy * (size_t)size + (size_t)sx];
+        }
+    }
+}
+
+// ---- cursors
+
+static Cursor load_cursor(int resource_id, unsigned int fallback_shape)
+{
+    const art_cursor *art = artwork_cursor(resource_id);
+    if (art) {
+        XcursorImage *image = XcursorImageCreate(art->image.width, art->image.height);
+        if (image) {
+            image->xhot = (XcursorDim)art->hot_x;
+            image->yhot = (XcursorDim)art->hot_y;
+            for (int i = 0; i < art->image.width * art->image.height; i++)
+                image->pixels[i] = art->image.pixels[i];
+            Cursor cursor = XcursorImageLoadCursor(display, image);
+            XcursorImageDestroy(image);
+            if (cursor)
+                return cursor;
+        }
+    }
+    return XCreateFontCursor(display, fallback_shape);
+}
+
+void set_pet_cursor(int dragging_now)
+{
+    XDefineCursor(display, pet_window, dragging_now ? grab_cursor : cat_cursor);
+}
+
+// ---- the window
+
+int create_pet_window(void)
+{
+    sprites = artwork(IDB_SPRITES);
+    silhouette = artwork(IDB_SILHOUETTE);
+    int screen = DefaultScreen(display);
+    Visual *visual = DefaultVisual(display, screen);
+    int depth = DefaultDepth(display, screen);
+    int size = pet_window_size();
+
+    XSetWindowAttributes attributes;
+    memset(&attributes, 0, sizeof attributes);
+    attributes.override_redirect = True;
+    attributes.background_pixmap = None;  // the window paints every pixel itself
+    attributes.event_mask = ExposureMask | ButtonPressMask | ButtonReleaseMask |
+                            PointerMotionMask | VisibilityChangeMask | LeaveWindowMask |
+                            StructureNotifyMask;
+    pet_window = XCreateWindow(display, root_window, pet_screen_x(), pet_screen_y(),
+                               (unsigned)size, (unsigned)size, 0, depth, InputOutput, visual,
+                               CWOverrideRedirect | CWBackPixmap | CWEventMask, &attributes);
+    if (!pet_window) {
+        ui_message("Fail to create the pet window", 1);
+        return 0;
+    }
+    XStoreName(display, pet_window, "Moony Paws");
+    XClassHint class_hint = {(char *)"moony-paws", (char *)"Moony-paws"};
+    XSetClassHint(display, pet_window, &class_hint);
+    pet_gc = XCreateGC(display, pet_window, 0, 0);
+
+    frame_pixels = (uint32_t *)calloc((size_t)size * (size_t)size, sizeof(uint32_t));
+    backdrop = (uint32_t *)calloc((size_t)size * (size_t)size, sizeof(uint32_t));
+    old_backdrop = (uint32_t *)calloc((size_t)size * (size_t)size, sizeof(uint32_t));
+    if (!frame_pixels || !backdrop || !old_backdrop) {
+        ui_message("Insufficient memory, fail to continue painting", 1);
+        return 0;
+    }
+    frame_image = XCreateImage(display, visual, (unsigned)depth, ZPixmap, 0, (char *)frame_pixels,
+                               (unsigned)size, (unsigned)size, 32, 0);
+    if (!frame_image) {
+        ui_message("Insufficient memory, fail to continue painting", 1);
+        return 0;
+    }
+    direct_pixels = frame_image->bits_per_pixel == 32 && visual->red_mask == 0xff0000 &&
+                    visual->green_mask == 0xff00 && visual->blue_mask == 0xff;
+    if (direct_pixels) {
+        // The buffer holds native uint32 values; Xlib swaps them for a server of the other order.
+        uint32_t probe = 1;
+        frame_image->byte_order = *(unsigned char *)&probe == 1 ? LSBFirst : MSBFirst;
+    }
+
+    cat_cursor = load_cursor(IDC_CAT, 68 /* XC_left_ptr */);
+    grab_cursor = load_cursor(IDC_GRAB, 58 /* XC_hand2 */);
+    set_pet_cursor(0);
+
+    if (current_settings.mode == 1 && !precompute_shapes()) {
+        ui_message("Insufficient memory, fail to continue painting", 1);
+        return 0;
+    }
+    apply_shape();
+    return 1;
+}
+
+void show_pet_window(void)
+{
+    if (current_settings.mode == 0)
+        capture_backdrop(backdrop);
+    compose_frame();
+    XMapRaised(display, pet_window);
+    XFlush(display);
+}
+
+void draw_pet(void)
+{
+    int size = pet_window_size();
+    XPutImage(display, pet_window, pet_gc, frame_image, 0, 0, 0, 0, (unsigned)size, (unsigned)size);
+}
+
+void raise_pet_window(void) { XRaiseWindow(display, pet_window); }
+
+void update_pet_window(int old_x, int old_y, int frame_changed)
+{
+    int moved = window_x != old_x || window_y != old_y;
+    if (!moved && !frame_changed)
+        return;
+    // The shape goes first, so that the move shows the new frame in the new shape.
+    if (frame_changed)
+        apply_shape();
+    if (moved && current_settings.mode == 0)
+        recapture_backdrop(old_x, old_y);
+    if (moved)
+        XMoveWindow(display, pet_window, pet_screen_x(), pet_screen_y());
+    compose_frame();
+    draw_pet();
+    XFlush(display);
+}
+
+void destroy_pet_window(void)
+{
+    if (!pet_window)
+        return;
+    if (frame_image) {
+        frame_image->data = 0;  // the buffer is ours, freed below
+        XDestroyImage(frame_image);
+        frame_image = 0;
+    }
+    XFreeGC(display, pet_gc);
+    XDestroyWindow(display, pet_window);
+    XFreeCursor(display, cat_cursor);
+    XFreeCursor(display, grab_cursor);
+    XFlush(display);
+    pet_window = 0;
+    free(frame_pixels);
+    free(backdrop);
+    free(old_backdrop);
+    free(shape_rects);
+    free(shape_counts);
+    frame_pixels = backdrop = old_backdrop = 0;
+    shape_rects = 0;
+    shape_counts = 0;
+}

@@ -1,0 +1,23 @@
+// The settings file of the X11 program: mpaws.ini under $XDG_CONFIG_HOME/moony-paws/
+// (default ~/.config/moony-paws/), with the keys, defaults and checks the Win32 program uses.
+#pragma once
+
+#include <stdint.h>
+
+#include "behaviour/settings_values.h"
+
+// The file's path; empty when neither XDG_CONFIG_HOME nor HOME names a folder.
+const char *settings_file_path(void);
+
+// Reads the file into current_settings and saved_settings at start-up. Margins that leave
+// the pet no room are reported ("Invalid Margin Values !") and this run uses none; a Timer
+// outside 10..1000 runs at the default while the saved copy keeps the file's value.
+void read_settings(void);
+
+// Writes every key of the table to the file at once, atomically (a temporary file beside
+// it, then rename), keeping the file's other lines and sections; 1 on success, and
+// saved_settings then holds values. On failure the file and saved_settings stay as they were.
+int save_settings(const Settings *values);
+
+// 1 when the margins in screen pixels leave the cat room on the screen the next start uses.
+int margins_fit_screen(int32_t top, int32_t left, int32_t bottom, int32_t right);
