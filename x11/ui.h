@@ -1,0 +1,13 @@
+// The menu, the two modeless dialogs and message boxes, with FLTK.
+#pragma once
+
+enum ui_command { ui_continue, ui_option, ui_about, ui_exit };
+// The pop-up menu at a root-window point ("&Continue", separator, "&Option", "&About Moony Paws",
+// separator, "&Exit"); returns the chosen command, ui_continue when dismissed.
+int ui_popup_menu(int root_x, int root_y);
+void ui_open_option_dialog(void);  // at most one open; a second call does nothing
+void ui_open_about_box(void);      // at most one open; its tick is three halves of current_settings.timer (capped)
+int ui_option_dialog_open(void);
+int ui_about_box_open(void);
+// A message box captioned "Moony Paws" with one OK button; error 1 for an error icon, 0 warning.
+void ui_message(const char *text, int error);
