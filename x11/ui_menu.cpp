@@ -4,6 +4,7 @@
 
 #include <FL/Fl.H>
 #include <FL/Fl_Menu_Item.H>
+#include <FL/Fl_Menu_Window.H>
 #include <FL/x.H>
 
 static const Fl_Menu_Item popup_items[] = {
@@ -17,12 +18,19 @@ static const Fl_Menu_Item popup_items[] = {
 int ui_popup_menu(int root_x, int root_y)
 {
     fl_open_display();
+    // FLTK grabs the pointer for a pop-up through a window of its own that is already
+    // shown, and the pet window is plain Xlib; a one-pixel borderless anchor under the
+    // menu's corner serves, gone with the menu.
+    Fl_Menu_Window anchor(root_x, root_y, 1, 1);
+    anchor.end();
+    anchor.show();
     // Without a button, FLTK places a pop-up relative to the window of the last event it
     // saw, which is none of its own here (the pet window is plain Xlib). With the event's
     // window point equal to its root point that offset is 0 and the point is the root's.
     Fl::e_x = Fl::e_x_root = root_x;
     Fl::e_y = Fl::e_y_root = root_y;
     const Fl_Menu_Item *picked = popup_items->popup(root_x, root_y);
+    anchor.hide();
     if (!picked)
         return ui_continue;
     return (int)(fl_intptr_t)picked->user_data();
