@@ -78,6 +78,9 @@ void ui_message(const char *text, int error)
     fl_font(FL_HELVETICA, ui_text_size);
     int text_width = widest_text, text_height = 0;
     fl_measure(label, text_width, text_height, 0);
+    // The label is drawn a few pixels in from the box's edges; without room for them the
+    // last word would wrap onto a line of its own.
+    text_width += 8;
     if (text_height < sign_size)
         text_height = sign_size;
 
