@@ -34,9 +34,12 @@ add_custom_command(
 file(GLOB MOONY_X11_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/x11/*.cpp)
 add_executable(moony-paws-x11 ${MOONY_X11_SOURCES} ${MOONY_ART_SOURCE})
 target_include_directories(moony-paws-x11 PRIVATE ${CMAKE_SOURCE_DIR} ${X11_INCLUDE_DIR})
-target_link_libraries(moony-paws-x11 PRIVATE moony_core ${MOONY_FLTK_STATIC} ${MOONY_INIH}
+# FLTK linked statically, with the X libraries it and the pet window need; the UI harness
+# links the same.
+set(MOONY_X11_LINK ${MOONY_FLTK_STATIC}
   ${X11_Xrender_LIB} ${X11_Xcursor_LIB} ${X11_Xfixes_LIB} ${X11_Xext_LIB} ${MOONY_XFT}
   ${MOONY_FONTCONFIG} ${X11_Xinerama_LIB} ${X11_Xrandr_LIB} ${X11_X11_LIB} pthread m dl)
+target_link_libraries(moony-paws-x11 PRIVATE moony_core ${MOONY_INIH} ${MOONY_X11_LINK})
 
 # The simulator, so that the tests compare the program with it from this one build.
 file(GLOB SIM_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/sim/*.cpp)

@@ -1,0 +1,90 @@
+// A small program that opens one piece of the FLTK interface so that the UI tests can drive
+// it with real X input and read what it did on standard output:
+//   x11-ui-harness menu X Y                    prints "command: continue|option|about|exit"
+//   x11-ui-harness option FILE [Key=value...]  the Option dialog over saved settings with
+//                                              those values; saves go to FILE
+//   x11-ui-harness about                       the About box
+//   x11-ui-harness message TEXT [error]        one message box
+// Every dialog is asked to open twice; the run ends with "closed" once none is open.
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include <FL/Fl.H>
+#include <FL/x.H>
+
+#include "behaviour/pet_state.h"
+#include "behaviour/random.h"
+#include "behaviour/settings_values.h"
+#include "tests/x11/ui_fakes.h"
+#include "x11/ui.h"
+
+static const char *command_names[] = {"continue", "option", "about", "exit"};
+
+// "Top Margin=700" sets that key of saved_settings; 0 for an unknown key.
+static int set_saved_value(const char *assignment)
+{
+    const char *equals = strchr(assignment, '=');
+    if (!equals)
+        return 0;
+    for (int k = 0; k < settings_key_count; k++) {
+        const char *name = settings_keys[k].name;
+        if (strlen(name) == (size_t)(equals - assignment) &&
+            strncmp(name, assignment, equals - assignment) == 0) {
+            saved_settings.*settings_keys[k].field = atoi(equals + 1);
+            return 1;
+        }
+    }
+    return 0;
+}
+
+static void run_until_closed(void)
+{
+    while (ui_option_dialog_open() || ui_about_box_open())
+        Fl::wait();
+    printf("closed\n");
+}
+
+int main(int argc, char **argv)
+{
+    if (argc < 2)
+        return 2;
+    setvbuf(stdout, 0, _IONBF, 0);
+    fl_open_display();
+    set_default_settings(&current_settings);
+    saved_settings = current_settings;
+    screen_width = DisplayWidth(fl_display, fl_screen);
+    screen_height = DisplayHeight(fl_display, fl_screen);
+    cell_width = frame_cell_size;
+    cell_height = frame_cell_size;
+
+    if (strcmp(argv[1], "menu") == 0 && argc == 4) {
+        int command = ui_popup_menu(atoi(argv[2]), atoi(argv[3]));
+        printf("command: %s\n", command_names[command]);
+        return 0;
+    }
+    if (strcmp(argv[1], "option") == 0 && argc >= 3) {
+        fake_save_path = argv[2];
+        for (int i = 3; i < argc; i++)
+            if (!set_saved_value(argv[i]))
+                return 2;
+        ui_open_option_dialog();
+        ui_open_option_dialog();
+        run_until_closed();
+        return 0;
+    }
+    if (strcmp(argv[1], "about") == 0) {
+        if (!pet_init())
+            return 1;
+        ui_open_about_box();
+        ui_open_about_box();
+        run_until_closed();
+        return 0;
+    }
+    if (strcmp(argv[1], "message") == 0 && argc >= 3) {
+        ui_message(argv[2], argc > 3 && strcmp(argv[3], "error") == 0);
+        printf("closed\n");
+        return 0;
+    }
+    return 2;
+}

@@ -1,0 +1,37 @@
+// The pet's pop-up menu: the same four commands as the Win32 menu, shown with FLTK at a
+// point of the root window, its "&" letters underlined and working as keys while it is up.
+#include "x11/ui.h"
+
+#include <FL/Fl.H>
+#include <FL/Fl_Menu_Item.H>
+#include <FL/Fl_Menu_Window.H>
+#include <FL/x.H>
+
+static const Fl_Menu_Item popup_items[] = {
+    {"&Continue", 0, 0, (void *)(fl_intptr_t)ui_continue, FL_MENU_DIVIDER, 0, 0, 0, 0},
+    {"&Option", 0, 0, (void *)(fl_intptr_t)ui_option, 0, 0, 0, 0, 0},
+    {"&About Moony Paws", 0, 0, (void *)(fl_intptr_t)ui_about, FL_MENU_DIVIDER, 0, 0, 0, 0},
+    {"&Exit", 0, 0, (void *)(fl_intptr_t)ui_exit, 0, 0, 0, 0, 0},
+    {0, 0, 0, 0, 0, 0, 0, 0, 0},
+};
+
+int ui_popup_menu(int root_x, int root_y)
+{
+    fl_open_display();
+    // FLTK grabs the pointer for a pop-up through a window of its own that is already
+    // shown, and the pet window is plain Xlib; a one-pixel borderless anchor under the
+    // menu's corner serves, gone with the menu.
+    Fl_Menu_Window anchor(root_x, root_y, 1, 1);
+    anchor.end();
+    anchor.show();
+    // Without a button, FLTK places a pop-up relative to the window of the last event it
+    // saw, which is none of its own here (the pet window is plain Xlib). With the event's
+    // window point equal to its root point that offset is 0 and the point is the root's.
+    Fl::e_x = Fl::e_x_root = root_x;
+    Fl::e_y = Fl::e_y_root = root_y;
+    const Fl_Menu_Item *picked = popup_items->popup(root_x, root_y);
+    anchor.hide();
+    if (!picked)
+        return ui_continue;
+    return (int)(fl_intptr_t)picked->user_data();
+}

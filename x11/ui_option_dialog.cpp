@@ -1,0 +1,276 @@
+// The Option dialog with FLTK: a modeless window that shows saved_settings, checks the
+// entries on OK in the same order and with the same messages as the Win32 dialog, and
+// saves every key when a value differs from what is saved (nothing when none does). The
+// running pet is not touched; the values apply at the next start.
+#include "x11/ui.h"
+
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include <FL/Fl.H>
+#include <FL/Fl_Box.H>
+#include <FL/Fl_Button.H>
+#include <FL/Fl_Check_Button.H>
+#include <FL/Fl_Double_Window.H>
+#include <FL/Fl_Group.H>
+#include <FL/Fl_Input.H>
+#include <FL/Fl_Return_Button.H>
+#include <FL/Fl_Round_Button.H>
+#include <FL/x.H>
+
+#include "behaviour/settings_values.h"
+#include "behaviour/text.h"
+#include "x11/settings_store.h"
+#include "x11/ui_widgets.h"
+
+static const char invalid_margin_text[] = "Invalid Margin Values !  Please Re-enter ..";
+static const char margin_too_large_text[] = "Margin too large !  Please Re-enter ..";
+static const char invalid_speed_text[] = "Invalid Speed Value !  Please Re-enter ..";
+static const char invalid_scale_text[] = "Invalid Scale Value !  Please Re-enter ..";
+static const char save_failed_text[] =
+    "Could not save the settings to mpaws.ini. Please check that the folder can be written to.";
+
+enum {
+    field_text_size = 80,  // as much of a field as the checks look at, with the terminator
+    longest_number = 4,    // a fifth digit makes a field invalid, so atoi never overflows
+    largest_scale = 4,
+};
+
+// The Win32 template's dialog units, scaled to pixels for a 12-pixel font.
+static int px(int units) { return units * 7 / 4; }
+
+// The open dialog and its controls; none while it is closed.
+struct option_controls {
+    Fl_Double_Window *window;
+    Fl_Round_Button *modes[3];
+    Fl_Input *margins[4];
+    Fl_Input *speed;
+    Fl_Input *scale;
+    Fl_Check_Button *switches[2];
+};
+static option_controls dialog;
+
+// The radio buttons and the display modes they stand for, in the order OK reads them: when
+// several are checked, the last one wins.
+struct mode_button {
+    const char *text;
+    int top_units;
+    int32_t mode;
+};
+static const mode_button mode_buttons[] = {
+    {"Better, require more memory", 18, 1},
+    {"Better, require faster CPU", 31, 2},
+    {"Normal, require less resource", 44, 0},
+};
+
+// The margin fields in the order OK reads them, with their labels' places on the dialog.
+struct margin_field {
+    const char *text;
+    int top_units;
+    int32_t Settings::*value;
+};
+static const margin_field margin_fields[] = {
+    {"Top Margin", 78, &Settings::top_margin},
+    {"Bottom Margin", 108, &Settings::bottom_margin},
+    {"Left Margin", 93, &Settings::left_margin},
+    {"Right Margin", 123, &Settings::right_margin},
+};
+
+// The two switches of the desktop: checked means 1.
+struct switch_box {
+    const char *text;
+    int top_units;
+    int32_t Settings::*value;
+};
+static const switch_box switch_boxes[] = {
+    {"Stay above the taskbar (use the work area)", 203, &Settings::work_area},
+    {"Hide while a full-screen program shows", 217, &Settings::full_screen},
+};
+
+// Work Area counts only as 1; Full Screen is on unless 0, as the program reads them.
+static int switch_shown_on(int32_t Settings::*value, const Settings *settings)
+{
+    return value == &Settings::work_area ? settings->work_area == 1 : settings->full_screen != 0;
+}
+
+static void show_number(Fl_Input *field, int32_t value)
+{
+    char text[16];
+    snprintf(text, sizeof text, "%d", (int)value);
+    field->value(text);
+}
+
+// A numeric field is valid when, blanks around it removed, it holds one to four decimal
+// digits and nothing else. 1 and its value, or 0.
+static int read_number(Fl_Input *field, int32_t *value)
+{
+    char text[field_text_size];
+    snprintf(text, sizeof text, "%s", field->value() ? field->value() : "");
+    trim_spaces(text);
+    size_t length = strlen(text);
+    if (length == 0 || length > longest_number || !is_all_digits(text))
+        return 0;
+    *value = atoi(text);
+    return 1;
+}
+
+// Reads and checks every field; on the first failing check the user is told and 0 is
+// returned with the dialog left as it is.
+static int read_entries(Settings *entries)
+{
+    *entries = saved_settings;
+    int invalid = 0;
+    for (int i = 0; i < 4; i++)
+        if (!read_number(dialog.margins[i], &(entries->*margin_fields[i].value)))
+            invalid++;
+    if (invalid) {
+        ui_message(invalid_margin_text, 1);
+        return 0;
+    }
+    if (!margins_fit_screen(entries->top_margin, entries->left_margin, entries->bottom_margin,
+                            entries->right_margin)) {
+        ui_message(margin_too_large_text, 1);
+        return 0;
+    }
+    if (!read_number(dialog.speed, &entries->timer) || !timer_valid(entries->timer)) {
+        ui_message(invalid_speed_text, 1);
+        return 0;
+    }
+    if (!read_number(dialog.scale, &entries->scale) || entries->scale > largest_scale) {
+        ui_message(invalid_scale_text, 1);
+        return 0;
+    }
+    for (int i = 0; i < 3; i++)
+        if (dialog.modes[i]->value())
+            entries->mode = mode_buttons[i].mode;
+    // A box left as it was shown keeps the file's value, so an odd value is not rewritten
+    // by an OK that changed nothing.
+    for (int i = 0; i < 2; i++) {
+        int checked = dialog.switches[i]->value() != 0;
+        if (checked != switch_shown_on(switch_boxes[i].value, &saved_settings))
+            entries->*switch_boxes[i].value = checked;
+    }
+    return 1;
+}
+
+static int same_settings(const Settings *a, const Settings *b)
+{
+    for (int k = 0; k < settings_key_count; k++)
+        if (a->*settings_keys[k].field != b->*settings_keys[k].field)
+            return 0;
+    return 1;
+}
+
+static void close_dialog(void)
+{
+    if (!dialog.window)
+        return;
+    dialog.window->hide();
+    Fl::delete_widget(dialog.window);
+    memset(&dialog, 0, sizeof dialog);
+}
+
+static void cancel(Fl_Widget *, void *) { close_dialog(); }
+
+static void accept(Fl_Widget *, void *)
+{
+    Settings entries;
+    if (!read_entries(&entries))
+        return;
+    if (!same_settings(&entries, &saved_settings)) {
+        // On failure the file and saved_settings stay as they were, so the next OK sees
+        // the change again and retries the save.
+        if (!save_settings(&entries)) {
+            ui_message(save_failed_text, 1);
+            return;
+        }
+        saved_settings = entries;
+    }
+    close_dialog();
+}
+
+static Fl_Input *make_field(int left_units, int top_units, int width_units)
+{
+    Fl_Input *field = new Fl_Input(px(left_units), px(top_units), px(width_units), px(12));
+    field->textsize(ui_text_size);
+    return field;
+}
+
+static void make_label(const char *text, int left_units, int top_units, int width_units,
+                       int height_units)
+{
+    Fl_Box *label =
+        new Fl_Box(px(left_units), px(top_units), px(width_units), px(height_units), text);
+    label->labelsize(ui_text_size);
+    label->align(FL_ALIGN_LEFT | FL_ALIGN_INSIDE | FL_ALIGN_TOP | FL_ALIGN_WRAP);
+}
+
+static void build_dialog(void)
+{
+    Fl_Double_Window *window = new Fl_Double_Window(px(231), px(236), "Moony Paws - Option");
+    dialog.window = window;
+    // In the template's order, so that OK is the first to take the keyboard focus.
+    Fl_Return_Button *ok = new Fl_Return_Button(px(165), px(11), px(50), px(17), "OK");
+    ok->labelsize(ui_text_size);
+    ok->callback(accept);
+    Fl_Button *cancel_button = new Fl_Button(px(165), px(36), px(50), px(17), "Cancel");
+    cancel_button->labelsize(ui_text_size);
+    cancel_button->callback(cancel);
+
+    new ui_group_frame(px(4), px(4), px(137), px(57), "Display Mode");
+    Fl_Group *modes = new Fl_Group(px(5), px(12), px(135), px(48));
+    for (int i = 0; i < 3; i++) {
+        Fl_Round_Button *button = new Fl_Round_Button(px(11), px(mode_buttons[i].top_units),
+                                                      px(120), px(9), mode_buttons[i].text);
+        button->type(FL_RADIO_BUTTON);
+        button->labelsize(ui_text_size);
+        // A mode that is none of the three (only a hand-edited file gives one) checks none.
+        button->value(mode_buttons[i].mode == saved_settings.mode);
+        dialog.modes[i] = button;
+    }
+    modes->end();
+
+    new ui_group_frame(px(4), px(66), px(137), px(76), "Boundary");
+    for (int i = 0; i < 4; i++)
+        make_label(margin_fields[i].text, 11, margin_fields[i].top_units + 2, 60, 11);
+    // Fields made top to bottom, so that Tab walks them down the dialog.
+    static const int on_screen[4] = {0, 2, 1, 3};
+    for (int row = 0; row < 4; row++) {
+        int i = on_screen[row];
+        dialog.margins[i] = make_field(81, margin_fields[i].top_units, 31);
+        show_number(dialog.margins[i], saved_settings.*margin_fields[i].value);
+    }
+
+    make_label("Speed (ms)", 11, 157, 44, 11);
+    dialog.speed = make_field(67, 155, 45);
+    show_number(dialog.speed, saved_settings.timer);
+    make_label("These changes will apply the next time this program runs", 145, 137, 82, 31);
+
+    new ui_group_frame(px(4), px(174), px(223), px(58), "Desktop");
+    make_label("Scale (0 = from the screen's DPI, 1 to 4)", 11, 188, 150, 11);
+    dialog.scale = make_field(165, 186, 31);
+    show_number(dialog.scale, saved_settings.scale);
+    for (int i = 0; i < 2; i++) {
+        Fl_Check_Button *box = new Fl_Check_Button(px(11), px(switch_boxes[i].top_units),
+                                                   px(200), px(10), switch_boxes[i].text);
+        box->labelsize(ui_text_size);
+        box->value(switch_shown_on(switch_boxes[i].value, &saved_settings));
+        dialog.switches[i] = box;
+    }
+
+    window->end();
+    window->callback(cancel);  // the close box and Escape
+    ui_centre_window(window);
+    window->show();
+}
+
+void ui_open_option_dialog(void)
+{
+    if (dialog.window)
+        return;
+    fl_open_display();
+    build_dialog();
+}
+
+int ui_option_dialog_open(void) { return dialog.window != 0; }
