@@ -63,6 +63,11 @@ add_test(NAME layer_rule COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/tools/
 
 include(cmake/x11-ui-harness.cmake OPTIONAL)
 
+# The cost floor scripts/measure-cost-x11 measures beside the program: Xlib and XShape only.
+add_executable(x11-floor ${CMAKE_SOURCE_DIR}/tools/x11/floor.cpp)
+target_include_directories(x11-floor PRIVATE ${X11_INCLUDE_DIR})
+target_link_libraries(x11-floor PRIVATE ${X11_Xext_LIB} ${X11_X11_LIB})
+
 # The .deb (cpack --config build/x11/CPackConfig.cmake, or scripts/package-deb): the program
 # as /usr/bin/moony-paws, stripped; its desktop entry; and the icon in the hicolor theme as
 # PNGs converted from the Windows icon at build time.
