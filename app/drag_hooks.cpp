@@ -25,7 +25,13 @@ int load_drag_cursor(void)
 
 void drag_capture_pointer(void *window) { SetCapture((HWND)window); }
 
-void drag_release_pointer(void) { ReleaseCapture(); }
+// Only a capture the pet holds is given up: when the drag ends because a menu or a box took
+// the capture, releasing it would take it from them.
+void drag_release_pointer(void)
+{
+    if (GetCapture() == pet_window)
+        ReleaseCapture();
+}
 
 void drag_show_drag_cursor(void) { saved_cursor = SetCursor(drag_cursor); }
 

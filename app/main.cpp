@@ -1,10 +1,15 @@
-// Program entry. The show command is the one the process was started with; the command
-// line is not read.
+// Program entry: the command line, then the program's life. The show command is the one
+// the process was started with.
 #include <windows.h>
 
+#include <stdlib.h>
+
+#include "app/command_line.h"
 #include "app/startup.h"
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int show_command)
 {
+    if (!read_command_line(__argc, __argv))
+        return exit_bad_arguments;
     return run_moony_paws(instance, show_command);
 }

@@ -137,6 +137,8 @@ static int32_t pointer_y(LPARAM lparam) { return logical_pointer((int16_t)HIWORD
 
 static void on_destroy(HWND window, WPARAM, LPARAM)
 {
+    // Closed while carried: the capture and the cursor go back before the window goes.
+    release_pet(window, 0, 0, 0);
     KillTimer(window, pet_timer_id);
     KillTimer(window, full_screen_timer_id);
     stop_full_screen_watch();
@@ -183,6 +185,16 @@ static void on_left_up(HWND window, WPARAM wparam, LPARAM lparam)
     release_pet(window, (int32_t)wparam, pointer_x(lparam), pointer_y(lparam));
 }
 
+// Losing the capture ends a drag as a release where the pet is: a menu, a message box,
+// another window taking the capture or a switch of program would otherwise leave it held,
+// since the button going up is then told to another window. Giving up the capture in
+// release_pet comes back here too, and then finds nothing held.
+static void on_capture_changed(HWND window, WPARAM, LPARAM lparam)
+{
+    if ((HWND)lparam != window)
+        release_pet(window, 0, 0, 0);
+}
+
 // The menu's top-left corner at the pointer; the choice comes back as WM_COMMAND.
 // A tool window that is not in front would leave the menu open after a click elsewhere,
 // so the pet comes to the front first, and the empty message lets the menu close at once.
@@ -212,6 +224,7 @@ static const message_route pet_messages[] = {
     {WM_MOUSEMOVE, on_mouse_move},
     {WM_LBUTTONDOWN, on_left_down},
     {WM_LBUTTONUP, on_left_up},
+    {WM_CAPTURECHANGED, on_capture_changed},
     {WM_LBUTTONDBLCLK, show_popup_menu},
     {WM_RBUTTONDOWN, show_popup_menu},
     {WM_RBUTTONUP, NULL},  // consumed, so no context-menu message follows

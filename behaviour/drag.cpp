@@ -49,6 +49,10 @@ static void switch_to_drag_action(int32_t reference)
 void grab_pet(void *window, int32_t key_state, int32_t pointer_x, int32_t pointer_y)
 {
     (void)key_state;
+    // A second press while held (the capture was not lost) would save the drag-start
+    // action as the one to restore: the pet would never get its own action back.
+    if (dragging)
+        return;
     drag_capture_pointer(window);
     drag_show_drag_cursor();
     dragging = 1;
@@ -102,11 +106,13 @@ void release_pet(void *window, int32_t key_state, int32_t pointer_x, int32_t poi
     (void)pointer_y;
     if (dragging == 0)
         return;
+    // Not held any more before the capture goes: giving it up tells the window the capture
+    // changed, and that message ends a drag too; it must find nothing left to end.
+    dragging = 0;
     grab_offset_x = 0;
     grab_offset_y = 0;
     drag_restore_cursor();
     drag_release_pointer();
-    dragging = 0;
 
     if (pet_state->drag_state == drag_still)
         return;

@@ -3,6 +3,8 @@
 
 #include <time.h>
 
+#include "behaviour/text.h"
+
 static uint32_t random_state;  // advanced once per draw
 static int seed_is_fixed;      // 1: start-up seeds with fixed_seed instead of the time
 static uint32_t fixed_seed;
@@ -26,4 +28,14 @@ void random_use_time_seed(void) { seed_is_fixed = 0; }
 void random_seed_for_start(void)
 {
     random_seed(seed_is_fixed ? fixed_seed : (uint32_t)time(NULL));
+}
+
+int parse_seed(const char *text, uint32_t *seed)
+{
+    uint64_t value = 0;
+    const char *end = 0;
+    if (!text || !read_decimal(text, '\0', UINT32_MAX, &value, &end))
+        return 0;
+    *seed = (uint32_t)value;
+    return 1;
 }

@@ -12,3 +12,7 @@ int random_draw(void);  // 0..32767
 void random_use_fixed_seed(uint32_t seed);
 void random_use_time_seed(void);  // back to seeding with the time
 void random_seed_for_start(void);  // what pet_init calls: the fixed seed, or the time
+
+// A seed as the program and the simulator take it after --seed: decimal digits only, from 0
+// to 4294967295. 1 with *seed set, or 0 for any other text (none included).
+int parse_seed(const char *text, uint32_t *seed);

@@ -44,3 +44,21 @@ int is_all_digits(const char *text)
             return 0;
     return 1;
 }
+
+int read_decimal(const char *text, char stop, uint64_t limit, uint64_t *value, const char **end)
+{
+    uint64_t result = 0;
+    const char *p = text;
+    while (*p >= '0' && *p <= '9') {
+        uint64_t digit = (uint64_t)(*p - '0');
+        if (result > (limit - digit) / 10)  // no overflow for any limit up to UINT64_MAX
+            return 0;
+        result = result * 10 + digit;
+        p++;
+    }
+    if (p == text || *p != stop)
+        return 0;
+    *value = result;
+    *end = p;
+    return 1;
+}

@@ -118,8 +118,8 @@ start_in() {
     pet_xid=""
 }
 
-# start_pet: runs the copy of the exe in the run folder.
-start_pet() { start_in "$pet_dir" wine moony-paws.exe; }
+# start_pet [ARGUMENT...]: runs the copy of the exe in the run folder (e.g. --seed N).
+start_pet() { start_in "$pet_dir" wine moony-paws.exe "$@"; }
 
 pet_running() { [ -n "$pet_pid" ] && kill -0 "$pet_pid" 2>/dev/null; }
 pet_gone() { ! pet_running; }

@@ -1,7 +1,7 @@
 # The pop-up menu and carrying the cat with the mouse. A slow tick keeps the cat where it
 # was found between the probe's look and the click.
 
-e2e_tests+=(menu_continue_and_exit menu_by_double_click drag_inside_margins)
+e2e_tests+=(menu_continue_and_exit menu_by_double_click drag_inside_margins drag_through_menu)
 
 slow_settings=(Timer=700)
 
@@ -121,4 +121,66 @@ test_drag_inside_margins() {
         sleep 0.3
     done
     expect_true "running after the drag" pet_running
+}
+
+# pet_xy_in X0 Y0 X1 Y1: the pet window's place (from X) is inside that box.
+pet_xy_in() {
+    local x y
+    read -r x y <<<"$(pet_xy)"
+    [ -n "$x" ] && [ "$x" -ge "$1" ] && [ "$x" -le "$3" ] && [ "$y" -ge "$2" ] && [ "$y" -le "$4" ]
+}
+pet_moved_from() { [ "$(pet_xy)" != "$1" ]; }
+
+# The menu taking the mouse while the cat is held: press on the cat, carry it a little,
+# click the right button (the menu opens and takes the capture), let go of the left button
+# over the menu and dismiss it with Escape. The cat is not held any more: it lives on by
+# itself, and the pointer no longer carries it. A rectangular window (mode 0) and a quick
+# tick: the press needs only to land in the 42x42 square, and the cat's life shows soon.
+test_drag_through_menu() {
+    new_run drag_menu Mode=0 Timer=30
+    start_pet
+    read_pet wait-pet 15000 || { fail "no pet window within 15 s"; return; }
+    find_pet_xid || { fail "no pet window on the X side"; return; }
+    local tries=0 x y held="" to_x to_y
+    while [ $tries -lt 8 ] && [ -z "$held" ]; do
+        tries=$((tries + 1))
+        read -r x y <<<"$(pet_xy)"
+        xdotool mousemove $((x + pet_size / 2)) $((y + pet_size / 2)) mousedown 1
+        # Held, the cat follows the pointer to a place far from where it was; a missed press
+        # leaves it where it lives.
+        to_x=$((x < 512 ? 700 : 300)) to_y=$((y < 384 ? 500 : 250))
+        pointer_to $((x + pet_size / 2 + (to_x - x) / 2)) $((y + pet_size / 2 + (to_y - y) / 2))
+        pointer_to $to_x $to_y
+        if wait_until 2 pet_xy_in $((to_x - pet_size)) $((to_y - pet_size)) $to_x $to_y; then
+            held=$(pet_xy)
+        else
+            xdotool mouseup 1
+            sleep 0.2
+        fi
+    done
+    [ -n "$held" ] || { fail "pressing on the cat never grabbed it"; return; }
+    read -r x y <<<"$held"
+    pointer_to $((to_x + 12)) $((to_y + 8))
+    wait_until 2 pet_xy_in $((x + 12)) $((y + 8)) $((x + 12)) $((y + 8)) ||
+        fail "the held cat did not follow a small move: at $(pet_xy), expected $((x + 12)) $((y + 8))"
+    held=$(pet_xy)
+
+    xdotool click 3
+    wait_until 3 menu_shown || fail "no pop-up menu after the right click on the held cat"
+    xdotool mouseup 1
+    keys Escape
+    wait_until 3 menu_gone || fail "Escape left the menu open"
+    expect_true "running after the menu was dismissed" pet_running
+
+    # With the pointer still, only the cat's own life can move it.
+    wait_until 40 pet_moved_from "$held" ||
+        fail "the cat stayed at $held for 40 s after the menu closed (still held?)"
+    local now_x now_y
+    read -r now_x now_y <<<"$(pet_xy)"
+    pointer_to $((to_x > 512 ? to_x - 250 : to_x + 250)) $((to_y > 384 ? to_y - 200 : to_y + 200))
+    read -r x y <<<"$(xdotool getmouselocation --shell | awk -F= '/^X=/{x=$2} /^Y=/{y=$2} END{print x, y}')"
+    if wait_until 1 pet_xy_in $((x - pet_size - 20)) $((y - pet_size - 20)) $((x + 20)) $((y + 20)); then
+        fail "the cat followed the pointer after the drag ended: at $(pet_xy), pointer at $x $y"
+    fi
+    expect_true "running at the end" pet_running
 }

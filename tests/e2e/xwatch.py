@@ -7,6 +7,14 @@ end-to-end tests: far faster and denser than asking the Win32 probe.
 Prints one line: looks, moves (position changes), the most moves seen within any one
 second, distinct positions, and the smallest and largest x and y seen; gone=1 when the
 window went away before the time was up.
+
+  xwatch.py --trail NAME WIDTH HEIGHT SECONDS
+
+Waits (up to SECONDS) for a top-level window of that name and size to be mapped, then
+prints its position as "x y", one line each time it changes, from its place when mapped
+until SECONDS have passed since then or it went away: the path a window took, from the X
+server's reports, so none is missed. It says "xwatch: watching" on standard error once it
+listens: a program started after that has its first place seen.
 """
 import ctypes
 import ctypes.util
@@ -14,7 +22,92 @@ import sys
 import time
 
 
+def open_display():
+    xlib = ctypes.cdll.LoadLibrary(ctypes.util.find_library("X11"))
+    xlib.XOpenDisplay.restype = ctypes.c_void_p
+    xlib.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    xlib.XDefaultRootWindow.restype = ctypes.c_ulong
+    xlib.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+    xlib.XFetchName.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.POINTER(ctypes.c_char_p)]
+    xlib.XFree.argtypes = [ctypes.c_void_p]
+    handler_type = ctypes.CFUNCTYPE(ctypes.c_int, ctypes.c_void_p, ctypes.c_void_p)
+    open_display.keep = handler_type(lambda display, event: 0)  # windows come and go
+    xlib.XSetErrorHandler(open_display.keep)
+    display = xlib.XOpenDisplay(None)
+    if not display:
+        sys.exit("cannot open the display")
+    return xlib, display
+
+
+CREATE_NOTIFY, DESTROY_NOTIFY, MAP_NOTIFY, CONFIGURE_NOTIFY = 16, 17, 19, 22
+SUBSTRUCTURE_NOTIFY_MASK = 1 << 19
+
+
+def trail(name, width, height, seconds):
+    """From the X server's own reports of the root's children (created, configured, mapped),
+    so that no place is missed however late this process is scheduled. Every mapped child
+    keeps its path until its name and size show whether it is the window looked for."""
+    xlib, display = open_display()
+    root = xlib.XDefaultRootWindow(display)
+    xlib.XSelectInput.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_long]
+    xlib.XNextEvent.argtypes = [ctypes.c_void_p, ctypes.c_void_p]
+    xlib.XPending.argtypes = [ctypes.c_void_p]
+    xlib.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+    xlib.XSelectInput(display, root, SUBSTRUCTURE_NOTIFY_MASK)
+    xlib.XSync(display, 0)
+    print("xwatch: watching", file=sys.stderr, flush=True)  # start the program now
+    event = (ctypes.c_byte * 192)()
+
+    def field(offset, kind):
+        return kind.from_buffer(event, offset).value
+
+    def name_of(window):
+        text = ctypes.c_char_p()
+        if not xlib.XFetchName(display, window, ctypes.byref(text)):
+            return None
+        value = text.value.decode("latin-1") if text.value is not None else None
+        xlib.XFree(text)
+        return value
+
+    places = {}  # window -> [x, y, width, height], as last created or configured
+    paths = {}   # mapped window -> its places since it was mapped
+    window = 0
+    end = time.monotonic() + seconds
+    while time.monotonic() < end:
+        if not xlib.XPending(display):
+            for candidate in list(paths) if not window else []:
+                if places[candidate][2:] == [width, height] and name_of(candidate) == name:
+                    window = candidate
+                    end = time.monotonic() + seconds
+                    for place in paths[window]:
+                        print("%d %d" % place, flush=True)
+                    break
+            time.sleep(0.002)
+            continue
+        xlib.XNextEvent(display, event)
+        kind = field(0, ctypes.c_int)
+        child = field(40, ctypes.c_ulong)
+        if kind in (CREATE_NOTIFY, CONFIGURE_NOTIFY):
+            places[child] = [field(48, ctypes.c_int), field(52, ctypes.c_int),
+                             field(56, ctypes.c_int), field(60, ctypes.c_int)]
+        if kind == MAP_NOTIFY and child in places and child not in paths:
+            paths[child] = [tuple(places[child][:2])]
+        elif kind == CONFIGURE_NOTIFY and child in paths:
+            now = tuple(places[child][:2])
+            if now != paths[child][-1]:
+                paths[child].append(now)
+                if child == window:
+                    print("%d %d" % now, flush=True)
+        elif kind == DESTROY_NOTIFY and child == window:
+            break
+    if not window:
+        sys.exit("no mapped window '%s' of %dx%d" % (name, width, height))
+
+
 def main():
+    if len(sys.argv) == 6 and sys.argv[1] == "--trail":
+        trail(sys.argv[2], int(sys.argv[3]), int(sys.argv[4]), float(sys.argv[5]))
+        return
     if len(sys.argv) != 3:
         sys.exit(__doc__)
     window, seconds = int(sys.argv[1], 0), float(sys.argv[2])

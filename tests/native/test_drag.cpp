@@ -259,3 +259,59 @@ TEST_F(Drag, IgnoredMessages)
     drag_pet(window, mk_left_button | 0x0008, 100, 100);
     EXPECT_EQ(590, pet_state->x) << "the left button among other keys";
 }
+
+// Giving up the capture makes the platform report a capture change at once, and that
+// report ends a drag as well; the release it lands in must run only once. (A capture given
+// up a second time reports nothing, so the stand-in reports only the first.)
+static void release_again(void)
+{
+    on_drag_release_pointer = nullptr;
+    release_pet(window, 0, 0, 0);
+}
+
+TEST_F(Drag, ReleaseReenteredFromTheCaptureChangeRunsOnce)
+{
+    const struct {
+        int32_t action, end_action;
+        const char *what;
+    } cases[] = {
+        {3, 8, "drag end 8 started once, from the restored 3"},
+        {5, 1, "a flipping drag end flips the facing once"},
+        {6, 6, "no drag start: nothing"},
+    };
+    for (const auto &c : cases) {
+        start(nullptr, engine_setup{1024, 768, 0, 0, 0, 0});
+        place_pet(c.action, 2, 0, 500, 300);
+        grab_pet(window, mk_left_button, 10, 20);
+        on_drag_release_pointer = release_again;
+        release_pet(window, 0, 10, 20);
+        EXPECT_EQ(0, dragging) << c.what;
+        EXPECT_EQ(c.end_action, pet_state->current_action + 1) << c.what;
+        EXPECT_EQ(c.action == 5 ? 1 : 0, pet_state->facing) << c.what;
+        EXPECT_EQ((calls{"capture", "cursor drag", "cursor restore", "release"}), recorded_drag_calls)
+            << c.what;
+        stop_engine();
+    }
+}
+
+// A press while held (a second button press, or one the capture's owner passed on) keeps the
+// action and facing saved at the first grab, and the release still brings them back.
+TEST_F(Drag, PressWhileHeldIsIgnored)
+{
+    start(nullptr, engine_setup{1024, 768, 0, 0, 0, 0});
+    place_pet(5, 2, 0, 500, 300);  // drag start r56, drag end r1
+    grab_pet(window, mk_left_button, 10, 20);
+    drag_step();
+    grab_pet(window, mk_left_button, 30, 5);
+    EXPECT_EQ(10, grab_offset_x) << "the first grab's offset stays";
+    EXPECT_EQ(20, grab_offset_y);
+    EXPECT_EQ(56, pet_state->current_action + 1);
+    EXPECT_EQ(1, pet_state->facing);
+    EXPECT_EQ(1, pet_state->frame_index) << "the held animation goes on";
+    EXPECT_EQ(4, pet_state->grab_saved_action) << "action 5 still saved";
+    EXPECT_EQ(0, pet_state->grab_saved_facing);
+    EXPECT_EQ((calls{"capture", "cursor drag"}), recorded_drag_calls) << "no second capture or cursor";
+    release_pet(window, 0, 0, 0);
+    EXPECT_EQ(1, pet_state->current_action + 1) << "action 5's drag end, r1";
+    EXPECT_EQ(1, pet_state->facing) << "flipped from the restored facing 0";
+}

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <string.h>
+
 #include <vector>
 
 #include "behaviour/drag.h"
@@ -215,5 +217,146 @@ TEST_F(MouseDrag, ActionsAndShapesWhileHeld)
         EXPECT_EQ(c.released_action, pet_state->current_action + 1) << c.what;
         tick();
         EXPECT_EQ(c.next_image, draw_image + 1) << c.what << ": first tick after the release";
+    }
+}
+
+// Ways the capture leaves a held pet without its button going up. Each ends the drag as a
+// release where the pet was carried to: action 3 held (drag start 55) becomes action 8, its
+// drag end, the cursor of before the grab comes back, and the capture is not taken from
+// whoever took it.
+
+static HWND other_window;  // a plain window of this thread that takes the capture
+
+static void other_window_takes_capture(void) { SetCapture(other_window); }
+
+// A thread timer runs inside the modal loops below and ends them as a user would.
+static void CALLBACK end_menu_soon(HWND, UINT, UINT_PTR id, DWORD)
+{
+    KillTimer(NULL, id);
+    EndMenu();
+}
+
+static void open_menu_while_held(void)
+{
+    SetTimer(NULL, 0, 50, end_menu_soon);
+    send_mouse(WM_RBUTTONDOWN, MK_LBUTTON | MK_RBUTTON, 12, 22);  // returns when the menu closed
+}
+
+static BOOL CALLBACK close_box(HWND window, LPARAM)
+{
+    char class_name[16] = "";
+    GetClassNameA(window, class_name, sizeof class_name);
+    if (strcmp(class_name, "#32770") == 0)
+        PostMessageA(window, WM_COMMAND, IDOK, 0);
+    return TRUE;
+}
+
+static void CALLBACK close_boxes_soon(HWND, UINT, UINT_PTR id, DWORD)
+{
+    KillTimer(NULL, id);
+    EnumThreadWindows(GetCurrentThreadId(), close_box, 0);
+}
+
+static void message_box_while_held(void)
+{
+    SetTimer(NULL, 0, 50, close_boxes_soon);
+    MessageBoxA(pet_window, "a box over the held pet", "Moony Paws", MB_OK);
+}
+
+TEST_F(MouseDrag, LosingTheCaptureEndsTheDrag)
+{
+    const struct {
+        void (*lose)(void);
+        int other_keeps_capture;
+        const char *what;
+    } cases[] = {
+        {other_window_takes_capture, 1, "another window takes the capture"},
+        {open_menu_while_held, 0, "the pop-up menu opens and is dismissed"},
+        {message_box_while_held, 0, "a message box owned by the pet"},
+    };
+    start(settings_with_mode(1));
+    other_window = CreateWindowExA(0, "STATIC", "other", WS_POPUP, 0, 0, 10, 10, NULL, NULL, NULL, NULL);
+    ASSERT_NE(nullptr, other_window);
+    for (const auto &c : cases) {
+        put_pet_at(500, 300);
+        run_action(3);
+        SetCursor(arrow);
+        send_mouse(WM_LBUTTONDOWN, MK_LBUTTON, 10, 20);
+        tick();
+        EXPECT_EQ(55, pet_state->current_action + 1) << c.what << ": held";
+        pointer_at(560, 340);
+        ASSERT_EQ(pet_window, GetCapture()) << c.what;
+
+        c.lose();
+        EXPECT_EQ(0, dragging) << c.what;
+        EXPECT_EQ(8, pet_state->current_action + 1) << c.what << ": action 3's drag end";
+        EXPECT_EQ(0, pet_state->frame_index) << c.what;
+        EXPECT_EQ(0, pet_state->drag_state) << c.what;
+        EXPECT_EQ(550, window_x) << c.what << ": the pet stays where it was carried";
+        EXPECT_EQ(320, window_y) << c.what;
+        EXPECT_EQ(550, window_place().x) << c.what;
+        EXPECT_EQ(arrow, GetCursor()) << c.what << ": the cursor of before the grab";
+        EXPECT_EQ(c.other_keeps_capture ? other_window : nullptr, GetCapture()) << c.what;
+
+        // The button going up later, and the next pointer move, find nothing held.
+        send_mouse(WM_LBUTTONUP, 0, 0, 0);
+        pointer_at(700, 400);
+        EXPECT_EQ(550, window_place().x) << c.what << ": not carried any more";
+        EXPECT_EQ(8, pet_state->current_action + 1) << c.what << ": the drag end started once";
+        tick();
+        EXPECT_EQ(10, draw_image + 1) << c.what << ": the first tick after the end plays on";
+        if (GetCapture())
+            ReleaseCapture();
+    }
+    DestroyWindow(other_window);
+}
+
+// The menu's right button, or a second left press, while the pet is held: the action and
+// facing saved at the first grab come back at the end (action 5 in facing 0: drag start
+// r56, drag end r1, so action 1 in facing 1).
+TEST_F(MouseDrag, PressWhileHeldKeepsTheSavedAction)
+{
+    start(settings_with_mode(2));
+    put_pet_at(500, 300);
+    run_action(5);
+    send_mouse(WM_LBUTTONDOWN, MK_LBUTTON, 10, 20);
+    tick();
+    EXPECT_EQ(56, pet_state->current_action + 1);
+    EXPECT_EQ(1, pet_state->facing);
+    send_mouse(WM_LBUTTONDOWN, MK_LBUTTON, 30, 5);
+    EXPECT_EQ(10, grab_offset_x) << "the second press is ignored";
+    EXPECT_EQ(20, grab_offset_y);
+    EXPECT_EQ(held_pet_cursor(), GetCursor());
+    pointer_at(560, 340);
+    EXPECT_EQ(550, window_place().x) << "carried by the first grab's offset";
+    send_mouse(WM_LBUTTONUP, 0, 0, 0);
+    EXPECT_EQ(1, pet_state->current_action + 1) << "action 5's drag end";
+    EXPECT_EQ(1, pet_state->facing) << "flipped from the restored facing 0";
+    EXPECT_EQ(arrow, GetCursor()) << "the cursor of before the first grab";
+    EXPECT_EQ(nullptr, GetCapture());
+}
+
+// Closing the window while the pet is held gives up the capture and the cursor and ends the
+// program with exit code 0.
+TEST_F(MouseDrag, ClosingWhileHeld)
+{
+    for (const char *how : {"WM_CLOSE", "DestroyWindow"}) {
+        start(settings_with_mode(0));
+        put_pet_at(500, 300);
+        send_mouse(WM_LBUTTONDOWN, MK_LBUTTON, 10, 20);
+        pointer_at(560, 340);
+        ASSERT_EQ(pet_window, GetCapture()) << how;
+        if (strcmp(how, "WM_CLOSE") == 0)
+            SendMessageA(pet_window, WM_CLOSE, 0, 0);
+        else
+            DestroyWindow(pet_window);
+        EXPECT_FALSE(IsWindow(pet_window)) << how;
+        EXPECT_EQ(0, dragging) << how;
+        EXPECT_EQ(nullptr, GetCapture()) << how;
+        EXPECT_EQ(arrow, GetCursor()) << how << ": the cursor of before the grab";
+        MSG quit = {};
+        ASSERT_TRUE(PeekMessageA(&quit, NULL, WM_QUIT, WM_QUIT, PM_REMOVE)) << how << ": a quit message";
+        EXPECT_EQ(0u, quit.wParam) << how << ": the exit code";
+        end_test_pet();
     }
 }

@@ -10,6 +10,7 @@
 #include "behaviour/platform_hooks.h"
 #include "behaviour/random.h"
 #include "behaviour/settings_values.h"
+#include "behaviour/text.h"
 #include "behaviour/tick.h"
 
 enum { exit_ok = 0, exit_start_failed = 1, exit_usage = 2 };
@@ -65,26 +66,6 @@ static int usage_error(const char *what, const char *value)
     return exit_usage;
 }
 
-// Reads decimal digits only (no sign, no spaces) from text up to the end or stop; 1 if
-// the number is not empty and at most limit.
-static int read_number(const char *text, char stop, uint64_t limit, uint64_t *value, const char **end)
-{
-    uint64_t result = 0;
-    const char *p = text;
-    while (*p >= '0' && *p <= '9') {
-        uint64_t digit = (uint64_t)(*p - '0');
-        if (result > (limit - digit) / 10)
-            return 0;
-        result = result * 10 + digit;
-        p++;
-    }
-    if (p == text || *p != stop)
-        return 0;
-    *value = result;
-    *end = p;
-    return 1;
-}
-
 static int parse_options(int argc, char **argv, sim_options *options)
 {
     for (int i = 1; i < argc; i++) {
@@ -103,17 +84,16 @@ static int parse_options(int argc, char **argv, sim_options *options)
         const char *end = 0;
         uint64_t a = 0, b = 0;
         if (strcmp(name, "--seed") == 0) {
-            if (!read_number(value, '\0', UINT32_MAX, &a, &end))
+            if (!parse_seed(value, &options->seed))
                 return usage_error("--seed needs a number from 0 to 4294967295", value);
             options->has_seed = 1;
-            options->seed = (uint32_t)a;
         } else if (strcmp(name, "--ticks") == 0) {
-            if (!read_number(value, '\0', UINT64_MAX, &a, &end))
+            if (!read_decimal(value, '\0', UINT64_MAX, &a, &end))
                 return usage_error("--ticks needs a whole number of 0 or more", value);
             options->ticks = a;
         } else if (strcmp(name, "--screen") == 0) {
-            if (!read_number(value, 'x', INT32_MAX, &a, &end) ||
-                !read_number(end + 1, '\0', INT32_MAX, &b, &end))
+            if (!read_decimal(value, 'x', INT32_MAX, &a, &end) ||
+                !read_decimal(end + 1, '\0', INT32_MAX, &b, &end))
                 return usage_error("--screen needs WIDTHxHEIGHT in pixels", value);
             if (a < frame_cell_size || b < frame_cell_size)
                 return usage_error("--screen must be at least 42x42, the size of the pet", value);
@@ -122,7 +102,7 @@ static int parse_options(int argc, char **argv, sim_options *options)
         } else {
             const char *p = value;
             for (int k = 0; k < 4; k++) {
-                if (!read_number(p, k < 3 ? ',' : '\0', INT32_MAX, &a, &end))
+                if (!read_decimal(p, k < 3 ? ',' : '\0', INT32_MAX, &a, &end))
                     return usage_error("--margins needs four numbers of 0 or more: TOP,LEFT,BOTTOM,RIGHT", value);
                 options->margins[k] = (int32_t)a;
                 p = end + 1;

@@ -7,18 +7,25 @@
 
 std::vector<std::string> recorded_messages;
 std::vector<std::string> recorded_drag_calls;
+void (*on_drag_release_pointer)(void);
 
 void clear_recorders(void)
 {
     recorded_messages.clear();
     recorded_drag_calls.clear();
+    on_drag_release_pointer = nullptr;
 }
 
 void script_message(const char *text) { recorded_messages.push_back(text ? text : "(null)"); }
 
 void drag_capture_pointer(void *) { recorded_drag_calls.push_back("capture"); }
 
-void drag_release_pointer(void) { recorded_drag_calls.push_back("release"); }
+void drag_release_pointer(void)
+{
+    recorded_drag_calls.push_back("release");
+    if (on_drag_release_pointer)
+        on_drag_release_pointer();
+}
 
 void drag_show_drag_cursor(void) { recorded_drag_calls.push_back("cursor drag"); }
 

@@ -12,4 +12,8 @@ extern std::vector<std::string> recorded_messages;
 // "capture", "release", "cursor drag", "cursor restore", "move old_x,old_y".
 extern std::vector<std::string> recorded_drag_calls;
 
+// Run by the release recorder after it recorded, as the platform's capture-changed message
+// runs inside ReleaseCapture; none by default, and clear_recorders sets none again.
+extern void (*on_drag_release_pointer)(void);
+
 void clear_recorders(void);

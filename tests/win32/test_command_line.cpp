@@ -1,0 +1,79 @@
+// The program's command line: --seed fixes the start-up seed, a bad one is refused with a
+// box naming the usage, and anything else changes nothing.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "app/command_line.h"
+#include "behaviour/random.h"
+#include "support/message_recorder.h"
+
+// The first draws after start-up's seeding: equal for equal seeds.
+static std::vector<int> start_draws(void)
+{
+    random_seed_for_start();
+    std::vector<int> draws;
+    for (int i = 0; i < 4; i++)
+        draws.push_back(random_draw());
+    return draws;
+}
+
+static std::vector<int> draws_of_seed(uint32_t seed)
+{
+    random_use_fixed_seed(seed);
+    return start_draws();
+}
+
+TEST(CommandLine, SeedOption)
+{
+    const uint32_t untouched = 99;  // fixed before each case: an argument list that sets no seed keeps it
+    const struct {
+        std::vector<const char *> arguments;  // after the program's name
+        int result;
+        uint32_t seed;
+        const char *box;  // the start of the box's text, or none
+    } cases[] = {
+        {{}, 1, untouched, nullptr},
+        {{"--seed", "7"}, 1, 7, nullptr},
+        {{"--seed", "0"}, 1, 0, nullptr},
+        {{"--seed", "4294967295"}, 1, 4294967295u, nullptr},
+        {{"--seed", "1", "--seed", "2"}, 1, 2, nullptr},
+        {{"C:\\some\\file.txt", "--seed", "5", "-x"}, 1, 5, nullptr},  // others are ignored
+        {{"--SEED", "5", "seed", "--seed=5"}, 1, untouched, nullptr},
+        {{"--seed", "4294967296"}, 0, untouched, "'4294967296' is not a seed."},
+        {{"--seed", "-1"}, 0, untouched, "'-1' is not a seed."},
+        {{"--seed", ""}, 0, untouched, "'' is not a seed."},
+        {{"--seed", "12 "}, 0, untouched, "'12 ' is not a seed."},
+        {{"--seed", "--seed", "3"}, 0, untouched, "'--seed' is not a seed."},
+        {{"--seed"}, 0, untouched, "--seed needs a number."},
+        {{"--seed", "3", "--seed", "x"}, 0, 3, "'x' is not a seed."},  // refused at the bad one
+    };
+    for (const auto &c : cases) {
+        std::string what = "moony-paws.exe";
+        std::vector<char *> argv = {(char *)"moony-paws.exe"};
+        for (const char *argument : c.arguments) {
+            argv.push_back((char *)argument);
+            what += std::string(" [") + argument + "]";
+        }
+        argv.push_back(nullptr);
+        start_recording_boxes();
+        random_use_fixed_seed(untouched);
+        EXPECT_EQ(c.result, read_command_line((int)argv.size() - 1, argv.data())) << what;
+        std::vector<int> taken = start_draws();
+        EXPECT_EQ(draws_of_seed(c.seed), taken) << what << ": the seed start-up takes";
+        if (c.box) {
+            ASSERT_EQ(1u, recorded_boxes.size()) << what << describe_recorded_boxes();
+            EXPECT_EQ(0u, recorded_boxes[0].text.find(c.box)) << what << ": " << recorded_boxes[0].text;
+            EXPECT_NE(std::string::npos, recorded_boxes[0].text.find("Usage: moony-paws.exe [--seed N]"))
+                << what;
+            EXPECT_EQ((UINT)MB_ICONERROR, recorded_boxes[0].icon) << what;
+            EXPECT_EQ(nullptr, recorded_boxes[0].owner) << what;
+        } else {
+            EXPECT_TRUE(recorded_boxes.empty()) << what << describe_recorded_boxes();
+        }
+        stop_recording_boxes();
+    }
+    random_use_time_seed();
+}
