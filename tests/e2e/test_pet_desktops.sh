@@ -26,7 +26,8 @@ pet_unmapped() { ! pet_mapped; }
 test_pet_lives_on_second_monitor() {
     desktop_ready || return
     desktop_start two || { fail "Xephyr did not start"; return; }
-    new_run second Timer=30
+    # Mode 0: a press anywhere on the square window holds the cat, which moves quickly here.
+    new_run second Timer=30 Mode=0
     start_pet
     read_pet wait-pet 20000 || { fail "no pet window"; desktop_stop; return; }
     find_pet_xid || { fail "no pet X window"; desktop_stop; return; }
