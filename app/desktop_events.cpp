@@ -30,6 +30,7 @@ static void settle_in_world(HWND window, const pet_world *world)
 
 void on_display_change(HWND window, WPARAM, LPARAM)
 {
+    read_primary_screen();
     HMONITOR monitor = MonitorFromWindow(window, MONITOR_DEFAULTTONULL);
     if (!monitor) {
         POINT origin = {0, 0};

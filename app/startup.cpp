@@ -13,10 +13,13 @@
 #include "shell/desktop_world.h"
 #include "shell/shell.h"
 
+// The primary screen in pixels: the settings' margins are checked against it, before the
+// pet's world makes the engine's screen logical.
 static void read_screen_geometry(void)
 {
-    screen_width = GetSystemMetrics(SM_CXSCREEN);
-    screen_height = GetSystemMetrics(SM_CYSCREEN);
+    read_primary_screen();
+    screen_width = primary_screen_width;
+    screen_height = primary_screen_height;
     cell_width = frame_cell_size;
     cell_height = frame_cell_size;
 }

@@ -38,13 +38,19 @@ int32_t about_interval_for(int32_t tick_interval)
     return (int32_t)interval;
 }
 
-int margins_valid(int32_t top, int32_t left, int32_t bottom, int32_t right)
+int margins_fit(int32_t width, int32_t height, int32_t top, int32_t left, int32_t bottom,
+                int32_t right)
 {
     if (top < 0 || left < 0 || bottom < 0 || right < 0)
         return 0;
     // Summed in 64 bits: margins from a hand-edited file can be near the int32 limit,
     // and a wrapped sum would let huge margins pass as valid.
-    int64_t room_x = (int64_t)screen_width - frame_cell_size - left - right;
-    int64_t room_y = (int64_t)screen_height - frame_cell_size - top - bottom;
+    int64_t room_x = (int64_t)width - frame_cell_size - left - right;
+    int64_t room_y = (int64_t)height - frame_cell_size - top - bottom;
     return room_x >= 0 && room_y >= 0;
+}
+
+int margins_valid(int32_t top, int32_t left, int32_t bottom, int32_t right)
+{
+    return margins_fit(screen_width, screen_height, top, left, bottom, right);
 }

@@ -42,5 +42,8 @@ int timer_valid(int32_t timer);
 int32_t about_interval_for(int32_t tick_interval);
 
 // 1 when all four margins are 0 or more and leave room of at least 0 pixels for the
-// 42-pixel pet on both axes of the screen.
+// 42-pixel pet on both axes of a width by height screen.
+int margins_fit(int32_t width, int32_t height, int32_t top, int32_t left, int32_t bottom,
+                int32_t right);
+// The same on the engine's screen, screen_width by screen_height.
 int margins_valid(int32_t top, int32_t left, int32_t bottom, int32_t right);

@@ -62,3 +62,59 @@ add_test(NAME x11_settings COMMAND x11_settings_tests)
 add_test(NAME layer_rule COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/tools/check-layers ${CMAKE_SOURCE_DIR})
 
 include(cmake/x11-ui-harness.cmake OPTIONAL)
+
+# The cost floor scripts/measure-cost-x11 measures beside the program: Xlib and XShape only.
+add_executable(x11-floor ${CMAKE_SOURCE_DIR}/tools/x11/floor.cpp)
+target_include_directories(x11-floor PRIVATE ${X11_INCLUDE_DIR})
+target_link_libraries(x11-floor PRIVATE ${X11_Xext_LIB} ${X11_X11_LIB})
+
+# The .deb (cpack --config build/x11/CPackConfig.cmake, or scripts/package-deb): the program
+# as /usr/bin/moony-paws, stripped; its desktop entry; and the icon in the hicolor theme as
+# PNGs converted from the Windows icon at build time.
+set(MOONY_DEB_STAGE ${CMAKE_BINARY_DIR}/deb-files)
+set(MOONY_DEB_ICON_SIZES 16 32 48)
+set(MOONY_DEB_ICONS)
+foreach(size ${MOONY_DEB_ICON_SIZES})
+  list(APPEND MOONY_DEB_ICONS ${MOONY_DEB_STAGE}/icons/${size}x${size}.png)
+endforeach()
+add_custom_command(
+  OUTPUT ${MOONY_DEB_ICONS}
+  COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/tools/icon-png
+          ${CMAKE_SOURCE_DIR}/resources/moony-paws.ico ${MOONY_DEB_STAGE}/icons
+  DEPENDS ${CMAKE_SOURCE_DIR}/tools/icon-png ${CMAKE_SOURCE_DIR}/resources/moony-paws.ico
+  COMMENT "Converting the icon for the hicolor theme"
+  VERBATIM)
+add_custom_command(
+  OUTPUT ${MOONY_DEB_STAGE}/moony-paws
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${MOONY_DEB_STAGE}
+  COMMAND ${CMAKE_STRIP} --strip-all -o ${MOONY_DEB_STAGE}/moony-paws $<TARGET_FILE:moony-paws-x11>
+  DEPENDS moony-paws-x11
+  COMMENT "Stripping the program for the package"
+  VERBATIM)
+add_custom_target(moony-paws-deb-files ALL
+  DEPENDS ${MOONY_DEB_ICONS} ${MOONY_DEB_STAGE}/moony-paws)
+
+install(PROGRAMS ${MOONY_DEB_STAGE}/moony-paws DESTINATION bin)
+install(FILES ${CMAKE_SOURCE_DIR}/resources/moony-paws.desktop DESTINATION share/applications)
+foreach(size ${MOONY_DEB_ICON_SIZES})
+  install(FILES ${MOONY_DEB_STAGE}/icons/${size}x${size}.png
+          DESTINATION share/icons/hicolor/${size}x${size}/apps RENAME moony-paws.png)
+endforeach()
+install(FILES ${CMAKE_SOURCE_DIR}/LICENSE DESTINATION share/doc/moony-paws RENAME copyright)
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME moony-paws)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_VENDOR "Moony Paws")
+set(CPACK_PACKAGE_CONTACT "Moony Paws developer <dev@moony-paws.invalid>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Moony Paws, a cat that lives on your desktop")
+set(CPACK_PACKAGE_DESCRIPTION
+    "An animated cat in a small shaped window that sits, walks, runs, climbs, grooms and sleeps on the desktop; pick it up with the mouse and carry it anywhere. The native X11 program.")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION games)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+# Depends from the shared libraries the program links (dpkg-shlibdeps, in dpkg-dev).
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_PACKAGE_DIRECTORY ${CMAKE_BINARY_DIR}/deb)
+include(CPack)

@@ -11,6 +11,7 @@
 #include "behaviour/text.h"
 #include "resources/resource_ids.h"
 #include "settings/settings_file.h"
+#include "shell/desktop_world.h"
 #include "shell/message_box.h"
 #include "shell/shell.h"
 
@@ -119,8 +120,10 @@ static int read_entries(HWND dialog, Settings *entries)
         show_message(dialog, invalid_margin_text, MB_ICONERROR);
         return 0;
     }
-    if (!margins_valid(entries->top_margin, entries->left_margin, entries->bottom_margin,
-                       entries->right_margin)) {
+    // The user types screen pixels, and they apply at the next start, on the primary
+    // monitor: checked as that start will check them, not against the engine's screen.
+    if (!margins_fit(primary_screen_width, primary_screen_height, entries->top_margin,
+                     entries->left_margin, entries->bottom_margin, entries->right_margin)) {
         show_message(dialog, margin_too_large_text, MB_ICONERROR);
         return 0;
     }

@@ -9,6 +9,14 @@
 
 pet_world desktop_world;       // set at start-up, replaced on display changes and moves
 screen_margins user_margins;  // from the settings at start-up; never changed by a world
+int32_t primary_screen_width;   // screen pixels, as the last start-up or display change left them
+int32_t primary_screen_height;
+
+void read_primary_screen(void)
+{
+    primary_screen_width = GetSystemMetrics(SM_CXSCREEN);
+    primary_screen_height = GetSystemMetrics(SM_CYSCREEN);
+}
 
 // GetDpiForMonitor lives in shcore.dll, which older systems lack, and the build targets
 // them: it is looked up once at run time.

@@ -12,6 +12,16 @@
 extern pet_world desktop_world;       // the monitor the pet lives on, and its logical screen
 extern screen_margins user_margins;  // the run's margins in screen pixels, as the user set them
 
+// The primary monitor's size in screen pixels (SM_CXSCREEN, SM_CYSCREEN), the screen the
+// next start checks the margins of the settings file against. The engine's screen_width and
+// screen_height are the logical screen of the pet's monitor, which can be smaller (a scale
+// above 1) or another monitor altogether, so the Option dialog checks against this.
+extern int32_t primary_screen_width;
+extern int32_t primary_screen_height;
+
+// Reads the two above; at start-up and again on every display change.
+void read_primary_screen(void);
+
 // The monitor's DPI: GetDpiForMonitor when shcore.dll has it, else the screen's LOGPIXELSX.
 int monitor_dpi(HMONITOR monitor);
 

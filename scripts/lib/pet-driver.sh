@@ -169,11 +169,13 @@ cpu_ticks() {
 rss_kb() { awk '/^VmRSS:/ { print $2 }' "/proc/$1/status" 2>/dev/null || echo 0; }
 
 # wait_until SECONDS command...: polls every 0.1 s until the command succeeds; 1 on timeout.
+# The deadline is kept in microseconds: bash's SECONDS ticks over on whole seconds, so a
+# "wait_until 1" counted with it can end a few milliseconds after it began.
 wait_until() {
-    local deadline=$((SECONDS + $1))
+    local deadline=$((${EPOCHREALTIME//[!0-9]/} + $1 * 1000000))
     shift
     until "$@"; do
-        [ $SECONDS -ge $deadline ] && return 1
+        [ "${EPOCHREALTIME//[!0-9]/}" -ge $deadline ] && return 1
         sleep 0.1
     done
 }

@@ -14,6 +14,7 @@
 #include "resources/resource_ids.h"
 #include "settings/option_dialog.h"
 #include "settings/settings_file.h"
+#include "shell/desktop_world.h"
 #include "shell/shell.h"
 #include "support/dialog_support.h"
 #include "support/message_recorder.h"
@@ -119,8 +120,9 @@ class OptionDialog : public ::testing::Test {
 
     void SetUp() override
     {
-        screen_width = 1024;
-        screen_height = 768;
+        // One 96-DPI monitor: the engine's screen is the primary screen, pixel for pixel.
+        screen_width = primary_screen_width = 1024;
+        screen_height = primary_screen_height = 768;
         module_instance = GetModuleHandleA(NULL);
         owner = CreateWindowExA(0, "STATIC", "owner", WS_POPUP, 0, 0, 10, 10, NULL, NULL,
                                 module_instance, NULL);
@@ -389,6 +391,56 @@ TEST_F(OptionDialog, EachFieldIsReadByTheNumberRule)
         EXPECT_EQ(describe(defaults), describe(saved_settings));
         EXPECT_EQ("(missing)", read_whole_file(path));
         SendMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+    }
+}
+
+// The margins are screen pixels for the next start on the primary monitor, whatever the
+// engine's screen is now: half the primary's at scale 2, or a smaller second monitor's.
+TEST_F(OptionDialog, MarginsAreCheckedInPixelsOfThePrimaryScreen)
+{
+    struct row {
+        const char *what;
+        int32_t engine_width, engine_height;  // the running pet's logical screen
+        int left, right, top, bottom;
+        const char *message;  // none: accepted
+    } rows[] = {
+        {"scale 2, fits across", 512, 384, 500, 482, 0, 0, NULL},
+        {"scale 2, fits down", 512, 384, 0, 0, 363, 363, NULL},
+        {"scale 2, one pixel too many across", 512, 384, 500, 483, 0, 0, margin_too_large},
+        {"scale 2, one pixel too many down", 512, 384, 0, 0, 726, 1, margin_too_large},
+        {"on an 800x600 second monitor", 800, 600, 0, 0, 700, 0, NULL},
+        {"scale 4, margins far beyond the engine's screen", 256, 192, 300, 300, 200, 200, NULL},
+    };
+    for (const row &r : rows) {
+        SCOPED_TRACE(r.what);
+        screen_width = r.engine_width;
+        screen_height = r.engine_height;
+        set_default_settings(&saved_settings);
+        recorded_boxes.clear();
+        DeleteFileA(path.c_str());
+        WritePrivateProfileStringA(NULL, NULL, NULL, path.c_str());
+        HWND dialog = open();
+        ASSERT_NE(nullptr, dialog);
+        SetDlgItemInt(dialog, IDC_LEFT_MARGIN, (UINT)r.left, FALSE);
+        SetDlgItemInt(dialog, IDC_RIGHT_MARGIN, (UINT)r.right, FALSE);
+        SetDlgItemInt(dialog, IDC_TOP_MARGIN, (UINT)r.top, FALSE);
+        SetDlgItemInt(dialog, IDC_BOTTOM_MARGIN, (UINT)r.bottom, FALSE);
+        press_ok(dialog);
+        if (r.message) {
+            ASSERT_EQ(1u, recorded_boxes.size()) << describe_recorded_boxes();
+            EXPECT_EQ(r.message, recorded_boxes[0].text);
+            EXPECT_TRUE(IsWindow(dialog)) << "a refused OK leaves the dialog open";
+            EXPECT_EQ("(missing)", read_whole_file(path));
+            SendMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+            continue;
+        }
+        EXPECT_FALSE(IsWindow(dialog)) << "accepted entries close the dialog";
+        EXPECT_EQ(0u, recorded_boxes.size()) << describe_recorded_boxes();
+        std::map<std::string, std::string> keys = file_keys(path);
+        EXPECT_EQ(std::to_string(r.left), keys["Left Margin"]) << "stored as typed, in pixels";
+        EXPECT_EQ(std::to_string(r.right), keys["Right Margin"]);
+        EXPECT_EQ(std::to_string(r.top), keys["Top Margin"]);
+        EXPECT_EQ(std::to_string(r.bottom), keys["Bottom Margin"]);
     }
 }
 
