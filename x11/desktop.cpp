@@ -1,16 +1,28 @@
-// The pet's world on the X screen: built from the screen's size with the platform-free
-// mapping in behaviour/world.h, and given to the engine as its screen and margins.
+// The pet's world on the X screen: the monitor it lives on, read from Xinerama or RandR,
+// its work area, the scale from Xft.dpi, handed to the platform-free mapping in
+// behaviour/world.h and given to the engine as its screen and margins.
 #include "x11/desktop.h"
+
+#include <stdlib.h>
+#include <string.h>
 
 #include <FL/Fl.H>
 #include <FL/x.H>
+#include <X11/Xatom.h>
+#include <X11/Xresource.h>
+#include <X11/extensions/Xinerama.h>
+#include <X11/extensions/Xrandr.h>
 
+#include "behaviour/drag.h"
 #include "behaviour/pet_state.h"
 #include "behaviour/settings_values.h"
 
 Display *display;
 Window root_window;
 pet_world desktop_world;
+screen_rect desktop_monitor;
+static screen_margins user_margins;  // from the settings at start-up; never changed by a world
+static int32_t pet_scale;            // fixed at start-up: X has one Xft.dpi for every monitor
 
 int open_desktop(void)
 {
@@ -22,33 +34,224 @@ int open_desktop(void)
     return 1;
 }
 
+static int xinerama_monitors(screen_rect *monitors, int max_count)
+{
+    int event_base, error_base;
+    if (!XineramaQueryExtension(display, &event_base, &error_base) || !XineramaIsActive(display))
+        return 0;
+    int count = 0;
+    XineramaScreenInfo *screens = XineramaQueryScreens(display, &count);
+    if (!screens)
+        return 0;
+    int used = 0;
+    for (int i = 0; i < count && used < max_count; i++) {
+        if (screens[i].width <= 0 || screens[i].height <= 0)
+            continue;
+        screen_rect rect = {screens[i].x_org, screens[i].y_org, screens[i].width, screens[i].height};
+        monitors[used++] = rect;
+    }
+    XFree(screens);
+    return used;
+}
+
+static int randr_monitors(screen_rect *monitors, int max_count)
+{
+    int event_base, error_base, major = 0, minor = 0;
+    if (!XRRQueryExtension(display, &event_base, &error_base) ||
+        !XRRQueryVersion(display, &major, &minor) || major * 100 + minor < 105)
+        return 0;
+    int count = 0;
+    XRRMonitorInfo *list = XRRGetMonitors(display, root_window, True, &count);
+    if (!list)
+        return 0;
+    int used = 0;
+    for (int pass = 0; pass < 2; pass++) {  // the primary first
+        for (int i = 0; i < count && used < max_count; i++) {
+            if ((pass == 0) != (list[i].primary != 0) || list[i].width <= 0 || list[i].height <= 0)
+                continue;
+            screen_rect rect = {list[i].x, list[i].y, list[i].width, list[i].height};
+            monitors[used++] = rect;
+        }
+    }
+    XRRFreeMonitors(list);
+    return used;
+}
+
+int read_monitors(screen_rect *monitors, int max_count)
+{
+    if (max_count <= 0)
+        return 0;
+    int count = xinerama_monitors(monitors, max_count);
+    if (count <= 0)
+        count = randr_monitors(monitors, max_count);
+    if (count <= 0) {
+        int screen = DefaultScreen(display);
+        screen_rect whole = {0, 0, DisplayWidth(display, screen), DisplayHeight(display, screen)};
+        monitors[0] = whole;
+        count = 1;
+    }
+    return count;
+}
+
+// The root's property of the given type as a malloc'd block, or none.
+static unsigned char *root_property(const char *name, Atom type, unsigned long *items)
+{
+    Atom property = XInternAtom(display, name, True);
+    *items = 0;
+    if (property == None)
+        return 0;
+    Atom actual;
+    int format;
+    unsigned long after;
+    unsigned char *data = 0;
+    if (XGetWindowProperty(display, root_window, property, 0, 1 << 16, False, type, &actual,
+                           &format, items, &after, &data) != Success || actual != type) {
+        if (data)
+            XFree(data);
+        *items = 0;
+        return 0;
+    }
+    return data;
+}
+
+int32_t desktop_dpi(void)
+{
+    // The property itself rather than the copy Xlib took at connection: xrdb may have
+    // changed it since.
+    unsigned long length = 0;
+    char *text = (char *)root_property("RESOURCE_MANAGER", XA_STRING, &length);
+    int32_t dpi = base_dpi;
+    if (!text)
+        return dpi;
+    char *copy = (char *)malloc(length + 1);
+    if (copy) {
+        memcpy(copy, text, length);
+        copy[length] = 0;
+        XrmInitialize();
+        XrmDatabase database = XrmGetStringDatabase(copy);
+        char *type = 0;
+        XrmValue value;
+        if (database && XrmGetResource(database, "Xft.dpi", "Xft.Dpi", &type, &value) &&
+            value.addr) {
+            double read = atof(value.addr);
+            if (read >= 1 && read < 100000)
+                dpi = (int32_t)read;
+        }
+        if (database)
+            XrmDestroyDatabase(database);
+        free(copy);
+    }
+    XFree(text);
+    return dpi;
+}
+
+// The work area of the current desktop inside the monitor; the monitor when there is none
+// or it misses the monitor.
+static screen_rect work_area_of(const screen_rect *monitor)
+{
+    unsigned long items = 0;
+    unsigned long desktop = 0;
+    long *current = (long *)root_property("_NET_CURRENT_DESKTOP", XA_CARDINAL, &items);
+    if (current) {
+        if (items >= 1)
+            desktop = (unsigned long)current[0];
+        XFree(current);
+    }
+    long *areas = (long *)root_property("_NET_WORKAREA", XA_CARDINAL, &items);
+    screen_rect result = *monitor;
+    if (!areas)
+        return result;
+    if (items < 4 * (desktop + 1))
+        desktop = 0;
+    if (items >= 4) {
+        int64_t left = areas[4 * desktop], top = areas[4 * desktop + 1];
+        int64_t right = left + areas[4 * desktop + 2], bottom = top + areas[4 * desktop + 3];
+        if (left < monitor->left)
+            left = monitor->left;
+        if (top < monitor->top)
+            top = monitor->top;
+        if (right > (int64_t)monitor->left + monitor->width)
+            right = (int64_t)monitor->left + monitor->width;
+        if (bottom > (int64_t)monitor->top + monitor->height)
+            bottom = (int64_t)monitor->top + monitor->height;
+        if (right > left && bottom > top) {
+            screen_rect area = {(int32_t)left, (int32_t)top, (int32_t)(right - left),
+                                (int32_t)(bottom - top)};
+            result = area;
+        }
+    }
+    XFree(areas);
+    return result;
+}
+
+static screen_rect world_rect(const screen_rect *monitor)
+{
+    return current_settings.work_area == 1 ? work_area_of(monitor) : *monitor;
+}
+
 void start_monitor(screen_rect *monitor, int32_t *scale)
 {
-    int screen = DefaultScreen(display);
-    monitor->left = 0;
-    monitor->top = 0;
-    monitor->width = DisplayWidth(display, screen);
-    monitor->height = DisplayHeight(display, screen);
-    *scale = scale_from_dpi(current_settings.scale, base_dpi);
+    screen_rect monitors[max_monitors];
+    read_monitors(monitors, max_monitors);
+    *monitor = world_rect(&monitors[0]);
+    *scale = scale_from_dpi(current_settings.scale, desktop_dpi());
+}
+
+static void enter_world(const pet_world *world, const screen_rect *monitor)
+{
+    desktop_world = *world;
+    desktop_monitor = *monitor;
+    screen_width = world->logical_width;
+    screen_height = world->logical_height;
+    current_settings.top_margin = world->top_margin;
+    current_settings.left_margin = world->left_margin;
+    current_settings.bottom_margin = world->bottom_margin;
+    current_settings.right_margin = world->right_margin;
+}
+
+int read_monitor_world(const screen_rect *monitor, pet_world *world)
+{
+    screen_rect area = world_rect(monitor);
+    return make_world(&area, &user_margins, pet_scale, frame_cell_size, world);
 }
 
 void enter_start_world(void)
 {
-    screen_rect monitor;
-    int32_t scale;
-    start_monitor(&monitor, &scale);
-    screen_margins margins = {current_settings.top_margin, current_settings.left_margin,
-                              current_settings.bottom_margin, current_settings.right_margin};
+    user_margins.top = current_settings.top_margin;
+    user_margins.left = current_settings.left_margin;
+    user_margins.bottom = current_settings.bottom_margin;
+    user_margins.right = current_settings.right_margin;
+    screen_rect monitors[max_monitors];
+    read_monitors(monitors, max_monitors);
+    pet_scale = scale_from_dpi(current_settings.scale, desktop_dpi());
     pet_world world;
-    if (!make_world(&monitor, &margins, scale, frame_cell_size, &world))
+    if (!read_monitor_world(&monitors[0], &world))
         return;  // a screen of no size: the engine keeps what it was given
-    desktop_world = world;
-    screen_width = world.logical_width;
-    screen_height = world.logical_height;
-    current_settings.top_margin = world.top_margin;
-    current_settings.left_margin = world.left_margin;
-    current_settings.bottom_margin = world.bottom_margin;
-    current_settings.right_margin = world.right_margin;
+    pet_scale = world.scale;  // lowered when the cell does not fit the monitor at the asked scale
+    enter_world(&world, &monitors[0]);
+}
+
+int move_into_world(const pet_world *world, const screen_rect *monitor)
+{
+    int32_t screen_x = pet_screen_x();
+    int32_t screen_y = pet_screen_y();
+    int scale_changed = world->scale != desktop_world.scale;
+    int32_t x = screen_to_world_x(world, screen_x);
+    int32_t y = screen_to_world_y(world, screen_y);
+    enter_world(world, monitor);
+    clamp_to_world(world, frame_cell_size, &x, &y);
+    if (pet_state)
+        set_position(y, x);
+    return scale_changed;
+}
+
+int same_world(const pet_world *a, const pet_world *b)
+{
+    return a->monitor.left == b->monitor.left && a->monitor.top == b->monitor.top &&
+           a->monitor.width == b->monitor.width && a->monitor.height == b->monitor.height &&
+           a->scale == b->scale && a->top_margin == b->top_margin &&
+           a->left_margin == b->left_margin && a->bottom_margin == b->bottom_margin &&
+           a->right_margin == b->right_margin;
 }
 
 int pet_window_size(void)

@@ -14,6 +14,7 @@
 #include "behaviour/settings_values.h"
 #include "behaviour/tick.h"
 #include "x11/desktop.h"
+#include "x11/desktop_events.h"
 #include "x11/pet_window.h"
 #include "x11/ui.h"
 
@@ -29,6 +30,9 @@ static Time last_press_time;
 static int last_press_x = -1000;
 static int last_press_y = -1000;
 static double tick_seconds;
+static int hidden;           // the pet is unmapped and its ticks paused
+static int last_root_x;      // the pointer on the screen at the last press or motion
+static int last_root_y;
 
 int exit_requested(void) { return quit; }
 
@@ -52,7 +56,24 @@ void drag_show_drag_cursor(void) { set_pet_cursor(1); }
 
 void drag_restore_cursor(void) { set_pet_cursor(0); }
 
-void drag_move_window(void *, int old_x, int old_y) { update_pet_window(old_x, old_y, 0); }
+// Nearest another monitor, the pet becomes that monitor's and is placed inside it there.
+void drag_move_window(void *, int old_x, int old_y)
+{
+    static int again;  // the repeated step below, which stays on the new monitor
+    if (follow_pointer_monitor(last_root_x, last_root_y)) {
+        // The pet came in at the new monitor's edge; the same pointer position, taken again
+        // in the new world, puts it under the pointer there.
+        if (!again) {
+            again = 1;
+            last_pointer_x = logical_pointer(last_root_x - pet_screen_x());
+            last_pointer_y = logical_pointer(last_root_y - pet_screen_y());
+            drag_pet(0, mk_left_button, last_pointer_x, last_pointer_y);
+            again = 0;
+        }
+        return;
+    }
+    update_pet_window(old_x, old_y, 0);
+}
 
 // ---- the tick
 
@@ -125,6 +146,8 @@ static void on_press(const XButtonEvent *event)
         run_menu(event->x_root, event->y_root);
         return;
     }
+    last_root_x = event->x_root;
+    last_root_y = event->y_root;
     last_press_time = event->time;
     last_press_x = event->x_root;
     last_press_y = event->y_root;
@@ -145,6 +168,8 @@ static void on_motion(const XMotionEvent *event)
     // From the root position: an event's window position may predate our last move.
     last_pointer_x = logical_pointer(motion->x_root - pet_screen_x());
     last_pointer_y = logical_pointer(motion->y_root - pet_screen_y());
+    last_root_x = motion->x_root;
+    last_root_y = motion->y_root;
     int32_t keys = (motion->state & Button1Mask) ? mk_left_button : 0;
     drag_pet(0, keys, last_pointer_x, last_pointer_y);
 }
@@ -152,6 +177,8 @@ static void on_motion(const XMotionEvent *event)
 static int on_x_event(void *event_pointer, void *)
 {
     XEvent *event = (XEvent *)event_pointer;
+    if (desktop_event(event))
+        return 1;
     if (!pet_window || event->xany.window != pet_window)
         return 0;
     switch (event->type) {
@@ -183,9 +210,26 @@ static int on_x_event(void *event_pointer, void *)
     return 1;
 }
 
+void set_pet_hidden(int hide)
+{
+    if (hide == hidden)
+        return;
+    hidden = hide;
+    if (hide) {
+        if (dragging)
+            end_drag();
+        Fl::remove_timeout(on_tick);
+        hide_pet_window();
+        return;
+    }
+    show_pet_window_again();
+    Fl::add_timeout(tick_seconds, on_tick);
+}
+
 void start_pet_events(void)
 {
     Fl::add_system_handler(on_x_event, 0);
     tick_seconds = pet_state->tick_interval / 1000.0;
     Fl::add_timeout(tick_seconds, on_tick);
+    start_desktop_watch();
 }

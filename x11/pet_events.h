@@ -5,3 +5,5 @@
 void start_pet_events(void);
 // 1 once the user chose Exit.
 int exit_requested(void);
+// Hides the pet and pauses its ticks (ending a drag), or shows it again where it was.
+void set_pet_hidden(int hide);

@@ -355,6 +355,29 @@ void update_pet_window(int old_x, int old_y, int frame_changed)
     XFlush(display);
 }
 
+void place_pet_window(void)
+{
+    if (current_settings.mode == 0)
+        capture_backdrop(backdrop);  // before the move: the places of two monitors lie apart
+    XMoveWindow(display, pet_window, pet_screen_x(), pet_screen_y());
+    compose_frame();
+    draw_pet();
+    XFlush(display);
+}
+
+void hide_pet_window(void)
+{
+    XUnmapWindow(display, pet_window);
+    XFlush(display);
+}
+
+void show_pet_window_again(void)
+{
+    apply_shape();
+    XMoveWindow(display, pet_window, pet_screen_x(), pet_screen_y());
+    show_pet_window();
+}
+
 void destroy_pet_window(void)
 {
     if (!pet_window)

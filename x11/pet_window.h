@@ -19,3 +19,7 @@ void update_pet_window(int old_x, int old_y, int frame_changed);
 void draw_pet(void);         // the current frame into the window
 void raise_pet_window(void);  // back above the others
 void set_pet_cursor(int dragging_now);  // the cat cursor, or the grab cursor
+// After the pet moved to another world: the window at its new place, with a fresh backdrop.
+void place_pet_window(void);
+void hide_pet_window(void);        // unmapped, for a full-screen window
+void show_pet_window_again(void);  // mapped and raised where it was, a fresh backdrop in mode 0

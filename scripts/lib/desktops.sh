@@ -4,6 +4,7 @@
 #
 #   wine_env_start new           the Xvfb and the prefix, as for every script
 #   desktop_start two|changing   Xephyr on its own display; Wine runs there from now on
+#   xephyr_start two|changing    the same Xephyr without Wine, for the native program
 #   desktop_set_dpi 192          before the program starts (96 puts it back)
 #   ...
 #   desktop_stop                 in the exit trap, before wine_env_stop
@@ -32,21 +33,45 @@ desktop_two_monitors="+xinerama -extension RANDR -screen 1024x768+0+0 -screen 80
 # One head with RandR, so that a program can change its mode.
 desktop_changing_monitor="-screen 1024x768"
 
-# desktop_start two|changing: starts Xephyr on a free display inside the current one and
-# moves Wine there. Retries another number when a second script took the same one.
-desktop_start() {
+# xephyr_start two|changing: starts Xephyr with that layout on a free display inside the
+# current one and points DISPLAY at it; Wine is not touched (the native program's tests).
+# Retries another number when a second script took the same one.
+xephyr_start() {
     local layout
     case "$1" in
         two) layout=$desktop_two_monitors ;;
         changing) layout=$desktop_changing_monitor ;;
-        *) echo "desktop_start: two or changing, not '$1'" >&2; return 2 ;;
+        *) echo "xephyr_start: two or changing, not '$1'" >&2; return 2 ;;
     esac
     desktop_host_display=$DISPLAY
-    wineserver -k >/dev/null 2>&1
-    wineserver -w >/dev/null 2>&1
     # shellcheck disable=SC2086  # the layout is a list of arguments
     start_x_server xephyr_pid Xephyr $layout -nolisten tcp -noreset || return 1
     export DISPLAY=$x_server_display
+}
+
+# Stops Xephyr and gives the host display back to DISPLAY.
+xephyr_stop() {
+    if [ -n "$xephyr_pid" ]; then
+        kill "$xephyr_pid" 2>/dev/null || true
+        wait "$xephyr_pid" 2>/dev/null || true
+        xephyr_pid=""
+    fi
+    if [ -n "$desktop_host_display" ]; then
+        export DISPLAY=$desktop_host_display
+        desktop_host_display=""
+    fi
+}
+
+# desktop_start two|changing: Xephyr as above, and moves Wine there: the running
+# wineserver keeps its desktop, so it is stopped first and a new one started on Xephyr.
+desktop_start() {
+    case "$1" in
+        two|changing) ;;
+        *) echo "desktop_start: two or changing, not '$1'" >&2; return 2 ;;
+    esac
+    wineserver -k >/dev/null 2>&1
+    wineserver -w >/dev/null 2>&1
+    xephyr_start "$1" || return 1
     wineserver -p >/dev/null 2>&1
 }
 
@@ -57,16 +82,11 @@ desktop_stop() {
         wineserver -k >/dev/null 2>&1 || true
         wineserver -w >/dev/null 2>&1 || true
     fi
-    if [ -n "$xephyr_pid" ]; then
-        kill "$xephyr_pid" 2>/dev/null || true
-        wait "$xephyr_pid" 2>/dev/null || true
-        xephyr_pid=""
-    fi
-    if [ -n "$desktop_host_display" ]; then
-        export DISPLAY=$desktop_host_display
-        desktop_host_display=""
-        # As wine_env_start left it: one server kept alive between programs.
-        [ -n "${WINEPREFIX:-}" ] && wineserver -p >/dev/null 2>&1
+    local had_host=$desktop_host_display
+    xephyr_stop
+    # As wine_env_start left it: one server kept alive between programs.
+    if [ -n "$had_host" ] && [ -n "${WINEPREFIX:-}" ]; then
+        wineserver -p >/dev/null 2>&1
     fi
 }
 

@@ -9,6 +9,11 @@
                                        the sorted pixels of the bounding shape, hashed
     probe.py walk WID SECONDS SIM MASK compares the watched path and shapes with the
                                        simulator's lines (file SIM) and the silhouette (MASK)
+    probe.py full-screen WID W H       plays a window manager's part: a window marked
+                                       _NET_WM_STATE_FULLSCREEN made the root's
+                                       _NET_ACTIVE_WINDOW, small, then W by H at 0,0, then
+                                       unmarked, marked, no longer active; prints whether the
+                                       pet was mapped after each step
 """
 import ctypes
 import ctypes.util
@@ -70,6 +75,13 @@ x11.XCreateWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, cty
 for name in ("XMapRaised", "XDestroyWindow"):
     getattr(x11, name).argtypes = [ctypes.c_void_p, ctypes.c_ulong]
 x11.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+x11.XInternAtom.restype = ctypes.c_ulong
+x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+x11.XChangeProperty.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong, ctypes.c_ulong,
+                                ctypes.c_int, ctypes.c_int, ctypes.c_void_p, ctypes.c_int]
+x11.XDeleteProperty.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong]
+x11.XMoveResizeWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int,
+                                  ctypes.c_uint, ctypes.c_uint]
 xext.XShapeGetRectangles.restype = ctypes.POINTER(XRectangle)
 xext.XShapeGetRectangles.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int,
                                      ctypes.POINTER(ctypes.c_int), ctypes.POINTER(ctypes.c_int)]
@@ -246,6 +258,60 @@ def walk(window, seconds, sim_path, mask_path):
     return 0
 
 
+def mapped_within(window, want, seconds):
+    """Waits up to seconds for the window's mapped state to become want; the state then."""
+    end = time.time() + seconds
+    while True:
+        a = attributes(window)
+        mapped = a is not None and a.map_state == 2
+        if mapped == want or time.time() > end:
+            return mapped
+        time.sleep(0.02)
+
+
+def full_screen(window, width, height):
+    atom = lambda name: x11.XInternAtom(display, name, 0)
+    xa_atom, xa_window = 4, 33
+    state, full, active = atom(b"_NET_WM_STATE"), atom(b"_NET_WM_STATE_FULLSCREEN"), atom(b"_NET_ACTIVE_WINDOW")
+    attributes_set = XSetWindowAttributes()
+    attributes_set.override_redirect = 1
+    attributes_set.background_pixel = 0x202020
+    other = x11.XCreateWindow(display, root, 0, 0, 100, 100, 0, 0, 1, None,
+                              (1 << 9) | (1 << 1), ctypes.byref(attributes_set))
+
+    def mark():
+        value = ctypes.c_ulong(full)
+        x11.XChangeProperty(display, other, state, xa_atom, 32, 0, ctypes.byref(value), 1)
+        x11.XSync(display, 0)
+
+    def make_active(target):
+        value = ctypes.c_ulong(target)
+        x11.XChangeProperty(display, root, active, xa_window, 32, 0, ctypes.byref(value), 1)
+        x11.XSync(display, 0)
+
+    mark()
+    x11.XMapRaised(display, other)
+    make_active(other)
+    # Steps and whether the pet should then be mapped; each must hold within a second.
+    results = []
+    time.sleep(0.5)
+    results.append(mapped_within(window, True, 0))  # full-screen, but not covering the monitor
+    x11.XMoveResizeWindow(display, other, 0, 0, width, height)
+    x11.XSync(display, 0)
+    results.append(mapped_within(window, False, 1))
+    x11.XDeleteProperty(display, other, state)
+    x11.XSync(display, 0)
+    results.append(mapped_within(window, True, 1))
+    mark()
+    results.append(mapped_within(window, False, 1))
+    make_active(0)
+    results.append(mapped_within(window, True, 1))
+    x11.XDeleteProperty(display, root, active)
+    x11.XDestroyWindow(display, other)
+    x11.XSync(display, 0)
+    print(" ".join("1" if r else "0" for r in results))
+
+
 def main(argv):
     command = argv[1]
     if command == "find":
@@ -280,6 +346,9 @@ def main(argv):
     if command == "watch":
         for x, y, pixels in watch(window, float(argv[3])):
             print(x, y, hash(pixels))
+        return 0
+    if command == "full-screen":
+        full_screen(window, int(argv[3]), int(argv[4]))
         return 0
     if command == "walk":
         return walk(window, float(argv[3]), argv[4], argv[5])

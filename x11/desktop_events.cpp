@@ -1,0 +1,257 @@
+// The pet's world on a changing X desktop: RandR and _NET_WORKAREA changes re-read it,
+// carrying the pet to another monitor moves it there, and a full-screen active window
+// (_NET_ACTIVE_WINDOW with _NET_WM_STATE_FULLSCREEN) over its monitor hides it. All of it
+// is driven by events on the root window and the active window; nothing is polled.
+#include "x11/desktop_events.h"
+
+#include <FL/Fl.H>
+#include <FL/x.H>
+#include <X11/Xatom.h>
+#include <X11/extensions/Xrandr.h>
+
+#include "behaviour/pet_state.h"
+#include "behaviour/settings_values.h"
+#include "x11/desktop.h"
+#include "x11/pet_events.h"
+#include "x11/pet_window.h"
+
+static screen_rect monitors[max_monitors];  // as last read; the primary first
+static int monitor_count;
+static int randr_event_base = -1;
+static int reread_pending;       // a re-read is queued on FLTK's loop
+static int hidden;               // 1 while a full-screen window covers the pet's monitor
+static Window active_window;     // the watched active window, or None
+static long active_old_mask;     // its event mask for us before we watched it
+static Atom atom_active_window;
+static Atom atom_wm_state;
+static Atom atom_fullscreen;
+static Atom atom_workarea;
+static Atom atom_current_desktop;
+
+// Calls on windows of other programs may find them gone; those errors are expected.
+static int ignore_error(Display *, XErrorEvent *) { return 0; }
+typedef int (*error_handler)(Display *, XErrorEvent *);
+static error_handler begin_foreign_calls(void)
+{
+    XSync(display, False);
+    return XSetErrorHandler(ignore_error);
+}
+static void end_foreign_calls(error_handler previous)
+{
+    XSync(display, False);
+    XSetErrorHandler(previous);
+}
+
+// ---- moving between worlds
+
+static void settle_in_world(const pet_world *world, const screen_rect *monitor)
+{
+    move_into_world(world, monitor);
+    place_pet_window();
+}
+
+int follow_pointer_monitor(int root_x, int root_y)
+{
+    int index = monitor_for_point(monitors, monitor_count, root_x, root_y);
+    if (index < 0)
+        return 0;
+    pet_world world;
+    if (!read_monitor_world(&monitors[index], &world) || world.scale != desktop_world.scale)
+        return 0;
+    if (same_world(&world, &desktop_world))
+        return 0;
+    settle_in_world(&world, &monitors[index]);
+    return 1;
+}
+
+static void check_full_screen(void);
+
+// The pet stays on the monitor its centre is on; when that monitor is gone, it goes to the
+// primary one. Either way it is clamped inside the new limits, its action and frame going on.
+static void reread_world(void *)
+{
+    reread_pending = 0;
+    monitor_count = read_monitors(monitors, max_monitors);
+    int half = pet_window_size() / 2;
+    int centre_x = pet_screen_x() + half;
+    int centre_y = pet_screen_y() + half;
+    int index = 0;
+    for (int i = 0; i < monitor_count; i++) {
+        const screen_rect *m = &monitors[i];
+        if (centre_x >= m->left && centre_x - m->left < m->width && centre_y >= m->top &&
+            centre_y - m->top < m->height) {
+            index = i;
+            break;
+        }
+    }
+    pet_world world;
+    if (read_monitor_world(&monitors[index], &world) && world.scale == desktop_world.scale)
+        settle_in_world(&world, &monitors[index]);
+    check_full_screen();
+}
+
+static void queue_reread(void)
+{
+    if (reread_pending)
+        return;
+    reread_pending = 1;
+    Fl::add_timeout(0.0, reread_world);  // once for a burst of events
+}
+
+// ---- full-screen courtesy
+
+static Window read_active_window(void)
+{
+    Atom type;
+    int format;
+    unsigned long items = 0, after;
+    unsigned char *data = 0;
+    Window result = None;
+    if (XGetWindowProperty(display, root_window, atom_active_window, 0, 1, False, XA_WINDOW,
+                           &type, &format, &items, &after, &data) == Success &&
+        type == XA_WINDOW && format == 32 && items == 1)
+        result = (Window)((unsigned long *)data)[0];
+    if (data)
+        XFree(data);
+    return result;
+}
+
+// Follows _NET_ACTIVE_WINDOW: its state and geometry changes come to us.
+static void watch_active_window(void)
+{
+    Window now = read_active_window();
+    if (now == root_window || fl_find(now))
+        now = None;  // the desktop and our own windows are never full-screen programs
+    if (now == active_window)
+        return;
+    error_handler previous = begin_foreign_calls();
+    if (active_window)
+        XSelectInput(display, active_window, active_old_mask);
+    active_window = None;
+    XWindowAttributes attributes;
+    if (now && XGetWindowAttributes(display, now, &attributes)) {
+        active_old_mask = attributes.your_event_mask;
+        XSelectInput(display, now, active_old_mask | PropertyChangeMask | StructureNotifyMask);
+        active_window = now;
+    }
+    end_foreign_calls(previous);
+}
+
+static int active_is_full_screen(void)
+{
+    if (!active_window)
+        return 0;
+    int full = 0;
+    error_handler previous = begin_foreign_calls();
+    Atom type;
+    int format;
+    unsigned long items = 0, after;
+    unsigned char *data = 0;
+    if (XGetWindowProperty(display, active_window, atom_wm_state, 0, 64, False, XA_ATOM, &type,
+                           &format, &items, &after, &data) == Success &&
+        type == XA_ATOM && format == 32) {
+        for (unsigned long i = 0; i < items; i++)
+            if (((Atom *)data)[i] == atom_fullscreen)
+                full = 1;
+    }
+    if (data)
+        XFree(data);
+    XWindowAttributes attributes;
+    Window child;
+    int x = 0, y = 0;
+    if (full && (!XGetWindowAttributes(display, active_window, &attributes) ||
+                 attributes.map_state != IsViewable ||
+                 !XTranslateCoordinates(display, active_window, root_window, 0, 0, &x, &y,
+                                        &child)))
+        full = 0;
+    end_foreign_calls(previous);
+    if (!full)
+        return 0;
+    // It must cover the whole monitor the pet is on.
+    const screen_rect *m = &desktop_monitor;
+    return x <= m->left && y <= m->top &&
+           (int64_t)x + attributes.width >= (int64_t)m->left + m->width &&
+           (int64_t)y + attributes.height >= (int64_t)m->top + m->height;
+}
+
+static void check_full_screen(void)
+{
+    if (current_settings.full_screen == 0)
+        return;
+    int covered = active_is_full_screen();
+    if (covered == hidden)
+        return;
+    hidden = covered;
+    set_pet_hidden(covered);
+}
+
+int pet_hidden_by_full_screen(void) { return hidden; }
+
+// ---- events
+
+int desktop_event(XEvent *event)
+{
+    if (randr_event_base >= 0 && (event->type == randr_event_base + RRScreenChangeNotify ||
+                                  event->type == randr_event_base + RRNotify)) {
+        XRRUpdateConfiguration(event);
+        queue_reread();
+        return 0;  // FLTK follows the screen's size too
+    }
+    Window window = event->xany.window;
+    if (window == root_window && event->type == PropertyNotify) {
+        Atom changed = event->xproperty.atom;
+        if (changed == atom_active_window && current_settings.full_screen != 0) {
+            watch_active_window();
+            check_full_screen();
+        } else if ((changed == atom_workarea || changed == atom_current_desktop) &&
+                   current_settings.work_area == 1) {
+            queue_reread();
+        }
+        return 0;  // FLTK may want the root's changes too
+    }
+    if (window == active_window && active_window) {
+        switch (event->type) {
+        case PropertyNotify:
+            if (event->xproperty.atom == atom_wm_state)
+                check_full_screen();
+            break;
+        case ConfigureNotify:
+        case MapNotify:
+        case UnmapNotify:
+            check_full_screen();
+            break;
+        case DestroyNotify:
+            active_window = None;
+            check_full_screen();
+            break;
+        default:
+            break;
+        }
+        return 0;
+    }
+    return 0;
+}
+
+void start_desktop_watch(void)
+{
+    monitor_count = read_monitors(monitors, max_monitors);
+    atom_active_window = XInternAtom(display, "_NET_ACTIVE_WINDOW", False);
+    atom_wm_state = XInternAtom(display, "_NET_WM_STATE", False);
+    atom_fullscreen = XInternAtom(display, "_NET_WM_STATE_FULLSCREEN", False);
+    atom_workarea = XInternAtom(display, "_NET_WORKAREA", False);
+    atom_current_desktop = XInternAtom(display, "_NET_CURRENT_DESKTOP", False);
+    // Added to whatever FLTK selected on the root on this connection.
+    XWindowAttributes attributes;
+    long mask = XGetWindowAttributes(display, root_window, &attributes) ? attributes.your_event_mask : 0;
+    XSelectInput(display, root_window, mask | PropertyChangeMask);
+    int error_base;
+    if (XRRQueryExtension(display, &randr_event_base, &error_base))
+        XRRSelectInput(display, root_window,
+                       RRScreenChangeNotifyMask | RRCrtcChangeNotifyMask | RROutputChangeNotifyMask);
+    else
+        randr_event_base = -1;
+    if (current_settings.full_screen != 0) {
+        watch_active_window();
+        check_full_screen();
+    }
+}
