@@ -8,8 +8,8 @@
 #include "app/desktop_events.h"
 #include "behaviour/drag.h"
 #include "behaviour/pet_state.h"
+#include "behaviour/pet_step.h"
 #include "behaviour/settings_values.h"
-#include "behaviour/tick.h"
 #include "render/composition.h"
 #include "render/drawing_surfaces.h"
 #include "render/shape_regions.h"
@@ -94,21 +94,13 @@ void pet_timer_tick(HWND window)
 {
     if (stop_flag)
         return;
-    int32_t old_x = window_x;
-    int32_t old_y = window_y;
-    int32_t old_image = draw_image;
-    int32_t old_mirrored = draw_mirrored;
-    if (dragging)
-        drag_step();
-    else
-        pet_tick();
-    int frame_changed = draw_image != old_image || draw_mirrored != old_mirrored;
+    pet_step_change change = step_pet();
     // The shape goes first, so that the move shows the new frame in the new shape.
-    if (current_settings.mode != 0 && frame_changed)
+    if (current_settings.mode != 0 && change.frame_changed)
         apply_shape_region(window);
     // A tick that changed nothing costs no window operation.
-    if (frame_changed || window_x != old_x || window_y != old_y)
-        move_pet_window(window, old_x, old_y, 1);
+    if (change.frame_changed || change.moved)
+        move_pet_window(window, change.old_x, change.old_y, 1);
 }
 
 // Menu commands, by the low word of WM_COMMAND's first parameter.

@@ -54,3 +54,20 @@ int margins_valid(int32_t top, int32_t left, int32_t bottom, int32_t right)
 {
     return margins_fit(screen_width, screen_height, top, left, bottom, right);
 }
+
+int settle_read_settings(int margins_fit_screen)
+{
+    if (!margins_fit_screen) {
+        current_settings.top_margin = 0;
+        current_settings.bottom_margin = 0;
+        current_settings.left_margin = 0;
+        current_settings.right_margin = 0;
+    }
+    saved_settings = current_settings;
+    if (!timer_valid(current_settings.timer)) {
+        Settings defaults;
+        set_default_settings(&defaults);
+        current_settings.timer = defaults.timer;
+    }
+    return !margins_fit_screen;
+}

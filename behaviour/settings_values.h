@@ -47,3 +47,11 @@ int margins_fit(int32_t width, int32_t height, int32_t top, int32_t left, int32_
                 int32_t right);
 // The same on the engine's screen, screen_width by screen_height.
 int margins_valid(int32_t top, int32_t left, int32_t bottom, int32_t right);
+
+// Start-up's rules for the values just read into current_settings, given whether their
+// margins fit the screen: margins that do not all become 0 for this run; saved_settings
+// takes the values; a Timer the Option dialog would refuse (negative, 0, text, huge: it would
+// freeze the pet or race it) runs at the default while the saved copy keeps the file's
+// value, so the dialog shows it and asks for a valid one. Returns 1 when the margins were
+// dropped, for the caller's "Invalid Margin Values !" box; a bad Timer gets no box.
+int settle_read_settings(int margins_fit_screen);

@@ -4,11 +4,9 @@
 #include "settings/option_dialog.h"
 
 #include <stdio.h>
-#include <stdlib.h>
-#include <string.h>
 
+#include "behaviour/option_rules.h"
 #include "behaviour/settings_values.h"
-#include "behaviour/text.h"
 #include "resources/resource_ids.h"
 #include "settings/settings_file.h"
 #include "shell/desktop_world.h"
@@ -17,52 +15,12 @@
 
 static int options_open;  // 1 from the dialog's creation until its destruction
 
-// A radio button and the display mode it stands for, in the order OK reads them: when
-// several are checked, the last one wins.
-struct mode_button {
-    int id;
-    int32_t mode;
-};
-static const mode_button mode_buttons[] = {
-    {IDC_MODE_MEMORY, 1},
-    {IDC_MODE_CPU, 2},
-    {IDC_MODE_NORMAL, 0},
-};
-
-// The margin fields and where their values live, in the order OK reads them.
-struct margin_field {
-    int id;
-    int32_t Settings::*value;
-};
-static const margin_field margin_fields[] = {
-    {IDC_TOP_MARGIN, &Settings::top_margin},
-    {IDC_BOTTOM_MARGIN, &Settings::bottom_margin},
-    {IDC_LEFT_MARGIN, &Settings::left_margin},
-    {IDC_RIGHT_MARGIN, &Settings::right_margin},
-};
-
-static const char invalid_margin_text[] = "Invalid Margin Values !  Please Re-enter ..";
-static const char margin_too_large_text[] = "Margin too large !  Please Re-enter ..";
-static const char invalid_speed_text[] = "Invalid Speed Value !  Please Re-enter ..";
-static const char invalid_scale_text[] = "Invalid Scale Value !  Please Re-enter ..";
-static const char save_failed_text[] =
-    "Could not save the settings to mpaws.ini. Please check that the folder can be written to.";
-
-enum {
-    field_text_size = 80,  // GetDlgItemTextA keeps at most 79 characters
-    longest_number = 4,    // a fifth digit makes a field invalid, so atoi never overflows
-    largest_scale = 4,
-};
-
-// The two switches of the desktop: checked means 1.
-struct switch_box {
-    int id;
-    int32_t Settings::*value;
-};
-static const switch_box switch_boxes[] = {
-    {IDC_WORK_AREA, &Settings::work_area},
-    {IDC_FULL_SCREEN, &Settings::full_screen},
-};
+// The radio buttons, in the order OK reads them (the modes they stand for
+// are in the shared rules: when several buttons are checked, the last one wins).
+static const int mode_button_ids[3] = {IDC_MODE_MEMORY, IDC_MODE_CPU, IDC_MODE_NORMAL};
+// The margin fields, in the order OK reads them.
+static const int margin_field_ids[4] = {IDC_TOP_MARGIN, IDC_BOTTOM_MARGIN, IDC_LEFT_MARGIN,
+                                        IDC_RIGHT_MARGIN};
 
 static void show_number(HWND dialog, int id, int32_t value)
 {
@@ -71,19 +29,9 @@ static void show_number(HWND dialog, int id, int32_t value)
     SetDlgItemTextA(dialog, id, text);
 }
 
-// A numeric field is valid when, blanks around it removed, it holds one to four decimal
-// digits and nothing else. 1 and its value, or 0.
-static int read_number(HWND dialog, int id, int32_t *value)
+static void show_check(HWND dialog, int id, int checked)
 {
-    char text[field_text_size];
-    text[0] = 0;
-    GetDlgItemTextA(dialog, id, text, sizeof text);
-    trim_spaces(text);
-    size_t length = strlen(text);
-    if (length == 0 || length > longest_number || !is_all_digits(text))
-        return 0;
-    *value = atoi(text);
-    return 1;
+    SendDlgItemMessageA(dialog, id, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
 }
 
 static void initialise(HWND dialog)
@@ -91,71 +39,51 @@ static void initialise(HWND dialog)
     options_open = 1;
     register_dialog(dialog);
     // A mode that is none of the three (only a hand-edited file gives one) checks none.
-    for (const mode_button &button : mode_buttons)
-        SendDlgItemMessageA(dialog, button.id, BM_SETCHECK,
-                            button.mode == saved_settings.mode ? BST_CHECKED : BST_UNCHECKED, 0);
-    for (const margin_field &field : margin_fields)
-        show_number(dialog, field.id, saved_settings.*field.value);
+    for (int i = 0; i < 3; i++)
+        show_check(dialog, mode_button_ids[i], option_button_modes[i] == saved_settings.mode);
+    for (int i = 0; i < 4; i++)
+        show_number(dialog, margin_field_ids[i], saved_settings.*option_margin_fields[i]);
     show_number(dialog, IDC_SPEED, saved_settings.timer);
     show_number(dialog, IDC_SCALE, saved_settings.scale);
-    // Work Area counts only as 1; Full Screen is on unless 0, as the program reads them.
-    SendDlgItemMessageA(dialog, IDC_WORK_AREA, BM_SETCHECK,
-                        saved_settings.work_area == 1 ? BST_CHECKED : BST_UNCHECKED, 0);
-    SendDlgItemMessageA(dialog, IDC_FULL_SCREEN, BM_SETCHECK,
-                        saved_settings.full_screen != 0 ? BST_CHECKED : BST_UNCHECKED, 0);
+    show_check(dialog, IDC_WORK_AREA, work_area_shown_on(&saved_settings));
+    show_check(dialog, IDC_FULL_SCREEN, full_screen_shown_on(&saved_settings));
 }
 
 static void close_dialog(HWND dialog) { DestroyWindow(dialog); }
 
-// Reads and checks every field; on the first failing check the user is told and 0 is
-// returned with the dialog left as it is.
-static int read_entries(HWND dialog, Settings *entries)
+// The user types screen pixels, and they apply at the next start, on the primary monitor:
+// checked as that start will check them, not against the engine's screen.
+static int fits_primary_screen(int32_t top, int32_t left, int32_t bottom, int32_t right)
 {
-    *entries = saved_settings;
-    int invalid = 0;
-    for (const margin_field &field : margin_fields)
-        if (!read_number(dialog, field.id, &(entries->*field.value)))
-            invalid++;
-    if (invalid) {
-        show_message(dialog, invalid_margin_text, MB_ICONERROR);
-        return 0;
-    }
-    // The user types screen pixels, and they apply at the next start, on the primary
-    // monitor: checked as that start will check them, not against the engine's screen.
-    if (!margins_fit(primary_screen_width, primary_screen_height, entries->top_margin,
-                     entries->left_margin, entries->bottom_margin, entries->right_margin)) {
-        show_message(dialog, margin_too_large_text, MB_ICONERROR);
-        return 0;
-    }
-    if (!read_number(dialog, IDC_SPEED, &entries->timer) || !timer_valid(entries->timer)) {
-        show_message(dialog, invalid_speed_text, MB_ICONERROR);
-        return 0;
-    }
-    if (!read_number(dialog, IDC_SCALE, &entries->scale) || entries->scale > largest_scale) {
-        show_message(dialog, invalid_scale_text, MB_ICONERROR);
-        return 0;
-    }
-    for (const mode_button &button : mode_buttons)
-        if (IsDlgButtonChecked(dialog, button.id) == BST_CHECKED)
-            entries->mode = button.mode;
-    // A box left as it was shown keeps the file's value, so an odd value is not rewritten
-    // by an OK that changed nothing.
-    for (const switch_box &box : switch_boxes) {
-        int checked = IsDlgButtonChecked(dialog, box.id) == BST_CHECKED;
-        int was_checked = box.value == &Settings::work_area ? saved_settings.work_area == 1
-                                                            : saved_settings.full_screen != 0;
-        if (checked != was_checked)
-            entries->*box.value = checked;
-    }
-    return 1;
+    return margins_fit(primary_screen_width, primary_screen_height, top, left, bottom, right);
 }
 
-static int same_settings(const Settings *a, const Settings *b)
+static void fetch_text(HWND dialog, int id, char *text)
 {
-    return a->mode == b->mode && a->top_margin == b->top_margin &&
-           a->bottom_margin == b->bottom_margin && a->left_margin == b->left_margin &&
-           a->right_margin == b->right_margin && a->timer == b->timer && a->scale == b->scale &&
-           a->work_area == b->work_area && a->full_screen == b->full_screen;
+    text[0] = 0;
+    GetDlgItemTextA(dialog, id, text, option_field_size);  // keeps at most 79 characters
+}
+
+static int checked(HWND dialog, int id) { return IsDlgButtonChecked(dialog, id) == BST_CHECKED; }
+
+// Reads and checks every field; on the first failing check the user is told and 0 is
+// returned with the dialog left as it is.
+static int read_entries(HWND dialog, Settings *values)
+{
+    option_entries entries;
+    for (int i = 0; i < 4; i++)
+        fetch_text(dialog, margin_field_ids[i], entries.margins[i]);
+    fetch_text(dialog, IDC_SPEED, entries.speed);
+    fetch_text(dialog, IDC_SCALE, entries.scale);
+    for (int i = 0; i < 3; i++)
+        entries.mode_checked[i] = checked(dialog, mode_button_ids[i]);
+    entries.work_area_checked = checked(dialog, IDC_WORK_AREA);
+    entries.full_screen_checked = checked(dialog, IDC_FULL_SCREEN);
+    const char *refusal = check_option_entries(&entries, &saved_settings, values,
+                                               fits_primary_screen);
+    if (refusal)
+        show_message(dialog, refusal, MB_ICONERROR);
+    return refusal == 0;
 }
 
 static void accept(HWND dialog)

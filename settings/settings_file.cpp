@@ -80,26 +80,12 @@ void read_settings(void)
         current_settings.*key.field = (int32_t)GetPrivateProfileIntA(
             settings_section, key.name, key.default_value, settings_path);
     }
-    if (!margins_valid(current_settings.top_margin, current_settings.left_margin,
-                       current_settings.bottom_margin, current_settings.right_margin)) {
-        // Start-up goes on with no margins; the file keeps its values until the Option
-        // dialog writes it.
+    int fits = margins_valid(current_settings.top_margin, current_settings.left_margin,
+                             current_settings.bottom_margin, current_settings.right_margin);
+    // Start-up goes on with no margins; the file keeps its values until the Option dialog
+    // writes it.
+    if (settle_read_settings(fits))
         show_message(NULL, "Invalid Margin Values !", MB_ICONERROR);
-        current_settings.top_margin = 0;
-        current_settings.bottom_margin = 0;
-        current_settings.left_margin = 0;
-        current_settings.right_margin = 0;
-    }
-    saved_settings = current_settings;
-    // A Timer the dialog would refuse (negative, 0, text, huge) would freeze the pet or race
-    // it. This run ticks at the default; the saved copy keeps the file's value, so the Option
-    // dialog shows it and asks for a valid one before it saves. No box: the pet runs as if
-    // the key were missing, and the dialog is where the value gets mended.
-    if (!timer_valid(current_settings.timer)) {
-        Settings defaults;
-        set_default_settings(&defaults);
-        current_settings.timer = defaults.timer;
-    }
 }
 
 // --- writing ---------------------------------------------------------------------------

@@ -12,7 +12,7 @@
 #include "behaviour/pet_state.h"
 #include "behaviour/platform_hooks.h"
 #include "behaviour/settings_values.h"
-#include "behaviour/tick.h"
+#include "behaviour/pet_step.h"
 #include "x11/desktop.h"
 #include "x11/desktop_events.h"
 #include "x11/pet_window.h"
@@ -82,19 +82,12 @@ static void on_tick(void *)
     Fl::repeat_timeout(tick_seconds, on_tick);
     if (quit)
         return;
-    int32_t old_x = window_x;
-    int32_t old_y = window_y;
-    int32_t old_image = draw_image;
-    int32_t old_mirrored = draw_mirrored;
-    if (dragging)
-        drag_step();
-    else
-        pet_tick();
+    pet_step_change change = step_pet();
     if (obscured && !menu_showing) {
         raise_pet_window();
         obscured = 0;
     }
-    update_pet_window(old_x, old_y, draw_image != old_image || draw_mirrored != old_mirrored);
+    update_pet_window(change.old_x, change.old_y, change.frame_changed);
 }
 
 // ---- the pointer

@@ -100,21 +100,11 @@ void read_settings(void)
     screen_rect monitor;
     int32_t scale;
     start_monitor(&monitor, &scale);
-    if (!margins_fit_screen(current_settings.top_margin, current_settings.left_margin,
-                            current_settings.bottom_margin, current_settings.right_margin)) {
-        // Start-up goes on with no margins; the file keeps its values until a save.
+    int fits = margins_fit_screen(current_settings.top_margin, current_settings.left_margin,
+                                  current_settings.bottom_margin, current_settings.right_margin);
+    // Start-up goes on with no margins; the file keeps its values until a save.
+    if (settle_read_settings(fits))
         ui_message("Invalid Margin Values !", 1);
-        current_settings.top_margin = 0;
-        current_settings.bottom_margin = 0;
-        current_settings.left_margin = 0;
-        current_settings.right_margin = 0;
-    }
-    saved_settings = current_settings;
-    if (!timer_valid(current_settings.timer)) {
-        Settings defaults;
-        set_default_settings(&defaults);
-        current_settings.timer = defaults.timer;
-    }
 }
 
 int margins_fit_screen(int32_t top, int32_t left, int32_t bottom, int32_t right)

@@ -19,23 +19,10 @@
 #include <FL/Fl_Round_Button.H>
 #include <FL/x.H>
 
+#include "behaviour/option_rules.h"
 #include "behaviour/settings_values.h"
-#include "behaviour/text.h"
 #include "x11/settings_store.h"
 #include "x11/ui_widgets.h"
-
-static const char invalid_margin_text[] = "Invalid Margin Values !  Please Re-enter ..";
-static const char margin_too_large_text[] = "Margin too large !  Please Re-enter ..";
-static const char invalid_speed_text[] = "Invalid Speed Value !  Please Re-enter ..";
-static const char invalid_scale_text[] = "Invalid Scale Value !  Please Re-enter ..";
-static const char save_failed_text[] =
-    "Could not save the settings to mpaws.ini. Please check that the folder can be written to.";
-
-enum {
-    field_text_size = 80,  // as much of a field as the checks look at, with the terminator
-    longest_number = 4,    // a fifth digit makes a field invalid, so atoi never overflows
-    largest_scale = 4,
-};
 
 // The Win32 template's dialog units, scaled to pixels for a 12-pixel font.
 static int px(int units) { return units * 7 / 4; }
@@ -56,43 +43,34 @@ static option_controls dialog;
 struct mode_button {
     const char *text;
     int top_units;
-    int32_t mode;
 };
-static const mode_button mode_buttons[] = {
-    {"Better, require more memory", 18, 1},
-    {"Better, require faster CPU", 31, 2},
-    {"Normal, require less resource", 44, 0},
+static const mode_button mode_buttons[] = {  // modes 1, 2 and 0 (option_button_modes)
+    {"Better, require more memory", 18},
+    {"Better, require faster CPU", 31},
+    {"Normal, require less resource", 44},
 };
 
 // The margin fields in the order OK reads them, with their labels' places on the dialog.
 struct margin_field {
     const char *text;
     int top_units;
-    int32_t Settings::*value;
 };
-static const margin_field margin_fields[] = {
-    {"Top Margin", 78, &Settings::top_margin},
-    {"Bottom Margin", 108, &Settings::bottom_margin},
-    {"Left Margin", 93, &Settings::left_margin},
-    {"Right Margin", 123, &Settings::right_margin},
+static const margin_field margin_fields[] = {  // as option_margin_fields
+    {"Top Margin", 78},
+    {"Bottom Margin", 108},
+    {"Left Margin", 93},
+    {"Right Margin", 123},
 };
 
 // The two switches of the desktop: checked means 1.
 struct switch_box {
     const char *text;
     int top_units;
-    int32_t Settings::*value;
 };
-static const switch_box switch_boxes[] = {
-    {"Stay above the taskbar (use the work area)", 203, &Settings::work_area},
-    {"Hide while a full-screen program shows", 217, &Settings::full_screen},
+static const switch_box switch_boxes[] = {  // Work Area, then Full Screen
+    {"Stay above the taskbar (use the work area)", 203},
+    {"Hide while a full-screen program shows", 217},
 };
-
-// Work Area counts only as 1; Full Screen is on unless 0, as the program reads them.
-static int switch_shown_on(int32_t Settings::*value, const Settings *settings)
-{
-    return value == &Settings::work_area ? settings->work_area == 1 : settings->full_screen != 0;
-}
 
 static void show_number(Fl_Input *field, int32_t value)
 {
@@ -101,65 +79,29 @@ static void show_number(Fl_Input *field, int32_t value)
     field->value(text);
 }
 
-// A numeric field is valid when, blanks around it removed, it holds one to four decimal
-// digits and nothing else. 1 and its value, or 0.
-static int read_number(Fl_Input *field, int32_t *value)
+static void fetch_text(Fl_Input *field, char *text)
 {
-    char text[field_text_size];
-    snprintf(text, sizeof text, "%s", field->value() ? field->value() : "");
-    trim_spaces(text);
-    size_t length = strlen(text);
-    if (length == 0 || length > longest_number || !is_all_digits(text))
-        return 0;
-    *value = atoi(text);
-    return 1;
+    snprintf(text, option_field_size, "%s", field->value() ? field->value() : "");
 }
 
 // Reads and checks every field; on the first failing check the user is told and 0 is
 // returned with the dialog left as it is.
-static int read_entries(Settings *entries)
+static int read_entries(Settings *values)
 {
-    *entries = saved_settings;
-    int invalid = 0;
+    option_entries entries;
     for (int i = 0; i < 4; i++)
-        if (!read_number(dialog.margins[i], &(entries->*margin_fields[i].value)))
-            invalid++;
-    if (invalid) {
-        ui_message(invalid_margin_text, 1);
-        return 0;
-    }
-    if (!margins_fit_screen(entries->top_margin, entries->left_margin, entries->bottom_margin,
-                            entries->right_margin)) {
-        ui_message(margin_too_large_text, 1);
-        return 0;
-    }
-    if (!read_number(dialog.speed, &entries->timer) || !timer_valid(entries->timer)) {
-        ui_message(invalid_speed_text, 1);
-        return 0;
-    }
-    if (!read_number(dialog.scale, &entries->scale) || entries->scale > largest_scale) {
-        ui_message(invalid_scale_text, 1);
-        return 0;
-    }
+        fetch_text(dialog.margins[i], entries.margins[i]);
+    fetch_text(dialog.speed, entries.speed);
+    fetch_text(dialog.scale, entries.scale);
     for (int i = 0; i < 3; i++)
-        if (dialog.modes[i]->value())
-            entries->mode = mode_buttons[i].mode;
-    // A box left as it was shown keeps the file's value, so an odd value is not rewritten
-    // by an OK that changed nothing.
-    for (int i = 0; i < 2; i++) {
-        int checked = dialog.switches[i]->value() != 0;
-        if (checked != switch_shown_on(switch_boxes[i].value, &saved_settings))
-            entries->*switch_boxes[i].value = checked;
-    }
-    return 1;
-}
-
-static int same_settings(const Settings *a, const Settings *b)
-{
-    for (int k = 0; k < settings_key_count; k++)
-        if (a->*settings_keys[k].field != b->*settings_keys[k].field)
-            return 0;
-    return 1;
+        entries.mode_checked[i] = dialog.modes[i]->value() != 0;
+    entries.work_area_checked = dialog.switches[0]->value() != 0;
+    entries.full_screen_checked = dialog.switches[1]->value() != 0;
+    const char *refusal = check_option_entries(&entries, &saved_settings, values,
+                                               margins_fit_screen);
+    if (refusal)
+        ui_message(refusal, 1);
+    return refusal == 0;
 }
 
 static void close_dialog(void)
@@ -226,7 +168,7 @@ static void build_dialog(void)
         button->type(FL_RADIO_BUTTON);
         button->labelsize(ui_text_size);
         // A mode that is none of the three (only a hand-edited file gives one) checks none.
-        button->value(mode_buttons[i].mode == saved_settings.mode);
+        button->value(option_button_modes[i] == saved_settings.mode);
         dialog.modes[i] = button;
     }
     modes->end();
@@ -239,7 +181,7 @@ static void build_dialog(void)
     for (int row = 0; row < 4; row++) {
         int i = on_screen[row];
         dialog.margins[i] = make_field(81, margin_fields[i].top_units, 31);
-        show_number(dialog.margins[i], saved_settings.*margin_fields[i].value);
+        show_number(dialog.margins[i], saved_settings.*option_margin_fields[i]);
     }
 
     make_label("Speed (ms)", 11, 157, 44, 11);
@@ -255,7 +197,8 @@ static void build_dialog(void)
         Fl_Check_Button *box = new Fl_Check_Button(px(11), px(switch_boxes[i].top_units),
                                                    px(200), px(10), switch_boxes[i].text);
         box->labelsize(ui_text_size);
-        box->value(switch_shown_on(switch_boxes[i].value, &saved_settings));
+        box->value(i == 0 ? work_area_shown_on(&saved_settings)
+                          : full_screen_shown_on(&saved_settings));
         dialog.switches[i] = box;
     }
 

@@ -1,0 +1,41 @@
+// The Option dialog's rules, shared by the Win32 and the X11 dialogs: how a number field is
+// read, the order of the checks and their messages, how the desktop switches show the file's
+// values, and when anything changed. The dialogs only fetch their fields' texts and show
+// what these rules answer.
+#pragma once
+
+#include <stdint.h>
+
+#include "behaviour/settings_values.h"
+
+enum { option_field_size = 80 };  // a field is read as at most 79 characters
+
+// The texts of the dialog's fields as the user left them, and its mode buttons and switches.
+struct option_entries {
+    char margins[4][option_field_size];  // top, bottom, left, right: the order OK reads them
+    char speed[option_field_size];
+    char scale[option_field_size];
+    int mode_checked[3];                 // modes 1, 2 and 0, in the order OK reads them
+    int work_area_checked;
+    int full_screen_checked;
+};
+
+// The margins' order in option_entries, and the modes of the three buttons.
+extern int32_t Settings::*const option_margin_fields[4];
+extern const int32_t option_button_modes[3];
+
+extern const char save_failed_text[];
+
+// Checks the entries in the dialog's order over the saved values and fills values from
+// them. Returns 0 when all are good, else the message to show (the first failing check
+// only); fits_screen judges the margins in screen pixels. The texts are trimmed in place.
+const char *check_option_entries(option_entries *entries, const Settings *saved, Settings *values,
+                                 int (*fits_screen)(int32_t top, int32_t left, int32_t bottom,
+                                                    int32_t right));
+
+// How a switch shows the file's value: Work Area counts only as 1; Full Screen is on unless 0.
+int work_area_shown_on(const Settings *settings);
+int full_screen_shown_on(const Settings *settings);
+
+// 1 when every key of the table holds the same value in both.
+int same_settings(const Settings *a, const Settings *b);

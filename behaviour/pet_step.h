@@ -1,0 +1,13 @@
+// One step of the pet as the programs run it on their timers: the drag step while the user
+// holds it, the behaviour tick otherwise, and what the step changed for the window.
+#pragma once
+
+#include <stdint.h>
+
+struct pet_step_change {
+    int32_t old_x, old_y;  // the window position before the step
+    int frame_changed;     // draw_image or draw_mirrored changed: a new picture and shape
+    int moved;             // window_x or window_y changed
+};
+
+pet_step_change step_pet(void);
