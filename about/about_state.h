@@ -5,6 +5,8 @@
 
 #include <windows.h>
 
+#include "behaviour/about_sequence.h"
+
 // The seven surfaces, each holding the bitmap of the same index, in the order they are
 // made and released.
 enum about_surface_index {
@@ -31,24 +33,6 @@ struct about_box_state {
 
 extern about_box_state about_box;
 
-// The dialog's size in dialog units scales positions given in those units to pixels.
-enum {
-    about_units_wide = 220,
-    about_units_high = 150,
-    film_left_units = 168,
-    film_top_units = 58,
-    logo_top_units = 8,
-};
-
-// Places inside the film frame, in pixels.
-enum {
-    cat_left = 14,
-    cat_top = 11,
-    left_holes_x = 2,
-    right_holes_x = 61,
-    hole_pitch = 10,   // from one hole to the next down a column
-    scroll_step = 2,   // how far the holes move up per tick
-};
 
 // Draws the logo centred at the top (from x = 0 when it is wider than the client area),
 // its black pixels transparent.

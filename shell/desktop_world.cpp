@@ -60,12 +60,7 @@ int read_monitor_world(HMONITOR monitor, pet_world *world)
 void enter_world(const pet_world *world)
 {
     desktop_world = *world;
-    screen_width = world->logical_width;
-    screen_height = world->logical_height;
-    current_settings.top_margin = world->top_margin;
-    current_settings.left_margin = world->left_margin;
-    current_settings.bottom_margin = world->bottom_margin;
-    current_settings.right_margin = world->right_margin;
+    give_engine_world(world);
 }
 
 // Without a monitor to read (no monitor calls, or a monitor of no size) the world is the

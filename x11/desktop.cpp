@@ -201,12 +201,7 @@ static void enter_world(const pet_world *world, const screen_rect *monitor)
 {
     desktop_world = *world;
     desktop_monitor = *monitor;
-    screen_width = world->logical_width;
-    screen_height = world->logical_height;
-    current_settings.top_margin = world->top_margin;
-    current_settings.left_margin = world->left_margin;
-    current_settings.bottom_margin = world->bottom_margin;
-    current_settings.right_margin = world->right_margin;
+    give_engine_world(world);
 }
 
 int read_monitor_world(const screen_rect *monitor, pet_world *world)

@@ -23,26 +23,9 @@
 #include "x11/artwork.h"
 #include "x11/ui_widgets.h"
 
-// The dialog's size in the Win32 template's units; a unit is 7/4 pixels across and 2 down.
-enum {
-    about_units_wide = 220,
-    about_units_high = 150,
-    film_left_units = 168,
-    film_top_units = 58,
-    logo_top_units = 8,
-};
+// A unit of the Win32 template is 7/4 pixels across and 2 down.
 static int px_x(int units) { return units * 7 / 4; }
 static int px_y(int units) { return units * 2; }
-
-// Places inside the film frame, in pixels.
-enum {
-    cat_left = 14,
-    cat_top = 11,
-    left_holes_x = 2,
-    right_holes_x = 61,
-    hole_pitch = 10,  // from one hole to the next down a column
-    scroll_step = 2,  // how far the holes move up per tick
-};
 
 static const uint32_t key_colour = 0xFFFF00;  // the sprite sheet's transparent yellow
 static const uint32_t black = 0x000000;
