@@ -19,14 +19,22 @@ static int read_seed(const char *text, uint32_t *seed)
     return 1;
 }
 
+const char *program_name(const char *argv0)
+{
+    if (!argv0 || !*argv0)
+        return "moony-paws";
+    const char *slash = strrchr(argv0, '/');
+    return slash && slash[1] ? slash + 1 : argv0;
+}
+
 int parse_command_line(int argc, char **argv, command_line *options, char *error, int error_size)
 {
     options->has_seed = 0;
     options->seed = 0;
     for (int i = 1; i < argc; i++) {
         if (strcmp(argv[i], "--seed") != 0) {
-            snprintf(error, (size_t)error_size, "unknown option '%s' (usage: moony-paws-x11 [--seed N])",
-                     argv[i]);
+            snprintf(error, (size_t)error_size, "unknown option '%s' (usage: %s [--seed N])", argv[i],
+                     program_name(argv[0]));
             return 0;
         }
         if (i + 1 >= argc || !read_seed(argv[i + 1], &options->seed)) {

@@ -18,11 +18,11 @@ int main(int argc, char **argv)
     command_line options;
     char error[160];
     if (!parse_command_line(argc, argv, &options, error, (int)sizeof error)) {
-        fprintf(stderr, "moony-paws-x11: %s\n", error);
+        fprintf(stderr, "%s: %s\n", program_name(argv[0]), error);
         return 2;
     }
     if (!open_desktop()) {
-        fprintf(stderr, "moony-paws-x11: cannot open the X display\n");
+        fprintf(stderr, "%s: cannot open the X display\n", program_name(argv[0]));
         return 1;
     }
     if (options.has_seed)
