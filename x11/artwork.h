@@ -9,16 +9,22 @@ struct art_image {
     int width;
     int height;
     // width * height values, row by row from the top: either the pixels, or (a palette
-    // image, a quarter of the size) one-byte indices into its palette.
+    // image) indices into its palette, one a byte, or for two colours eight a byte, the
+    // first in the top bit.
     const uint32_t *pixels;
     const uint8_t *indices;
     const uint32_t *palette;
+    int index_bits;  // 8 or 1 with indices
 };
 
-// The 0x00RRGGBB value of pixel `at` (y * width + x) of either kind.
+// The 0x00RRGGBB value of pixel `at` (y * width + x) of any kind.
 static inline uint32_t art_pixel(const art_image *image, size_t at)
 {
-    return image->indices ? image->palette[image->indices[at]] : image->pixels[at];
+    if (!image->indices)
+        return image->pixels[at];
+    if (image->index_bits == 1)
+        return image->palette[(image->indices[at / 8] >> (7 - at % 8)) & 1];
+    return image->palette[image->indices[at]];
 }
 
 // The image of a bitmap resource id from resources/resource_ids.h; none for an unknown id.
