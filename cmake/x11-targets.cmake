@@ -40,6 +40,9 @@ set(MOONY_X11_LINK ${MOONY_FLTK_STATIC}
   ${X11_Xrender_LIB} ${X11_Xcursor_LIB} ${X11_Xfixes_LIB} ${X11_Xext_LIB} ${MOONY_XFT}
   ${MOONY_FONTCONFIG} ${X11_Xinerama_LIB} ${X11_Xrandr_LIB} ${X11_X11_LIB} pthread m dl)
 target_link_libraries(moony-paws-x11 PRIVATE moony_core ${MOONY_INIH} ${MOONY_X11_LINK})
+# The few parts of the C++ runtime it uses linked in: the shared libstdc++ would put about
+# 0.9 MB more in its resident memory (scripts/measure-cost-x11).
+target_link_options(moony-paws-x11 PRIVATE -static-libstdc++ -static-libgcc)
 
 # The simulator, so that the tests compare the program with it from this one build.
 file(GLOB SIM_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/sim/*.cpp)

@@ -1,19 +1,36 @@
 // The committed bitmaps, embedded at build time by tools/embed-artwork, as 0x00RRGGBB
-// pixels with row 0 at the top.
+// pixels with row 0 at the top, or, for a palette image, as one-byte palette indices.
 #pragma once
 
+#include <stddef.h>
 #include <stdint.h>
 
 struct art_image {
     int width;
     int height;
-    const uint32_t *pixels;  // width * height values, row by row from the top
+    // width * height values, row by row from the top: either the pixels, or (a palette
+    // image) indices into its palette, one a byte, or for two colours eight a byte, the
+    // first in the top bit.
+    const uint32_t *pixels;
+    const uint8_t *indices;
+    const uint32_t *palette;
+    int index_bits;  // 8 or 1 with indices
 };
+
+// The 0x00RRGGBB value of pixel `at` (y * width + x) of any kind.
+static inline uint32_t art_pixel(const art_image *image, size_t at)
+{
+    if (!image->indices)
+        return image->pixels[at];
+    if (image->index_bits == 1)
+        return image->palette[(image->indices[at / 8] >> (7 - at % 8)) & 1];
+    return image->palette[image->indices[at]];
+}
 
 // The image of a bitmap resource id from resources/resource_ids.h; none for an unknown id.
 const art_image *artwork(int resource_id);
 
-// A cursor resource: 0xAARRGGBB pixels (alpha 0 or 255) and its hot spot.
+// A cursor resource: 0xAARRGGBB pixels (alpha 0 or 255, never indices) and its hot spot.
 struct art_cursor {
     art_image image;
     int hot_x;

@@ -29,8 +29,10 @@ static Cursor grab_cursor;
 static const art_image *sprites;
 static const art_image *silhouette;
 
-// Shapes: one list of rectangles per cell and mirroring; mode 1 builds them all at once.
-static XRectangle *shape_rects;    // mode 1: image_count * 2 lists of up to 42 * 21 strips
+// Shapes: one list of rectangles per cell and mirroring; mode 1 builds them all at once,
+// packed one after another (a list is mostly far shorter than the most it may hold).
+static XRectangle *shape_rects;    // mode 1: image_count * 2 lists, list i at shape_starts[i]
+static size_t *shape_starts;
 static int *shape_counts;
 enum { max_strips = frame_cell_size * (frame_cell_size / 2 + 1) };
 static XRectangle mode2_rects[max_strips];
@@ -39,7 +41,7 @@ static const uint32_t key_colour = 0xffff00;
 
 static int is_silhouette_pixel(int px, int py)
 {
-    return silhouette->pixels[(size_t)py * (size_t)silhouette->width + (size_t)px] != 0;
+    return art_pixel(silhouette, (size_t)py * (size_t)silhouette->width + (size_t)px) != 0;
 }
 
 // The cell's silhouette as one-pixel-wide vertical strips, each mask pixel an s by s block.
@@ -75,15 +77,34 @@ static int build_shape(int index, int mirrored, XRectangle *rects)
     return count;
 }
 
+// A list is built in mode2_rects, then copied to the end of the packed ones.
 static int precompute_shapes(void)
 {
     int lists = pet_state->image_count * 2;
-    shape_rects = (XRectangle *)calloc((size_t)lists * max_strips, sizeof(XRectangle));
+    shape_starts = (size_t *)calloc((size_t)lists, sizeof(size_t));
     shape_counts = (int *)calloc((size_t)lists, sizeof(int));
-    if (!shape_rects || !shape_counts)
+    if (!shape_starts || !shape_counts)
         return 0;
-    for (int i = 0; i < lists; i++)
-        shape_counts[i] = build_shape(i / 2, i % 2, shape_rects + (size_t)i * max_strips);
+    size_t used = 0;
+    size_t capacity = 0;
+    for (int i = 0; i < lists; i++) {
+        int count = build_shape(i / 2, i % 2, mode2_rects);
+        if (used + (size_t)count > capacity) {
+            size_t wanted = capacity ? capacity * 2 : 4096;
+            while (used + (size_t)count > wanted)
+                wanted *= 2;
+            XRectangle *grown = (XRectangle *)realloc(shape_rects, wanted * sizeof(XRectangle));
+            if (!grown)
+                return 0;
+            shape_rects = grown;
+            capacity = wanted;
+        }
+        if (count > 0)
+            memcpy(shape_rects + used, mode2_rects, (size_t)count * sizeof(XRectangle));
+        shape_starts[i] = used;
+        shape_counts[i] = count;
+        used += (size_t)count;
+    }
     return 1;
 }
 
@@ -93,10 +114,10 @@ static void apply_shape(void)
         return;
     const XRectangle *rects = mode2_rects;
     int count;
-    if (current_settings.mode == 1 && shape_rects && draw_image >= 0 &&
+    if (current_settings.mode == 1 && shape_counts && draw_image >= 0 &&
         draw_image < pet_state->image_count) {
         int list = draw_image * 2 + (draw_mirrored ? 1 : 0);
-        rects = shape_rects + (size_t)list * max_strips;
+        rects = shape_rects ? shape_rects + shape_starts[list] : mode2_rects;
         count = shape_counts[list];
     } else {
         count = build_shape(draw_image, draw_mirrored, mode2_rects);
@@ -145,7 +166,7 @@ static uint32_t cell_pixel(int image, int mirrored, int cx, int cy)
     int y = row * frame_cell_size + cy;
     if (x >= sprites->width || y >= sprites->height)
         return key_colour;
-    return sprites->pixels[(size_t)y * (size_t)sprites->width + (size_t)x];
+    return art_pixel(sprites, (size_t)y * (size_t)sprites->width + (size_t)x);
 }
 
 // The frame: the cell, every sprite pixel an s by s block; in mode 0 its key colour shows
@@ -397,8 +418,10 @@ void destroy_pet_window(void)
     free(backdrop);
     free(old_backdrop);
     free(shape_rects);
+    free(shape_starts);
     free(shape_counts);
     frame_pixels = backdrop = old_backdrop = 0;
     shape_rects = 0;
+    shape_starts = 0;
     shape_counts = 0;
 }

@@ -68,7 +68,7 @@ static unsigned char *rgb_copy(const art_image *image, int keyed, uint32_t clear
     if (!rgb)
         return 0;
     for (size_t i = 0; i < count; i++) {
-        uint32_t colour = image->pixels[i] & 0xFFFFFF;
+        uint32_t colour = art_pixel(image, i) & 0xFFFFFF;
         put_pixel(rgb + i * 3, keyed && colour == clear ? background : colour);
     }
     return rgb;
@@ -86,7 +86,7 @@ static void place_hole(const art_image *frame, const art_image *hole, int x, int
             if (film_column < 0 || film_column >= frame->width)
                 continue;
             put_pixel(about.film_pixels + ((size_t)film_row * frame->width + film_column) * 3,
-                      hole->pixels[(size_t)row * hole->width + column]);
+                      art_pixel(hole, (size_t)row * hole->width + column));
         }
     }
 }
@@ -108,13 +108,13 @@ static void place_cat(const art_image *frame, int image)
         int film_row = cat_top + y;
         if (film_row >= frame->height)
             break;
-        const uint32_t *source =
-            sheet->pixels + (size_t)(row * frame_cell_size + y) * sheet->width + column * frame_cell_size;
+        size_t source = (size_t)(row * frame_cell_size + y) * sheet->width + column * frame_cell_size;
         for (int x = 0; x < frame_cell_size; x++) {
             int film_column = cat_left + x;
             if (film_column >= frame->width)
                 break;
-            uint32_t colour = source[image < 0 ? frame_cell_size - 1 - x : x] & 0xFFFFFF;
+            uint32_t colour =
+                art_pixel(sheet, source + (size_t)(image < 0 ? frame_cell_size - 1 - x : x)) & 0xFFFFFF;
             if (colour != key_colour)
                 put_pixel(about.film_pixels + ((size_t)film_row * frame->width + film_column) * 3,
                           colour);
@@ -127,7 +127,7 @@ static void compose_film_strip(void)
     const art_image *frame = artwork(IDB_FILM_FRAME);
     const art_image *hole = artwork(IDB_PERFORATION);
     for (size_t i = 0; i < (size_t)frame->width * frame->height; i++)
-        put_pixel(about.film_pixels + i * 3, frame->pixels[i]);
+        put_pixel(about.film_pixels + i * 3, art_pixel(frame, i));
     for (int y = scroll_offset - hole_pitch; y < frame->height; y += hole_pitch) {
         place_hole(frame, hole, left_holes_x, y);
         place_hole(frame, hole, right_holes_x, y);

@@ -27,12 +27,12 @@ struct fake_art {
     art_image image;
 };
 static fake_art fakes[] = {
-    {IDB_SPRITES, 840, 252, 0xFFFF00, 0x3060C0, 6, {0, 0, 0}},
-    {IDB_SILHOUETTE, 840, 252, 0x000000, 0xFFFFFF, 6, {0, 0, 0}},
-    {IDB_LOGO, 269, 80, 0x000000, 0xE0A020, 10, {0, 0, 0}},
-    {IDB_FILM_FRAME, 70, 65, 0x000000, 0xFFFFFF, 5, {0, 0, 0}},
-    {IDB_PERFORATION, 7, 5, 0xFFFFFF, 0x808080, 1, {0, 0, 0}},
-    {IDB_PORTRAIT, 100, 107, 0xFFFFFF, 0x806040, 8, {0, 0, 0}},
+    {IDB_SPRITES, 840, 252, 0xFFFF00, 0x3060C0, 6, {0, 0, 0, 0, 0, 0}},
+    {IDB_SILHOUETTE, 840, 252, 0x000000, 0xFFFFFF, 6, {0, 0, 0, 0, 0, 0}},
+    {IDB_LOGO, 269, 80, 0x000000, 0xE0A020, 10, {0, 0, 0, 0, 0, 0}},
+    {IDB_FILM_FRAME, 70, 65, 0x000000, 0xFFFFFF, 5, {0, 0, 0, 0, 0, 0}},
+    {IDB_PERFORATION, 7, 5, 0xFFFFFF, 0x808080, 1, {0, 0, 0, 0, 0, 0}},
+    {IDB_PORTRAIT, 100, 107, 0xFFFFFF, 0x806040, 8, {0, 0, 0, 0, 0, 0}},
 };
 
 const art_image *artwork(int resource_id)
@@ -48,7 +48,7 @@ const art_image *artwork(int resource_id)
                 for (int x = 0; x < art.width; x++)
                     pixels[y * art.width + x] =
                         ((x / art.square + y / art.square) % 2) ? art.second : art.first;
-            art.image = {art.width, art.height, pixels};
+            art.image = {art.width, art.height, pixels, 0, 0, 0};
         }
         return &art.image;
     }
