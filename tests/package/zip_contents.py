@@ -3,7 +3,7 @@
 README.txt a user reads in Notepad, and the version the exe carries against the version in
 the zip's name. Prints one line per fault; exits 1 when there is any.
 
-    inspect_release.py ZIP
+    zip_contents.py ZIP
 """
 import io
 import re
