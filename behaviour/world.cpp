@@ -4,6 +4,7 @@
 // the int32 range.
 #include "behaviour/world.h"
 
+#include "behaviour/drag.h"
 #include "behaviour/pet_state.h"
 #include "behaviour/settings_values.h"
 
@@ -169,4 +170,22 @@ void give_engine_world(const pet_world *world)
     current_settings.left_margin = world->left_margin;
     current_settings.bottom_margin = world->bottom_margin;
     current_settings.right_margin = world->right_margin;
+}
+
+void place_pet_in_world(const pet_world *world, int32_t screen_x, int32_t screen_y)
+{
+    int32_t x = screen_to_world_x(world, screen_x);
+    int32_t y = screen_to_world_y(world, screen_y);
+    clamp_to_world(world, frame_cell_size, &x, &y);
+    if (pet_state)
+        set_position(y, x);
+}
+
+int same_world(const pet_world *a, const pet_world *b)
+{
+    return a->monitor.left == b->monitor.left && a->monitor.top == b->monitor.top &&
+           a->monitor.width == b->monitor.width && a->monitor.height == b->monitor.height &&
+           a->scale == b->scale && a->top_margin == b->top_margin &&
+           a->left_margin == b->left_margin && a->bottom_margin == b->bottom_margin &&
+           a->right_margin == b->right_margin;
 }

@@ -85,3 +85,10 @@ int clamp_into_rect(const screen_rect *area, int32_t width, int32_t height, int3
 // and the margins of current_settings. The user's margins in screen pixels stay with the
 // caller (and in saved_settings).
 void give_engine_world(const pet_world *world);
+
+// Puts the pet where a screen point (its window's top-left corner) falls in world, held
+// inside the engine's limits there; nothing while there is no pet state.
+void place_pet_in_world(const pet_world *world, int32_t screen_x, int32_t screen_y);
+
+// 1 when both worlds are the same monitor area at the same scale and margins.
+int same_world(const pet_world *a, const pet_world *b);

@@ -3,7 +3,6 @@
 // as its screen size and margins.
 #include "shell/desktop_world.h"
 
-#include "behaviour/drag.h"
 #include "behaviour/pet_state.h"
 #include "behaviour/settings_values.h"
 
@@ -102,12 +101,8 @@ int move_into_world(const pet_world *world)
     int32_t screen_x = pet_screen_x();
     int32_t screen_y = pet_screen_y();
     int scale_changed = world->scale != desktop_world.scale;
-    int32_t x = screen_to_world_x(world, screen_x);
-    int32_t y = screen_to_world_y(world, screen_y);
     enter_world(world);
-    clamp_to_world(world, frame_cell_size, &x, &y);
-    if (pet_state)
-        set_position(y, x);
+    place_pet_in_world(world, screen_x, screen_y);
     return scale_changed;
 }
 
@@ -117,11 +112,3 @@ int read_world_at_point(int x, int y, pet_world *world)
     return read_monitor_world(MonitorFromPoint(point, MONITOR_DEFAULTTONEAREST), world);
 }
 
-int same_world(const pet_world *a, const pet_world *b)
-{
-    return a->monitor.left == b->monitor.left && a->monitor.top == b->monitor.top &&
-           a->monitor.width == b->monitor.width && a->monitor.height == b->monitor.height &&
-           a->scale == b->scale && a->top_margin == b->top_margin &&
-           a->left_margin == b->left_margin && a->bottom_margin == b->bottom_margin &&
-           a->right_margin == b->right_margin;
-}

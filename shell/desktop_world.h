@@ -50,6 +50,3 @@ int move_into_world(const pet_world *world);
 
 // The world of the monitor nearest the screen point; 0 when none can be read.
 int read_world_at_point(int x, int y, pet_world *world);
-
-// 1 when both worlds are the same monitor area at the same scale.
-int same_world(const pet_world *a, const pet_world *b);

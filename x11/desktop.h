@@ -39,8 +39,6 @@ int read_monitor_world(const screen_rect *monitor, pet_world *world);
 // The action and frame go on. Returns 1 when the scale changed.
 int move_into_world(const pet_world *world, const screen_rect *monitor);
 
-int same_world(const pet_world *a, const pet_world *b);
-
 int pet_window_size(void);  // 42 times the scale
 int pet_screen_x(void);     // the engine's position in screen pixels
 int pet_screen_y(void);

@@ -128,6 +128,15 @@ static void apply_shape(void)
 
 // ---- pixels
 
+// Where a TrueColor visual's channel mask starts: the number of zero bits below it.
+static int mask_shift(unsigned long mask)
+{
+    int shift = 0;
+    while (!((mask >> shift) & 1))
+        shift++;
+    return shift;
+}
+
 static unsigned long visual_pixel(uint32_t rgb)
 {
     if (direct_pixels)
@@ -146,9 +155,7 @@ static unsigned long visual_pixel(uint32_t rgb)
         unsigned long mask = masks[c];
         if (!mask)
             continue;
-        int shift = 0;
-        while (!((mask >> shift) & 1))
-            shift++;
+        int shift = mask_shift(mask);
         int bits = 0;
         while ((mask >> (shift + bits)) & 1)
             bits++;
@@ -204,9 +211,7 @@ static uint32_t rgb_of(XImage *image, int x, int y)
         unsigned long mask = masks[c];
         if (!mask)
             continue;
-        int shift = 0;
-        while (!((mask >> shift) & 1))
-            shift++;
+        int shift = mask_shift(mask);
         unsigned long value = (pixel & mask) >> shift;
         unsigned long top = mask >> shift;
         rgb |= (uint32_t)(value * 255 / top) << (16 - 8 * c);

@@ -328,16 +328,18 @@ menu_rect() {
 menu_shown() { menu_rect >/dev/null; }
 menu_gone() { ! menu_shown; }
 
-# open_menu: right-clicks on the cat until its pop-up menu shows (the cat may move between
-# finding it and the click); the pointer is then on the menu's top-left corner.
+# open_menu [CLICK...]: clicks on the cat (a right click, or the xdotool click arguments
+# given) until its pop-up menu shows (the cat may move between finding it and the click);
+# the pointer is then on the menu's top-left corner.
 open_menu() {
     local tries=0 point
+    [ $# -eq 0 ] && set -- 3
     while [ $tries -lt 6 ]; do
         tries=$((tries + 1))
         pet_shot "$runs_dir/menu.ppm" "$runs_dir/menu.rects" || continue
         point=$(cat_point "$runs_dir/menu.rects")
         pointer_to $point
-        xdotool click 3
+        xdotool click "$@"
         wait_until 2 menu_shown && return 0
     done
     return 1

@@ -44,16 +44,8 @@ test_menu_by_double_click() {
     new_run double_click "${slow_settings[@]}"
     start_pet
     read_pet wait-pet 15000 || { fail "no pet window within 15 s"; return; }
-    local tries=0 point
-    while [ $tries -lt 6 ]; do
-        tries=$((tries + 1))
-        pet_shot "$runs_dir/dbl.ppm" "$runs_dir/dbl.rects" || continue
-        point=$(cat_point "$runs_dir/dbl.rects")
-        pointer_to $point
-        xdotool click --repeat 2 --delay 80 1
-        wait_until 2 menu_shown && break
-    done
-    menu_shown || { fail "no pop-up menu after left double clicks on the cat"; return; }
+    open_menu --repeat 2 --delay 80 1 ||
+        { fail "no pop-up menu after left double clicks on the cat"; return; }
     keys Escape
     wait_until 3 menu_gone || fail "Escape left the menu open"
     expect_true "running after the menu was dismissed" pet_running
