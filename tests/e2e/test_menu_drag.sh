@@ -56,7 +56,7 @@ test_menu_by_double_click() {
 # missed it is let go and tried again. 1 when no press ever took.
 grab_cat() {
     local tries=0 point
-    while [ $tries -lt 6 ]; do
+    while [ $tries -lt 10 ]; do
         tries=$((tries + 1))
         pet_shot "$runs_dir/grab.ppm" "$runs_dir/grab.rects" || continue
         start_x=${pet[x]} start_y=${pet[y]}

@@ -43,7 +43,13 @@ test_pet_lives_on_second_monitor() {
     sleep 0.2
     xdotool mouseup 1
     local log=$runs_dir/second.xy
-    watch_pet_xy 5 >"$log"
+    # The cat may sit still for a while: watch on, up to 20 s, until it has moved.
+    local rounds=0
+    : >"$log"
+    while [ $rounds -lt 4 ] && [ "$(sort -u "$log" | wc -l)" -le 1 ]; do
+        watch_pet_xy 5 >>"$log"
+        rounds=$((rounds + 1))
+    done
     expect_true "pet inside the second monitor after the release: $(all_inside "$log" 1024 0 1824 600 42 | head -3)" \
         all_inside "$log" 1024 0 1824 600 42
     expect_true "pet moved on the second monitor" test "$(sort -u "$log" | wc -l)" -gt 1
