@@ -3,11 +3,10 @@
 // behaviour/world.h and given to the engine as its screen and margins.
 #include "x11/desktop.h"
 
+#include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 
-#include <FL/Fl.H>
-#include <FL/x.H>
 #include <X11/Xatom.h>
 #include <X11/Xresource.h>
 #include <X11/extensions/Xinerama.h>
@@ -23,12 +22,23 @@ screen_rect desktop_monitor;
 static screen_margins user_margins;  // from the settings at start-up; never changed by a world
 static int32_t pet_scale;            // fixed at start-up: X has one Xft.dpi for every monitor
 
+// An error from a request that failed (on a window already gone, say) is reported and the
+// program goes on, as FLTK's handler does once the toolkit is open; Xlib's own would exit.
+static int report_x_error(Display *failed_on, XErrorEvent *error)
+{
+    char text[128];
+    XGetErrorText(failed_on, error->error_code, text, (int)sizeof text);
+    fprintf(stderr, "moony-paws: X error: %s (request %d.%d)\n", text, error->request_code,
+            error->minor_code);
+    return 0;
+}
+
 int open_desktop(void)
 {
-    fl_open_display();
-    display = fl_display;
+    display = XOpenDisplay(0);
     if (!display)
         return 0;
+    XSetErrorHandler(report_x_error);
     root_window = DefaultRootWindow(display);
     return 1;
 }

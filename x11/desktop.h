@@ -1,4 +1,4 @@
-// The X display the program shares with FLTK, and the pet's world on it: the monitors from
+// The X display the program shares with FLTK (x11/ui_toolkit.h), and the pet's world on it: the monitors from
 // Xinerama or RandR, the scale from the Xft.dpi resource, the work area from _NET_WORKAREA,
 // and the mapping between the engine's logical screen and screen pixels.
 #pragma once
@@ -9,12 +9,12 @@
 
 enum { max_monitors = 16 };
 
-extern Display *display;  // FLTK's connection (fl_display)
+extern Display *display;  // the program's connection, FLTK's too once a window of it opens
 extern Window root_window;
 extern pet_world desktop_world;
 extern screen_rect desktop_monitor;  // the whole monitor the pet lives on (work area or not)
 
-// Opens FLTK's display connection; 0 when there is no display.
+// Opens the display connection; 0 when there is none.
 int open_desktop(void);
 
 // The monitors as the server reports them, the primary first; at least the whole screen.

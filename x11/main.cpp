@@ -12,6 +12,7 @@
 #include "x11/pet_events.h"
 #include "x11/pet_window.h"
 #include "x11/settings_store.h"
+#include "x11/ui_toolkit.h"
 
 int main(int argc, char **argv)
 {
@@ -25,6 +26,7 @@ int main(int argc, char **argv)
         fprintf(stderr, "%s: cannot open the X display\n", program_name(argv[0]));
         return 1;
     }
+    ui_use_display(display);
     if (options.has_seed)
         random_use_fixed_seed(options.seed);
     read_settings();

@@ -1,5 +1,5 @@
-// The pet window's events, taken from FLTK's loop before FLTK sees them, and the tick on
-// FLTK's timeout. Also the engine's platform calls: the pointer grab, the drag cursor, the
+// The pet window's events, read by the program itself until FLTK has the display and then
+// taken from FLTK's loop before FLTK sees them, and the tick on FLTK's timeout. Also the engine's platform calls: the pointer grab, the drag cursor, the
 // move and script messages.
 #include "x11/pet_events.h"
 
@@ -17,6 +17,7 @@
 #include "x11/desktop_events.h"
 #include "x11/pet_window.h"
 #include "x11/ui.h"
+#include "x11/ui_toolkit.h"
 
 enum { double_click_time = 500, double_click_distance = 4 };
 
@@ -175,10 +176,6 @@ static int on_x_event(void *event_pointer, void *)
     if (!pet_window || event->xany.window != pet_window)
         return 0;
     switch (event->type) {
-    case Expose:
-        if (event->xexpose.count == 0)
-            draw_pet();
-        break;
     case ButtonPress:
         on_press(&event->xbutton);
         break;
@@ -222,6 +219,7 @@ void set_pet_hidden(int hide)
 void start_pet_events(void)
 {
     Fl::add_system_handler(on_x_event, 0);
+    ui_read_display_until_toolkit(on_x_event);
     tick_seconds = pet_state->tick_interval / 1000.0;
     Fl::add_timeout(tick_seconds, on_tick);
     start_desktop_watch();

@@ -1,5 +1,6 @@
 // The pet window: creation, its shape from the silhouette, the frame drawn from the sprite
-// sheet (over the captured backdrop in mode 0), and the move.
+// sheet (over the captured backdrop in mode 0), and the move. The frame's picture is the
+// window's background pixmap, so the server repaints whatever gets uncovered by itself.
 #include "x11/pet_window.h"
 
 #include <stdlib.h>
@@ -19,6 +20,7 @@
 Window pet_window;
 
 static GC pet_gc;                 // freed with the window
+static int window_depth;
 static XImage *frame_image;       // its data is frame_pixels
 static uint32_t *frame_pixels;    // size by size 0x00RRGGBB, or the visual's pixels
 static uint32_t *backdrop;        // mode 0: size by size, what lies under the window
@@ -36,6 +38,15 @@ static size_t *shape_starts;
 static int *shape_counts;
 enum { max_strips = frame_cell_size * (frame_cell_size / 2 + 1) };
 static XRectangle mode2_rects[max_strips];
+
+// Pictures on the server. Mode 1 keeps each cell's picture, as drawn and mirrored, from its
+// first showing on, within a budget (all 216 fit at 96 DPI), so that a change of frame sends
+// a few bytes instead of the frame's pixels; otherwise, and in modes 0 and 2, which keep
+// nothing, the frame is composed again into the one scratch picture.
+enum { kept_pictures_budget = 2 * 1024 * 1024 };  // bytes of pixels on the server
+static Pixmap *kept_pictures;   // mode 1: image_count * 2, None until first shown
+static size_t kept_pictures_bytes;
+static Pixmap scratch_picture;  // freed with the window
 
 static const uint32_t key_colour = 0xffff00;
 
@@ -298,8 +309,8 @@ int create_pet_window(void)
     XSetWindowAttributes attributes;
     memset(&attributes, 0, sizeof attributes);
     attributes.override_redirect = True;
-    attributes.background_pixmap = None;  // the window paints every pixel itself
-    attributes.event_mask = ExposureMask | ButtonPressMask | ButtonReleaseMask |
+    attributes.background_pixmap = None;  // until the first frame's picture
+    attributes.event_mask = ButtonPressMask | ButtonReleaseMask |
                             PointerMotionMask | VisibilityChangeMask | LeaveWindowMask |
                             StructureNotifyMask;
     pet_window = XCreateWindow(display, root_window, pet_screen_x(), pet_screen_y(),
@@ -313,6 +324,9 @@ int create_pet_window(void)
     XClassHint class_hint = {(char *)"moony-paws", (char *)"Moony-paws"};
     XSetClassHint(display, pet_window, &class_hint);
     pet_gc = XCreateGC(display, pet_window, 0, 0);
+    window_depth = depth;
+    scratch_picture = XCreatePixmap(display, pet_window, (unsigned)size, (unsigned)size,
+                                    (unsigned)depth);
 
     frame_pixels = (uint32_t *)calloc((size_t)size * (size_t)size, sizeof(uint32_t));
     backdrop = (uint32_t *)calloc((size_t)size * (size_t)size, sizeof(uint32_t));
@@ -339,45 +353,77 @@ int create_pet_window(void)
     grab_cursor = load_cursor(IDC_GRAB, 58 /* XC_hand2 */);
     set_pet_cursor(0);
 
-    if (current_settings.mode == 1 && !precompute_shapes()) {
-        ui_message("Insufficient memory, fail to continue painting", 1);
-        return 0;
+    if (current_settings.mode == 1) {
+        kept_pictures = (Pixmap *)calloc((size_t)pet_state->image_count * 2, sizeof(Pixmap));
+        if (!kept_pictures || !precompute_shapes()) {
+            ui_message("Insufficient memory, fail to continue painting", 1);
+            return 0;
+        }
     }
     apply_shape();
     return 1;
 }
 
+// The current frame's picture on the server, kept or composed afresh.
+static Pixmap frame_picture(void)
+{
+    int size = pet_window_size();
+    size_t bytes = (size_t)size * (size_t)size * 4;
+    Pixmap *kept = 0;
+    if (kept_pictures && draw_image >= 0 && draw_image < pet_state->image_count) {
+        kept = &kept_pictures[draw_image * 2 + (draw_mirrored ? 1 : 0)];
+        if (*kept)
+            return *kept;
+        if (kept_pictures_bytes + bytes > kept_pictures_budget)
+            kept = 0;
+    }
+    compose_frame();
+    Pixmap target = scratch_picture;
+    if (kept) {
+        *kept = XCreatePixmap(display, pet_window, (unsigned)size, (unsigned)size,
+                              (unsigned)window_depth);
+        kept_pictures_bytes += bytes;
+        target = *kept;
+    }
+    XPutImage(display, target, pet_gc, frame_image, 0, 0, 0, 0, (unsigned)size, (unsigned)size);
+    return target;
+}
+
+// The window shows the new background only where it repaints; the caller clears it.
+static void set_frame_picture(void) { XSetWindowBackgroundPixmap(display, pet_window, frame_picture()); }
+
 void show_pet_window(void)
 {
     if (current_settings.mode == 0)
         capture_backdrop(backdrop);
-    compose_frame();
+    set_frame_picture();
+    XClearWindow(display, pet_window);
     XMapRaised(display, pet_window);
     XFlush(display);
 }
 
-void draw_pet(void)
-{
-    int size = pet_window_size();
-    XPutImage(display, pet_window, pet_gc, frame_image, 0, 0, 0, 0, (unsigned)size, (unsigned)size);
-}
-
 void raise_pet_window(void) { XRaiseWindow(display, pet_window); }
 
+// The server carries the picture along with a move, so in modes 1 and 2 a move alone sends
+// nothing else; in mode 0 the picture shows what lies under the new place and is made anew.
 void update_pet_window(int old_x, int old_y, int frame_changed)
 {
     int moved = window_x != old_x || window_y != old_y;
     if (!moved && !frame_changed)
         return;
-    // The shape goes first, so that the move shows the new frame in the new shape.
-    if (frame_changed)
-        apply_shape();
+    int redraw = frame_changed || current_settings.mode == 0;
     if (moved && current_settings.mode == 0)
         recapture_backdrop(old_x, old_y);
+    // The new picture goes first, then the shape, so that what the shape uncovers is painted
+    // with the new frame, and the move shows the new frame in the new shape.
+    if (redraw)
+        set_frame_picture();
+    if (frame_changed)
+        apply_shape();
     if (moved)
         XMoveWindow(display, pet_window, pet_screen_x(), pet_screen_y());
-    compose_frame();
-    draw_pet();
+    if (redraw)
+        XClearWindow(display, pet_window);
     XFlush(display);
 }
 
@@ -385,9 +431,9 @@ void place_pet_window(void)
 {
     if (current_settings.mode == 0)
         capture_backdrop(backdrop);  // before the move: the places of two monitors lie apart
+    set_frame_picture();
     XMoveWindow(display, pet_window, pet_screen_x(), pet_screen_y());
-    compose_frame();
-    draw_pet();
+    XClearWindow(display, pet_window);
     XFlush(display);
 }
 
@@ -415,6 +461,10 @@ void destroy_pet_window(void)
     }
     XFreeGC(display, pet_gc);
     XDestroyWindow(display, pet_window);
+    XFreePixmap(display, scratch_picture);
+    for (int i = 0; kept_pictures && i < pet_state->image_count * 2; i++)
+        if (kept_pictures[i])
+            XFreePixmap(display, kept_pictures[i]);
     XFreeCursor(display, cat_cursor);
     XFreeCursor(display, grab_cursor);
     XFlush(display);
@@ -425,6 +475,10 @@ void destroy_pet_window(void)
     free(shape_rects);
     free(shape_starts);
     free(shape_counts);
+    free(kept_pictures);
+    kept_pictures = 0;
+    kept_pictures_bytes = 0;
+    scratch_picture = 0;
     frame_pixels = backdrop = old_backdrop = 0;
     shape_rects = 0;
     shape_starts = 0;

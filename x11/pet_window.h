@@ -1,6 +1,6 @@
 // The pet window on X: an override-redirect window of one cell, without frame or taskbar
-// entry, shaped like the cat in modes 1 and 2, drawn with XPutImage and moved with
-// XMoveWindow.
+// entry, shaped like the cat in modes 1 and 2, its frame a background pixmap drawn with
+// XPutImage, moved with XMoveWindow.
 #pragma once
 
 #include <X11/Xlib.h>
@@ -16,7 +16,6 @@ void destroy_pet_window(void);
 // After the engine changed the frame or the position: the new shape, the move, the new
 // picture; nothing at all when neither changed.
 void update_pet_window(int old_x, int old_y, int frame_changed);
-void draw_pet(void);         // the current frame into the window
 void raise_pet_window(void);  // back above the others
 void set_pet_cursor(int dragging_now);  // the cat cursor, or the grab cursor
 // After the pet moved to another world: the window at its new place, with a fresh backdrop.

@@ -3,6 +3,7 @@
 // random About sequence from the sprite sheet while the film's holes scroll upwards, on a
 // timer three halves as long as the pet's tick.
 #include "x11/ui.h"
+#include "x11/ui_toolkit.h"
 
 #include <stdint.h>
 #include <stdlib.h>
@@ -266,7 +267,7 @@ void ui_open_about_box(void)
 {
     if (about.window)
         return;
-    fl_open_display();
+    ui_open_toolkit();
     build_box();
 }
 

@@ -1,6 +1,7 @@
 // The pet's pop-up menu: the same four commands as the Win32 menu, shown with FLTK at a
 // point of the root window, its "&" letters underlined and working as keys while it is up.
 #include "x11/ui.h"
+#include "x11/ui_toolkit.h"
 
 #include <FL/Fl.H>
 #include <FL/Fl_Menu_Item.H>
@@ -17,7 +18,7 @@ static const Fl_Menu_Item popup_items[] = {
 
 int ui_popup_menu(int root_x, int root_y)
 {
-    fl_open_display();
+    ui_open_toolkit();
     // FLTK grabs the pointer for a pop-up through a window of its own that is already
     // shown, and the pet window is plain Xlib; a one-pixel borderless anchor under the
     // menu's corner serves, gone with the menu.

@@ -3,6 +3,7 @@
 // user has dismissed it; FLTK's loop keeps running meanwhile, so the pet keeps moving. The
 // text also goes to standard error, for a program started from a terminal or a log.
 #include "x11/ui.h"
+#include "x11/ui_toolkit.h"
 
 #include <stdio.h>
 #include <string.h>
@@ -71,7 +72,7 @@ void ui_message(const char *text, int error)
     if (!text)
         text = "";
     fprintf(stderr, "moony-paws: %s\n", text);
-    fl_open_display();
+    ui_open_toolkit();
 
     char label[text_capacity];
     copy_plain_label(label, sizeof label, text);

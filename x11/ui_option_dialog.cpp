@@ -3,6 +3,7 @@
 // saves every key when a value differs from what is saved (nothing when none does). The
 // running pet is not touched; the values apply at the next start.
 #include "x11/ui.h"
+#include "x11/ui_toolkit.h"
 
 #include <stdio.h>
 #include <stdlib.h>
@@ -212,7 +213,7 @@ void ui_open_option_dialog(void)
 {
     if (dialog.window)
         return;
-    fl_open_display();
+    ui_open_toolkit();
     build_dialog();
 }
 

@@ -3,12 +3,17 @@
 
     probe.py find                      the pet window's id (class "moony-paws"), or nothing
     probe.py info WID                  x y width height override-redirect mapped top-of-stack
+    probe.py look WID                  x y and a hash of the window's pixels
     probe.py cover WID SECONDS         maps a window over the pet for SECONDS; prints 1 when
                                        the pet is on top again by then
     probe.py watch WID SECONDS         each change of position or shape: "x y SHAPE", SHAPE
                                        the sorted pixels of the bounding shape, hashed
     probe.py walk WID SECONDS SIM MASK compares the watched path and shapes with the
                                        simulator's lines (file SIM) and the silhouette (MASK)
+    probe.py pictures WID SECONDS SHEET MASK
+                                       for SECONDS, each new frame's pixels inside the shape
+                                       compared with the cell of the sheet (SHEET) whose
+                                       silhouette (MASK) the shape is
     probe.py full-screen WID W H       plays a window manager's part: a window marked
                                        _NET_WM_STATE_FULLSCREEN made the root's
                                        _NET_ACTIVE_WINDOW, small, then W by H at 0,0, then
@@ -82,6 +87,12 @@ x11.XChangeProperty.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong,
 x11.XDeleteProperty.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong]
 x11.XMoveResizeWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int,
                                   ctypes.c_uint, ctypes.c_uint]
+x11.XGetImage.restype = ctypes.c_void_p
+x11.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int, ctypes.c_uint,
+                          ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
+x11.XGetPixel.restype = ctypes.c_ulong
+x11.XGetPixel.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int]
+x11.XDestroyImage.argtypes = [ctypes.c_void_p]
 xext.XShapeGetRectangles.restype = ctypes.POINTER(XRectangle)
 xext.XShapeGetRectangles.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int,
                                      ctypes.POINTER(ctypes.c_int), ctypes.POINTER(ctypes.c_int)]
@@ -182,6 +193,87 @@ def mask_cells(path):
                     result.add((41 - n if mirrored else n, i))
         return frozenset(result)
     return cell
+
+
+def sheet_cells(path):
+    """The 0xRRGGBB pixels of a cell of a 4- or 8-bit sheet, as drawn or mirrored."""
+    data = open(path, "rb").read()
+    offset = struct.unpack_from("<I", data, 10)[0]
+    header, width, height = struct.unpack_from("<Iii", data, 14)
+    bits = struct.unpack_from("<H", data, 28)[0]
+    palette = [struct.unpack_from("<BBB", data, 14 + header + 4 * i) for i in range(1 << bits)]
+    stride = ((width * bits + 31) // 32) * 4
+
+    def colour(px, py):
+        byte = data[offset + (height - 1 - py) * stride + px * bits // 8]
+        index = byte if bits == 8 else (byte >> 4 if px % 2 == 0 else byte & 15)
+        b, g, r = palette[index]
+        return r << 16 | g << 8 | b
+
+    columns = width // 42
+
+    def cell(image, mirrored):
+        column, row = image % columns, image // columns
+        return {(41 - n if mirrored else n, i): colour(column * 42 + n, row * 42 + i)
+                for n in range(42) for i in range(42)}
+    return cell, columns * (height // 42)
+
+
+def window_pixels(window, points, size=42):
+    image = x11.XGetImage(display, window, 0, 0, size, size, 0xffffffff, 2)  # ZPixmap
+    if not image:
+        return None
+    pixels = {(x, y): x11.XGetPixel(image, x, y) & 0xffffff for x, y in points}
+    x11.XDestroyImage(image)
+    return pixels
+
+
+def pictures(window, seconds, sheet_path, mask_path):
+    silhouette = mask_cells(mask_path)
+    cell, count = sheet_cells(sheet_path)
+    by_shape = {}
+    for image in range(count):
+        for mirrored in (0, 1):
+            by_shape.setdefault(silhouette(image, mirrored), []).append((image, mirrored))
+    pictures_of = {}
+
+    def check():
+        """None for a frame read between two changes and matching; else why not."""
+        before = shape(window)
+        pixels = window_pixels(window, before)
+        if before != shape(window) or pixels is None:
+            return None, "unsteady"
+        if before not in by_shape:
+            return before, "a shape that is no cell's silhouette"
+        for key in by_shape[before]:
+            if key not in pictures_of:
+                pictures_of[key] = cell(*key)
+            if all(pictures_of[key][p] == v for p, v in pixels.items()):
+                return before, None
+        wrong = sum(1 for p, v in pixels.items() if pictures_of[by_shape[before][0]][p] != v)
+        return before, "picture differs from cell %d%s in %d of %d pixels" % (
+            by_shape[before][0][0], " mirrored" if by_shape[before][0][1] else "", wrong, len(pixels))
+
+    frames, shapes, last = 0, set(), None
+    end = time.time() + seconds
+    while time.time() < end:
+        now, why = check()
+        tries = 0
+        # A frame change seen halfway (the new shape, the old picture) is over a moment later.
+        while why is not None and tries < 5:
+            time.sleep(0.03)
+            now, why = check()
+            tries += 1
+        if why is not None:
+            print(why)
+            return 1
+        if now != last:
+            frames += 1
+            shapes.add(now)
+            last = now
+        time.sleep(0.01)
+    print("frames %d shapes %d" % (frames, len(shapes)))
+    return 0
 
 
 def walk(window, seconds, sim_path, mask_path):
@@ -327,6 +419,14 @@ def main(argv):
         print(a.x, a.y, a.width, a.height, a.override_redirect, 1 if a.map_state == 2 else 0,
               1 if on_top(window) else 0)
         return 0
+    if command == "look":
+        a = attributes(window)
+        if a is None:
+            return 1
+        size = min(a.width, a.height)
+        pixels = window_pixels(window, [(x, y) for y in range(size) for x in range(size)], size)
+        print(a.x, a.y, hash(tuple(sorted(pixels.items()))) if pixels else "-")
+        return 0
     if command == "cover":
         a = attributes(window)
         set_attributes = XSetWindowAttributes()
@@ -352,6 +452,8 @@ def main(argv):
         return 0
     if command == "walk":
         return walk(window, float(argv[3]), argv[4], argv[5])
+    if command == "pictures":
+        return pictures(window, float(argv[3]), argv[4], argv[5])
     return 2
 
 
