@@ -20,7 +20,7 @@ Window root_window;
 pet_world desktop_world;
 screen_rect desktop_monitor;
 static screen_margins user_margins;  // from the settings at start-up; never changed by a world
-static int32_t pet_scale;            // fixed at start-up: X has one Xft.dpi for every monitor
+static int32_t pet_scale;            // one for every monitor, as X has one Xft.dpi
 
 // An error from a request that failed (on a window already gone, say) is reported and the
 // program goes on, as FLTK's handler does once the toolkit is open; Xlib's own would exit.
@@ -213,6 +213,8 @@ static void enter_world(const pet_world *world, const screen_rect *monitor)
     give_engine_world(world);
 }
 
+void read_dpi_scale(void) { pet_scale = scale_from_dpi(current_settings.scale, desktop_dpi()); }
+
 int read_monitor_world(const screen_rect *monitor, pet_world *world)
 {
     screen_rect area = world_rect(monitor);
@@ -227,7 +229,7 @@ void enter_start_world(void)
     user_margins.right = current_settings.right_margin;
     screen_rect monitors[max_monitors];
     read_monitors(monitors, max_monitors);
-    pet_scale = scale_from_dpi(current_settings.scale, desktop_dpi());
+    read_dpi_scale();
     pet_world world;
     if (!read_monitor_world(&monitors[0], &world))
         return;  // a screen of no size: the engine keeps what it was given

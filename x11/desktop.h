@@ -31,6 +31,10 @@ void start_monitor(screen_rect *monitor, int32_t *scale);
 // and hands it to the engine: screen size and logical margins.
 void enter_start_world(void);
 
+// The pet's scale from the Scale setting and the DPI the server holds now: a desktop's
+// scaling setting may rewrite Xft.dpi while the pet lives.
+void read_dpi_scale(void);
+
 // The world of the given monitor with the user's margins at the pet's scale; 0 when the
 // monitor has no size.
 int read_monitor_world(const screen_rect *monitor, pet_world *world);

@@ -1,4 +1,4 @@
-// The pet's world on a changing X desktop: RandR and _NET_WORKAREA changes re-read it,
+// The pet's world on a changing X desktop: RandR, _NET_WORKAREA and Xft.dpi changes re-read it,
 // carrying the pet to another monitor moves it there, and a full-screen active window
 // (_NET_ACTIVE_WINDOW with _NET_WM_STATE_FULLSCREEN) over its monitor hides it. All of it
 // is driven by events on the root window and the active window; nothing is polled.
@@ -44,9 +44,14 @@ static void end_foreign_calls(error_handler previous)
 
 // ---- moving between worlds
 
+// At a new scale the window is made anew at its new size first; without the memory for it
+// the program ends, as it would at start-up.
 static void settle_in_world(const pet_world *world, const screen_rect *monitor)
 {
-    move_into_world(world, monitor);
+    if (move_into_world(world, monitor) && !remake_pet_window()) {
+        request_exit();
+        return;
+    }
     place_pet_window();
 }
 
@@ -67,7 +72,8 @@ int follow_pointer_monitor(int root_x, int root_y)
 static void check_full_screen(void);
 
 // The pet stays on the monitor its centre is on; when that monitor is gone, it goes to the
-// primary one. Either way it is clamped inside the new limits, its action and frame going on.
+// primary one. Either way it is clamped inside the new limits at the scale the DPI now
+// asks for, its action and frame going on.
 static void reread_world(void *)
 {
     reread_pending = 0;
@@ -84,9 +90,12 @@ static void reread_world(void *)
             break;
         }
     }
+    read_dpi_scale();
     pet_world world;
-    if (read_monitor_world(&monitors[index], &world) && world.scale == desktop_world.scale)
+    if (read_monitor_world(&monitors[index], &world))
         settle_in_world(&world, &monitors[index]);
+    if (exit_requested())
+        return;
     check_full_screen();
 }
 
@@ -206,6 +215,8 @@ int desktop_event(XEvent *event)
         } else if ((changed == atom_workarea || changed == atom_current_desktop) &&
                    current_settings.work_area == 1) {
             queue_reread();
+        } else if (changed == XA_RESOURCE_MANAGER) {
+            queue_reread();  // Xft.dpi may have changed
         }
         return 0;  // FLTK may want the root's changes too
     }

@@ -1,4 +1,4 @@
-// The pet's world on a changing X desktop: re-read on RandR changes and work-area changes,
+// The pet's world on a changing X desktop: re-read on RandR, work-area and Xft.dpi changes,
 // followed across monitors while the pet is carried, and hidden behind full-screen windows.
 #pragma once
 

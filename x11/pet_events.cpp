@@ -37,6 +37,8 @@ static int last_root_y;
 
 int exit_requested(void) { return quit; }
 
+void request_exit(void) { quit = 1; }
+
 // ---- the engine's platform calls
 
 void script_message(const char *text) { ui_message(text, 1); }

@@ -3,7 +3,8 @@
 
 // Starts the tick and takes the pet window's events from FLTK's loop.
 void start_pet_events(void);
-// 1 once the user chose Exit.
+// 1 once the user chose Exit, or the program cannot go on.
 int exit_requested(void);
+void request_exit(void);  // the loop ends after the current event
 // Hides the pet and pauses its ticks (ending a drag), or shows it again where it was.
 void set_pet_hidden(int hide);

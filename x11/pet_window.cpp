@@ -297,6 +297,71 @@ void set_pet_cursor(int dragging_now)
 
 // ---- the window
 
+// What is drawn at the window's size: the frame and backdrop buffers, the image over the
+// frame buffer, the scratch picture, and in mode 1 the kept pictures and the shapes.
+static int make_surfaces(void)
+{
+    int screen = DefaultScreen(display);
+    Visual *visual = DefaultVisual(display, screen);
+    int size = pet_window_size();
+    window_depth = DefaultDepth(display, screen);
+    scratch_picture = XCreatePixmap(display, pet_window, (unsigned)size, (unsigned)size,
+                                    (unsigned)window_depth);
+    frame_pixels = (uint32_t *)calloc((size_t)size * (size_t)size, sizeof(uint32_t));
+    backdrop = (uint32_t *)calloc((size_t)size * (size_t)size, sizeof(uint32_t));
+    old_backdrop = (uint32_t *)calloc((size_t)size * (size_t)size, sizeof(uint32_t));
+    if (frame_pixels)
+        frame_image = XCreateImage(display, visual, (unsigned)window_depth, ZPixmap, 0,
+                                   (char *)frame_pixels, (unsigned)size, (unsigned)size, 32, 0);
+    if (!frame_pixels || !backdrop || !old_backdrop || !frame_image) {
+        ui_message("Insufficient memory, fail to continue painting", 1);
+        return 0;
+    }
+    direct_pixels = frame_image->bits_per_pixel == 32 && visual->red_mask == 0xff0000 &&
+                    visual->green_mask == 0xff00 && visual->blue_mask == 0xff;
+    if (direct_pixels) {
+        // The buffer holds native uint32 values; Xlib swaps them for a server of the other order.
+        uint32_t probe = 1;
+        frame_image->byte_order = *(unsigned char *)&probe == 1 ? LSBFirst : MSBFirst;
+    }
+    if (current_settings.mode == 1) {
+        kept_pictures = (Pixmap *)calloc((size_t)pet_state->image_count * 2, sizeof(Pixmap));
+        if (!kept_pictures || !precompute_shapes()) {
+            ui_message("Insufficient memory, fail to continue painting", 1);
+            return 0;
+        }
+    }
+    return 1;
+}
+
+static void free_surfaces(void)
+{
+    if (frame_image) {
+        frame_image->data = 0;  // the buffer is ours, freed below
+        XDestroyImage(frame_image);
+        frame_image = 0;
+    }
+    if (scratch_picture)
+        XFreePixmap(display, scratch_picture);
+    scratch_picture = 0;
+    for (int i = 0; kept_pictures && i < pet_state->image_count * 2; i++)
+        if (kept_pictures[i])
+            XFreePixmap(display, kept_pictures[i]);
+    free(kept_pictures);
+    kept_pictures = 0;
+    kept_pictures_bytes = 0;
+    free(frame_pixels);
+    free(backdrop);
+    free(old_backdrop);
+    frame_pixels = backdrop = old_backdrop = 0;
+    free(shape_rects);
+    free(shape_starts);
+    free(shape_counts);
+    shape_rects = 0;
+    shape_starts = 0;
+    shape_counts = 0;
+}
+
 int create_pet_window(void)
 {
     sprites = artwork(IDB_SPRITES);
@@ -324,42 +389,22 @@ int create_pet_window(void)
     XClassHint class_hint = {(char *)"moony-paws", (char *)"Moony-paws"};
     XSetClassHint(display, pet_window, &class_hint);
     pet_gc = XCreateGC(display, pet_window, 0, 0);
-    window_depth = depth;
-    scratch_picture = XCreatePixmap(display, pet_window, (unsigned)size, (unsigned)size,
-                                    (unsigned)depth);
-
-    frame_pixels = (uint32_t *)calloc((size_t)size * (size_t)size, sizeof(uint32_t));
-    backdrop = (uint32_t *)calloc((size_t)size * (size_t)size, sizeof(uint32_t));
-    old_backdrop = (uint32_t *)calloc((size_t)size * (size_t)size, sizeof(uint32_t));
-    if (!frame_pixels || !backdrop || !old_backdrop) {
-        ui_message("Insufficient memory, fail to continue painting", 1);
-        return 0;
-    }
-    frame_image = XCreateImage(display, visual, (unsigned)depth, ZPixmap, 0, (char *)frame_pixels,
-                               (unsigned)size, (unsigned)size, 32, 0);
-    if (!frame_image) {
-        ui_message("Insufficient memory, fail to continue painting", 1);
-        return 0;
-    }
-    direct_pixels = frame_image->bits_per_pixel == 32 && visual->red_mask == 0xff0000 &&
-                    visual->green_mask == 0xff00 && visual->blue_mask == 0xff;
-    if (direct_pixels) {
-        // The buffer holds native uint32 values; Xlib swaps them for a server of the other order.
-        uint32_t probe = 1;
-        frame_image->byte_order = *(unsigned char *)&probe == 1 ? LSBFirst : MSBFirst;
-    }
-
     cat_cursor = load_cursor(IDC_CAT, 68 /* XC_left_ptr */);
     grab_cursor = load_cursor(IDC_GRAB, 58 /* XC_hand2 */);
     set_pet_cursor(0);
+    if (!make_surfaces())
+        return 0;
+    apply_shape();
+    return 1;
+}
 
-    if (current_settings.mode == 1) {
-        kept_pictures = (Pixmap *)calloc((size_t)pet_state->image_count * 2, sizeof(Pixmap));
-        if (!kept_pictures || !precompute_shapes()) {
-            ui_message("Insufficient memory, fail to continue painting", 1);
-            return 0;
-        }
-    }
+int remake_pet_window(void)
+{
+    free_surfaces();
+    if (!make_surfaces())
+        return 0;
+    int size = pet_window_size();
+    XResizeWindow(display, pet_window, (unsigned)size, (unsigned)size);
     apply_shape();
     return 1;
 }
@@ -454,33 +499,11 @@ void destroy_pet_window(void)
 {
     if (!pet_window)
         return;
-    if (frame_image) {
-        frame_image->data = 0;  // the buffer is ours, freed below
-        XDestroyImage(frame_image);
-        frame_image = 0;
-    }
+    free_surfaces();
     XFreeGC(display, pet_gc);
     XDestroyWindow(display, pet_window);
-    XFreePixmap(display, scratch_picture);
-    for (int i = 0; kept_pictures && i < pet_state->image_count * 2; i++)
-        if (kept_pictures[i])
-            XFreePixmap(display, kept_pictures[i]);
     XFreeCursor(display, cat_cursor);
     XFreeCursor(display, grab_cursor);
     XFlush(display);
     pet_window = 0;
-    free(frame_pixels);
-    free(backdrop);
-    free(old_backdrop);
-    free(shape_rects);
-    free(shape_starts);
-    free(shape_counts);
-    free(kept_pictures);
-    kept_pictures = 0;
-    kept_pictures_bytes = 0;
-    scratch_picture = 0;
-    frame_pixels = backdrop = old_backdrop = 0;
-    shape_rects = 0;
-    shape_starts = 0;
-    shape_counts = 0;
 }

@@ -12,6 +12,9 @@ extern Window pet_window;
 int create_pet_window(void);
 void show_pet_window(void);  // mode 0 captures the backdrop first
 void destroy_pet_window(void);
+// After a change of scale: the window, its buffers, pictures and shapes at the new size; 0
+// with a message shown when memory runs out (nothing may be drawn then).
+int remake_pet_window(void);
 
 // After the engine changed the frame or the position: the new shape, the move, the new
 // picture; nothing at all when neither changed.

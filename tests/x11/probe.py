@@ -10,6 +10,8 @@
                                        the sorted pixels of the bounding shape, hashed
     probe.py walk WID SECONDS SIM MASK compares the watched path and shapes with the
                                        simulator's lines (file SIM) and the silhouette (MASK)
+    probe.py scaled WID SCALE MASK     1 when the shape is some cell's silhouette (MASK), every
+                                       pixel of it a SCALE by SCALE block
     probe.py pictures WID SECONDS SHEET MASK
                                        for SECONDS, each new frame's pixels inside the shape
                                        compared with the cell of the sheet (SHEET) whose
@@ -192,6 +194,7 @@ def mask_cells(path):
                 if pixel(column * 42 + n, row * 42 + i):
                     result.add((41 - n if mirrored else n, i))
         return frozenset(result)
+    cell.count = columns * (height // 42)
     return cell
 
 
@@ -274,6 +277,20 @@ def pictures(window, seconds, sheet_path, mask_path):
         time.sleep(0.01)
     print("frames %d shapes %d" % (frames, len(shapes)))
     return 0
+
+
+def scaled(window, scale, mask_path):
+    silhouette = mask_cells(mask_path)
+    for _ in range(5):  # a shape read while the frame changed is read again
+        before = shape(window)
+        cells = {(x // scale, y // scale) for x, y in before}
+        blocks = {(x * scale + i, y * scale + j) for x, y in cells
+                  for i in range(scale) for j in range(scale)}
+        if blocks == before and any(silhouette(image, mirrored) == cells
+                                    for image in range(silhouette.count) for mirrored in (0, 1)):
+            return True
+        time.sleep(0.05)
+    return False
 
 
 def walk(window, seconds, sim_path, mask_path):
@@ -452,6 +469,9 @@ def main(argv):
         return 0
     if command == "walk":
         return walk(window, float(argv[3]), argv[4], argv[5])
+    if command == "scaled":
+        print(1 if scaled(window, int(argv[3]), argv[4]) else 0)
+        return 0
     if command == "pictures":
         return pictures(window, float(argv[3]), argv[4], argv[5])
     return 2
