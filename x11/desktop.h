@@ -1,6 +1,7 @@
-// The X display the program shares with FLTK (x11/ui_toolkit.h), and the pet's world on it: the monitors from
-// Xinerama or RandR, the scale from the Xft.dpi resource, the work area from _NET_WORKAREA,
-// and the mapping between the engine's logical screen and screen pixels.
+// The X display the program shares with FLTK (x11/ui_toolkit.h), and the pet's world on
+// it: the monitors from Xinerama or RandR, the scale from the Xft.dpi resource, the work
+// area from _NET_WORKAREA, and the mapping between the engine's logical screen and screen
+// pixels.
 #pragma once
 
 #include <X11/Xlib.h>
