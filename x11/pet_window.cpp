@@ -435,7 +435,10 @@ static Pixmap frame_picture(void)
 }
 
 // The window shows the new background only where it repaints; the caller clears it.
-static void set_frame_picture(void) { XSetWindowBackgroundPixmap(display, pet_window, frame_picture()); }
+static void set_frame_picture(void)
+{
+    XSetWindowBackgroundPixmap(display, pet_window, frame_picture());
+}
 
 void show_pet_window(void)
 {
