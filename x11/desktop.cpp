@@ -198,12 +198,18 @@ static screen_rect world_rect(const screen_rect *monitor)
     return current_settings.work_area == 1 ? work_area_of(monitor) : *monitor;
 }
 
+// The scale the Scale setting gives at the DPI the server holds now.
+static int32_t scale_at_current_dpi(void)
+{
+    return scale_from_dpi(current_settings.scale, desktop_dpi());
+}
+
 void start_monitor(screen_rect *monitor, int32_t *scale)
 {
     screen_rect monitors[max_monitors];
     read_monitors(monitors, max_monitors);
     *monitor = world_rect(&monitors[0]);
-    *scale = scale_from_dpi(current_settings.scale, desktop_dpi());
+    *scale = scale_at_current_dpi();
 }
 
 static void enter_world(const pet_world *world, const screen_rect *monitor)
@@ -213,7 +219,7 @@ static void enter_world(const pet_world *world, const screen_rect *monitor)
     give_engine_world(world);
 }
 
-void read_dpi_scale(void) { pet_scale = scale_from_dpi(current_settings.scale, desktop_dpi()); }
+void read_dpi_scale(void) { pet_scale = scale_at_current_dpi(); }
 
 int read_monitor_world(const screen_rect *monitor, pet_world *world)
 {
