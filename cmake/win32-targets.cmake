@@ -4,13 +4,8 @@ add_compile_definitions(WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0601)
 # Everything of the program but its entry, so that the Win32 tests link the real code. An
 # object library: every object goes on the link line ahead of the engine, so the engine's
 # calls out (script_message, the drag hooks) find their definitions without a library cycle.
-file(GLOB PROGRAM_SOURCES CONFIGURE_DEPENDS
-     ${CMAKE_SOURCE_DIR}/shell/*.cpp
-     ${CMAKE_SOURCE_DIR}/render/*.cpp
-     ${CMAKE_SOURCE_DIR}/settings/*.cpp
-     ${CMAKE_SOURCE_DIR}/about/*.cpp
-     ${CMAKE_SOURCE_DIR}/app/*.cpp)
-list(REMOVE_ITEM PROGRAM_SOURCES ${CMAKE_SOURCE_DIR}/app/main.cpp)
+file(GLOB PROGRAM_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/win32/*.cpp)
+list(REMOVE_ITEM PROGRAM_SOURCES ${CMAKE_SOURCE_DIR}/win32/main.cpp)
 add_library(moony_program OBJECT ${PROGRAM_SOURCES})
 target_include_directories(moony_program PUBLIC ${CMAKE_SOURCE_DIR})
 target_link_libraries(moony_program PUBLIC moony_core user32 gdi32 comctl32 kernel32)
@@ -35,7 +30,7 @@ set_source_files_properties(resources/moony-paws.rc PROPERTIES
     INCLUDE_DIRECTORIES ${MOONY_GENERATED_DIR}
     OBJECT_DEPENDS "${MOONY_GENERATED_DIR}/moony_version.h;${MOONY_GENERATED_DIR}/moony-paws.manifest")
 
-add_executable(moony-paws WIN32 app/main.cpp resources/moony-paws.rc)
+add_executable(moony-paws WIN32 win32/main.cpp resources/moony-paws.rc)
 target_link_libraries(moony-paws PRIVATE moony_program)
 target_include_directories(moony-paws PRIVATE ${CMAKE_SOURCE_DIR})
 set_target_properties(moony-paws PROPERTIES OUTPUT_NAME moony-paws)

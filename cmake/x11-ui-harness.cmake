@@ -2,7 +2,10 @@
 # small program over stand-ins for the artwork and the settings store, driven with real X
 # input by tests/x11/run-ui-tests under a private Xvfb. Included by cmake/x11-targets.cmake,
 # whose link list it shares.
-file(GLOB MOONY_X11_UI_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/x11/ui_*.cpp)
+set(MOONY_X11_UI_SOURCES)
+foreach(name ui_toolkit ui_widgets menu message option_dialog about_box)
+  list(APPEND MOONY_X11_UI_SOURCES ${CMAKE_SOURCE_DIR}/x11/${name}.cpp)
+endforeach()
 add_executable(x11-ui-harness ${CMAKE_SOURCE_DIR}/tests/x11/ui_harness.cpp
                ${CMAKE_SOURCE_DIR}/tests/x11/ui_fakes.cpp ${MOONY_X11_UI_SOURCES})
 target_link_libraries(x11-ui-harness PRIVATE moony_core ${MOONY_X11_LINK})

@@ -10,14 +10,14 @@
 #include <string>
 #include <vector>
 
-#include "about/about_box.h"
-#include "about/about_state.h"
+#include "win32/about_box.h"
+#include "win32/about_state.h"
 #include "behaviour/about_sequence.h"
 #include "behaviour/pet_state.h"
 #include "behaviour/random.h"
 #include "resources/resource_ids.h"
-#include "shell/shell.h"
-#include "shell/sprite_cells.h"
+#include "win32/shell.h"
+#include "win32/artwork.h"
 #include "support/damaged_resource.h"
 #include "support/dialog_support.h"
 #include "support/gdi_objects.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/command_line.h"
+#include "win32/command_line.h"
 #include "behaviour/random.h"
 #include "support/message_recorder.h"
 

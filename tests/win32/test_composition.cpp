@@ -9,11 +9,11 @@
 #include <string>
 
 #include "behaviour/pet_state.h"
-#include "render/composition.h"
-#include "render/drawing_surfaces.h"
-#include "render/window_move.h"
-#include "shell/shell.h"
-#include "shell/sprite_cells.h"
+#include "win32/pet_picture.h"
+#include "win32/drawing_surfaces.h"
+#include "win32/pet_window.h"
+#include "win32/shell.h"
+#include "win32/artwork.h"
 #include "support/message_recorder.h"
 #include "support/pixels.h"
 #include "support/pump.h"

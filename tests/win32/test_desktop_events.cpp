@@ -8,13 +8,13 @@
 
 #include <algorithm>
 
-#include "app/pet_window.h"
+#include "win32/pet_events.h"
 #include "behaviour/drag.h"
 #include "behaviour/pet_state.h"
 #include "behaviour/settings_values.h"
 #include "behaviour/world.h"
-#include "shell/desktop_world.h"
-#include "shell/shell.h"
+#include "win32/desktop.h"
+#include "win32/shell.h"
 #include "support/message_recorder.h"
 #include "support/test_pet.h"
 

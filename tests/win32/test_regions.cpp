@@ -11,9 +11,9 @@
 
 #include "behaviour/pet_state.h"
 #include "behaviour/settings_values.h"
-#include "render/shape_regions.h"
-#include "render/silhouette.h"
-#include "shell/shell.h"
+#include "win32/pet_shape.h"
+#include "win32/silhouette.h"
+#include "win32/shell.h"
 #include "support/gdi_objects.h"
 #include "support/message_recorder.h"
 #include "support/regions.h"

@@ -10,7 +10,7 @@
 
 #include "behaviour/allocation.h"
 #include "behaviour/pet_state.h"
-#include "shell/shell.h"
+#include "win32/shell.h"
 #include "support/gdi_objects.h"
 #include "support/message_recorder.h"
 #include "support/regions.h"

@@ -10,7 +10,7 @@
 
 #include "behaviour/pet_state.h"
 #include "behaviour/settings_values.h"
-#include "settings/settings_file.h"
+#include "win32/settings_store.h"
 #include "support/dialog_support.h"
 #include "support/message_recorder.h"
 

@@ -7,15 +7,15 @@
 #include <string>
 #include <vector>
 
-#include "app/pet_window.h"
-#include "app/startup.h"
+#include "win32/pet_events.h"
+#include "win32/startup.h"
 #include "behaviour/allocation.h"
 #include "behaviour/drag.h"
 #include "behaviour/pet_state.h"
-#include "render/composition.h"
-#include "render/drawing_surfaces.h"
+#include "win32/pet_picture.h"
+#include "win32/drawing_surfaces.h"
 #include "resources/resource_ids.h"
-#include "shell/shell.h"
+#include "win32/shell.h"
 #include "support/message_recorder.h"
 #include "support/message_sequence.h"
 #include "support/pixels.h"

@@ -8,12 +8,12 @@
 
 #include <string>
 
-#include "app/pet_window.h"
-#include "app/startup.h"
+#include "win32/pet_events.h"
+#include "win32/startup.h"
 #include "behaviour/allocation.h"
 #include "behaviour/pet_state.h"
 #include "behaviour/random.h"
-#include "shell/shell.h"
+#include "win32/shell.h"
 #include "support/gdi_objects.h"
 #include "support/message_recorder.h"
 #include "support/test_pet.h"

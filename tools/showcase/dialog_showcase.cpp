@@ -9,15 +9,15 @@
 #include <stdio.h>
 #include <stdlib.h>
 
-#include "about/about_box.h"
+#include "win32/about_box.h"
 #include "behaviour/pet_state.h"
 #include "behaviour/random.h"
 #include "behaviour/settings_values.h"
 #include "resources/resource_ids.h"
-#include "settings/option_dialog.h"
-#include "shell/message_box.h"
-#include "shell/shell.h"
-#include "shell/sprite_cells.h"
+#include "win32/option_dialog.h"
+#include "win32/message.h"
+#include "win32/shell.h"
+#include "win32/artwork.h"
 
 // A box would block the showcase: its text goes to the error output instead.
 static int print_box(HWND, const char *text, UINT)

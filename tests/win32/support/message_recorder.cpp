@@ -3,7 +3,7 @@
 
 #include <stdio.h>
 
-#include "shell/message_box.h"
+#include "win32/message.h"
 
 std::vector<recorded_box> recorded_boxes;
 

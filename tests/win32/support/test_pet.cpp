@@ -3,14 +3,14 @@
 
 #include <stdio.h>
 
-#include "app/startup.h"
+#include "win32/startup.h"
 #include "behaviour/allocation.h"
 #include "behaviour/drag.h"
 #include "behaviour/pet_state.h"
 #include "behaviour/random.h"
 #include "resources/resource_ids.h"
-#include "settings/settings_file.h"
-#include "shell/shell.h"
+#include "win32/settings_store.h"
+#include "win32/shell.h"
 
 Settings settings_with_mode(int mode)
 {

@@ -1,23 +1,23 @@
 // The pet window: a 42 by 42 topmost tool window without caption or taskbar button. Its
 // procedure reads as two tables: the messages it handles and the menu commands.
-#include "app/pet_window.h"
+#include "win32/pet_events.h"
 
 #include <stdint.h>
 
-#include "about/about_box.h"
-#include "app/desktop_events.h"
+#include "win32/about_box.h"
+#include "win32/desktop_events.h"
 #include "behaviour/drag.h"
 #include "behaviour/pet_state.h"
 #include "behaviour/pet_step.h"
 #include "behaviour/settings_values.h"
-#include "render/composition.h"
-#include "render/drawing_surfaces.h"
-#include "render/shape_regions.h"
-#include "render/window_move.h"
+#include "win32/pet_picture.h"
+#include "win32/drawing_surfaces.h"
+#include "win32/pet_shape.h"
+#include "win32/pet_window.h"
 #include "resources/resource_ids.h"
-#include "settings/option_dialog.h"
-#include "shell/desktop_world.h"
-#include "shell/shell.h"
+#include "win32/option_dialog.h"
+#include "win32/desktop.h"
+#include "win32/shell.h"
 
 enum { pet_timer_id = 1 };
 

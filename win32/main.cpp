@@ -4,8 +4,8 @@
 
 #include <stdlib.h>
 
-#include "app/command_line.h"
-#include "app/startup.h"
+#include "win32/command_line.h"
+#include "win32/startup.h"
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int show_command)
 {

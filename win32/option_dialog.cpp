@@ -1,17 +1,17 @@
 // The Option dialog: a modeless dialog that shows saved_settings, checks the user's entries
 // on OK and writes the settings file only when a value differs from what is saved. The
 // running pet is not touched; the values apply at the next start.
-#include "settings/option_dialog.h"
+#include "win32/option_dialog.h"
 
 #include <stdio.h>
 
 #include "behaviour/option_rules.h"
 #include "behaviour/settings_values.h"
 #include "resources/resource_ids.h"
-#include "settings/settings_file.h"
-#include "shell/desktop_world.h"
-#include "shell/message_box.h"
-#include "shell/shell.h"
+#include "win32/settings_store.h"
+#include "win32/desktop.h"
+#include "win32/message.h"
+#include "win32/shell.h"
 
 static int options_open;  // 1 from the dialog's creation until its destruction
 

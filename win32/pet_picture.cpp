@@ -1,12 +1,12 @@
 // Composing the current frame, and painting it into the pet window.
-#include "render/composition.h"
+#include "win32/pet_picture.h"
 
 #include "behaviour/pet_state.h"
 #include "behaviour/settings_values.h"
-#include "render/drawing_surfaces.h"
-#include "shell/desktop_world.h"
-#include "shell/shell.h"
-#include "shell/sprite_cells.h"
+#include "win32/drawing_surfaces.h"
+#include "win32/desktop.h"
+#include "win32/shell.h"
+#include "win32/artwork.h"
 
 enum { cell = frame_cell_size };
 

@@ -1,7 +1,7 @@
 // The settings file "mpaws.ini" beside the executable: where it is, reading it once at
 // start-up (with the margin rule's repair and the Timer's range) and writing every key back
 // for the Option dialog, all at once or not at all.
-#include "settings/settings_file.h"
+#include "win32/settings_store.h"
 
 #include <stdio.h>
 #include <string.h>
@@ -9,7 +9,7 @@
 #include <windows.h>
 
 #include "behaviour/settings_values.h"
-#include "shell/message_box.h"
+#include "win32/message.h"
 
 char settings_path[settings_path_size];
 

@@ -1,7 +1,7 @@
 // The pet's world on the desktop: the monitor it lives on read through the Win32 monitor
 // calls, handed to the platform-free mapping in behaviour/world.h, and given to the engine
 // as its screen size and margins.
-#include "shell/desktop_world.h"
+#include "win32/desktop.h"
 
 #include "behaviour/pet_state.h"
 #include "behaviour/settings_values.h"

@@ -1,14 +1,14 @@
 // What the About box draws itself: the logo with black transparent, and the film strip,
 // composed off-screen from the film frame, the scrolling holes and the cat, so that it
 // reaches the dialog in one blit and never flickers.
-#include "about/about_state.h"
+#include "win32/about_state.h"
 
 #include <stdlib.h>
 
-#include "about/about_box.h"
+#include "win32/about_box.h"
 #include "behaviour/about_sequence.h"
 #include "behaviour/pet_state.h"
-#include "shell/sprite_cells.h"
+#include "win32/artwork.h"
 
 static const COLORREF black = RGB(0, 0, 0);
 static const COLORREF white = RGB(255, 255, 255);

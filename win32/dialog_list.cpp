@@ -1,7 +1,7 @@
 // The open modeless dialogs, newest first. The message loop offers every message to them
 // before dispatching it, so that Tab, Enter and Escape work inside the dialogs.
 #include "behaviour/allocation.h"
-#include "shell/shell.h"
+#include "win32/shell.h"
 
 struct DialogNode {
     DialogNode *next;

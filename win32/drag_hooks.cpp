@@ -1,15 +1,15 @@
 // The platform side of carrying the pet: mouse capture, the drag cursor and the window
 // move that the drag state machine in behaviour/drag.cpp asks for.
-#include "app/drag_hooks.h"
+#include "win32/drag_hooks.h"
 
-#include "app/desktop_events.h"
+#include "win32/desktop_events.h"
 
 #include <windows.h>
 
 #include "behaviour/platform_hooks.h"
-#include "render/window_move.h"
+#include "win32/pet_window.h"
 #include "resources/resource_ids.h"
-#include "shell/shell.h"
+#include "win32/shell.h"
 
 static HCURSOR drag_cursor;   // a shared resource cursor: never destroyed
 static HCURSOR saved_cursor;  // the cursor in use at the grab, put back at the release

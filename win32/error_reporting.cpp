@@ -3,8 +3,8 @@
 #include <windows.h>
 
 #include "behaviour/allocation.h"
-#include "shell/message_box.h"
-#include "shell/shell.h"
+#include "win32/message.h"
+#include "win32/shell.h"
 
 void fatal_warning(HWND window, const char *text)
 {

@@ -1,7 +1,7 @@
 // Making and releasing the pet window's drawing surfaces: the sprite sheet, the silhouette
 // mask and its bits, the backdrop surfaces of mode 0 and the compose buffer. Everything is
 // made once at start-up and released once, when the pet window is destroyed.
-#include "render/drawing_surfaces.h"
+#include "win32/drawing_surfaces.h"
 
 #include <stdint.h>
 #include <string.h>
@@ -9,12 +9,12 @@
 #include "behaviour/allocation.h"
 #include "behaviour/pet_state.h"
 #include "behaviour/settings_values.h"
-#include "render/shape_regions.h"
-#include "render/silhouette.h"
+#include "win32/pet_shape.h"
+#include "win32/silhouette.h"
 #include "resources/resource_ids.h"
-#include "shell/desktop_world.h"
-#include "shell/shell.h"
-#include "shell/sprite_cells.h"
+#include "win32/desktop.h"
+#include "win32/shell.h"
+#include "win32/artwork.h"
 
 HDC backdrop;
 HDC sprite_scratch;

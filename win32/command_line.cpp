@@ -1,12 +1,12 @@
 // The command line: only --seed is read; the parsing of the number is the simulator's own.
-#include "app/command_line.h"
+#include "win32/command_line.h"
 
 #include <stdint.h>
 #include <stdio.h>
 #include <string.h>
 
 #include "behaviour/random.h"
-#include "shell/message_box.h"
+#include "win32/message.h"
 
 static const char seed_usage[] =
     "Usage: moony-paws.exe [--seed N]\n\n"

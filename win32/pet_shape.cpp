@@ -1,16 +1,16 @@
 // Window shapes that follow the cat's silhouette: a cell of the mask becomes a region of
 // one-pixel-wide vertical strips. Mode 1 builds all 216 shapes once and gives the window a
 // copy on each change of frame; mode 2 builds the one it needs on each change.
-#include "render/shape_regions.h"
+#include "win32/pet_shape.h"
 
 #include <string.h>
 
 #include "behaviour/allocation.h"
 #include "behaviour/pet_state.h"
 #include "behaviour/settings_values.h"
-#include "render/silhouette.h"
-#include "shell/desktop_world.h"
-#include "shell/shell.h"
+#include "win32/silhouette.h"
+#include "win32/desktop.h"
+#include "win32/shell.h"
 
 HRGN current_region;     // the system owns it once given; never released here
 HRGN *regions_as_drawn;  // mode 1 only, image_count entries, none where a cell is empty

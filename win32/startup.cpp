@@ -1,17 +1,17 @@
 // Start-up reads as a list: one call per step, each failing early. Any failure ends the
 // program with exit code 0 after its message has been shown.
-#include "app/startup.h"
+#include "win32/startup.h"
 
-#include "app/drag_hooks.h"
-#include "app/pet_window.h"
+#include "win32/drag_hooks.h"
+#include "win32/pet_events.h"
 #include "behaviour/pet_state.h"
-#include "render/drawing_surfaces.h"
-#include "render/shape_regions.h"
-#include "render/window_move.h"
-#include "app/desktop_events.h"
-#include "settings/settings_file.h"
-#include "shell/desktop_world.h"
-#include "shell/shell.h"
+#include "win32/drawing_surfaces.h"
+#include "win32/pet_shape.h"
+#include "win32/pet_window.h"
+#include "win32/desktop_events.h"
+#include "win32/settings_store.h"
+#include "win32/desktop.h"
+#include "win32/shell.h"
 
 // The primary screen in pixels: the settings' margins are checked against it, before the
 // pet's world makes the engine's screen logical.

@@ -1,5 +1,5 @@
 // The sprite sheet's cells, plain or with the key colour transparent.
-#include "shell/sprite_cells.h"
+#include "win32/artwork.h"
 
 #include "behaviour/pet_state.h"
 

@@ -1,5 +1,5 @@
 // Message boxes: caption, buttons and the test seam in one place.
-#include "shell/message_box.h"
+#include "win32/message.h"
 
 message_box_function message_box_hook;
 

@@ -1,16 +1,16 @@
 // The pet's world on a changing desktop: re-read on display changes, followed across
 // monitors while the pet is carried, and hidden behind full-screen programs.
-#include "app/desktop_events.h"
+#include "win32/desktop_events.h"
 
 #include <string.h>
 
-#include "app/pet_window.h"
+#include "win32/pet_events.h"
 #include "behaviour/pet_state.h"
 #include "behaviour/settings_values.h"
-#include "render/drawing_surfaces.h"
-#include "render/window_move.h"
-#include "shell/desktop_world.h"
-#include "shell/shell.h"
+#include "win32/drawing_surfaces.h"
+#include "win32/pet_window.h"
+#include "win32/desktop.h"
+#include "win32/shell.h"
 
 static HWINEVENTHOOK foreground_hook;  // none when the watch is off; unhooked at the end
 static int hidden;                     // 1 while a full-screen window covers the pet's monitor

@@ -1,6 +1,6 @@
 // The pet window's memory surfaces: made once at start-up, released once when the pet
 // window is destroyed, and shared by the composition and move code (and read by the Win32
-// tests, which compare their pixels). The sprite sheet they load is in shell/sprite_cells.h.
+// tests, which compare their pixels). The sprite sheet they load is in win32/artwork.h.
 #pragma once
 
 #include <windows.h>

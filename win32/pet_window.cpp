@@ -1,13 +1,13 @@
 // The move of the pet window and, in mode 0, the backdrop capture that goes with it.
-#include "render/window_move.h"
+#include "win32/pet_window.h"
 
 #include <stdint.h>
 #include <stdlib.h>
 
 #include "behaviour/pet_state.h"
 #include "behaviour/settings_values.h"
-#include "render/drawing_surfaces.h"
-#include "shell/desktop_world.h"
+#include "win32/drawing_surfaces.h"
+#include "win32/desktop.h"
 
 void capture_backdrop(HWND window)
 {

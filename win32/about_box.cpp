@@ -1,15 +1,15 @@
 // The About box: a modeless dialog that opens at most once, makes its surfaces when it
 // opens and releases them when it is destroyed, and on its own timer plays the chosen
 // sequence while the film's holes scroll upwards.
-#include "about/about_box.h"
+#include "win32/about_box.h"
 
 #include <string.h>
 
-#include "about/about_state.h"
+#include "win32/about_state.h"
 #include "behaviour/about_sequence.h"
 #include "behaviour/pet_state.h"
 #include "resources/resource_ids.h"
-#include "shell/shell.h"
+#include "win32/shell.h"
 
 int scroll_offset;
 about_box_state about_box;

@@ -1,5 +1,5 @@
 // The process-wide state. Everything starts zeroed: no window, nothing stopped.
-#include "shell/shell.h"
+#include "win32/shell.h"
 
 HINSTANCE module_instance;  // given to the entry; every resource load and dialog uses it
 HWND pet_window;            // none until start-up creates it
