@@ -7,7 +7,7 @@
 #include <stdio.h>
 
 #include "behaviour/pet_state.h"
-#include "behaviour/platform_hooks.h"
+#include "behaviour/script_message.h"
 
 enum { warning_size = 100 };  // 99 characters and the terminator
 

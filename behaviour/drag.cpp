@@ -1,15 +1,10 @@
 // Carrying the pet: the grab/move/release state machine and the animation played while
-// the pet is held. Capture, cursors and the window move go out through platform_hooks.h,
+// the pet is held. Capture, cursors and the window move go out through platform.h,
 // so the machine itself runs and is tested without a window.
 #include "behaviour/drag.h"
 
 #include "behaviour/pet_state.h"
-#include "behaviour/platform_hooks.h"
-#include "behaviour/settings_values.h"
-
-int32_t dragging;       // 1 from the grab until the release
-int32_t grab_offset_x;  // pointer inside the pet window at the grab; 0 when not held
-int32_t grab_offset_y;
+#include "behaviour/platform.h"
 
 static int32_t clamp_offset(int32_t offset, int32_t cell)
 {
@@ -29,9 +24,7 @@ static int32_t to_int32(int64_t value)
 
 void set_position(int32_t y, int32_t x)
 {
-    window_y = y;
     pet_state->y = y;
-    window_x = x;
     pet_state->x = x;
 }
 
@@ -46,18 +39,17 @@ static void switch_to_drag_action(int32_t reference)
     pet_state->repeat_count = 0;
 }
 
-void grab_pet(void *window, int32_t key_state, int32_t pointer_x, int32_t pointer_y)
+void grab_pet(int32_t pointer_x, int32_t pointer_y)
 {
-    (void)key_state;
     // A second press while held (the capture was not lost) would save the drag-start
     // action as the one to restore: the pet would never get its own action back.
-    if (dragging)
+    if (pet_state->dragging)
         return;
-    drag_capture_pointer(window);
-    drag_show_drag_cursor();
-    dragging = 1;
-    grab_offset_x = clamp_offset(pointer_x, pet_state->cell_width);
-    grab_offset_y = clamp_offset(pointer_y, pet_state->cell_height);
+    platform_grab_pointer();
+    platform_show_drag_cursor(1);
+    pet_state->dragging = 1;
+    pet_state->grab_offset_x = clamp_offset(pointer_x, pet_state->cell_width);
+    pet_state->grab_offset_y = clamp_offset(pointer_y, pet_state->cell_height);
 
     pet_state->grab_saved_action = pet_state->current_action;
     pet_state->grab_saved_facing = pet_state->facing;
@@ -73,46 +65,43 @@ void grab_pet(void *window, int32_t key_state, int32_t pointer_x, int32_t pointe
     pet_state->drag_state = drag_switched_action;
 }
 
-void drag_pet(void *window, int32_t key_state, int32_t pointer_x, int32_t pointer_y)
+void drag_pet(int32_t pointer_x, int32_t pointer_y)
 {
-    if (dragging == 0 || (key_state & mk_left_button) == 0)
+    if (!pet_state->dragging)
         return;
-    int32_t old_x = window_x;
-    int32_t old_y = window_y;
-    int64_t nx = (int64_t)pointer_x - grab_offset_x + old_x;
-    int64_t ny = (int64_t)pointer_y - grab_offset_y + old_y;
+    const pet_world *world = &pet_state->world;
+    int32_t old_x = pet_state->x;
+    int32_t old_y = pet_state->y;
+    int64_t nx = (int64_t)pointer_x - pet_state->grab_offset_x + old_x;
+    int64_t ny = (int64_t)pointer_y - pet_state->grab_offset_y + old_y;
 
     // Lower limits first, then upper: with no room left the upper limit wins.
-    if (nx < current_settings.left_margin)
-        nx = current_settings.left_margin;
-    if (ny < current_settings.top_margin)
-        ny = current_settings.top_margin;
-    int64_t right = (int64_t)screen_width - current_settings.right_margin;
-    int64_t bottom = (int64_t)screen_height - current_settings.bottom_margin;
+    if (nx < world->left_margin)
+        nx = world->left_margin;
+    if (ny < world->top_margin)
+        ny = world->top_margin;
+    int64_t right = (int64_t)world->logical_width - world->right_margin;
+    int64_t bottom = (int64_t)world->logical_height - world->bottom_margin;
     if (nx + pet_state->cell_width > right)
         nx = right - pet_state->cell_width;
     if (ny + pet_state->cell_height > bottom)
         ny = bottom - pet_state->cell_height;
 
     set_position(to_int32(ny), to_int32(nx));
-    drag_move_window(window, old_x, old_y);
+    platform_drag_moved(old_x, old_y);
 }
 
-void release_pet(void *window, int32_t key_state, int32_t pointer_x, int32_t pointer_y)
+void release_pet(void)
 {
-    (void)window;
-    (void)key_state;
-    (void)pointer_x;
-    (void)pointer_y;
-    if (dragging == 0)
+    if (!pet_state || !pet_state->dragging)
         return;
     // Not held any more before the capture goes: giving it up tells the window the capture
     // changed, and that message ends a drag too; it must find nothing left to end.
-    dragging = 0;
-    grab_offset_x = 0;
-    grab_offset_y = 0;
-    drag_restore_cursor();
-    drag_release_pointer();
+    pet_state->dragging = 0;
+    pet_state->grab_offset_x = 0;
+    pet_state->grab_offset_y = 0;
+    platform_show_drag_cursor(0);
+    platform_release_pointer();
 
     if (pet_state->drag_state == drag_still)
         return;

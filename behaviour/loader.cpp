@@ -49,8 +49,8 @@ static int load_row(const script_tables *script, int32_t i, char *diagnostic)
 {
     const char *const *const *column = script->columns;
     action_record *action = &pet_state->actions[i];
-    int32_t half_width = screen_width / 2;
-    int32_t half_height = screen_height / 2;
+    int32_t half_width = pet_state->world.logical_width / 2;
+    int32_t half_height = pet_state->world.logical_height / 2;
     int errors = 0;
 
     int images = parse_image_list(column[column_images][i], i + 1, images_of_action, diagnostic,

@@ -1,6 +1,8 @@
 // The Option dialog's rules, shared by both platforms' dialogs.
 #include "behaviour/option_rules.h"
 
+#include "behaviour/platform.h"
+
 #include <stdlib.h>
 #include <string.h>
 
@@ -74,5 +76,15 @@ int same_settings(const Settings *a, const Settings *b)
     for (int k = 0; k < settings_key_count; k++)
         if (a->*settings_keys[k].field != b->*settings_keys[k].field)
             return 0;
+    return 1;
+}
+
+int save_option_values(const Settings *values)
+{
+    if (same_settings(values, &saved_settings))
+        return 1;
+    if (!platform_save_settings(values))
+        return 0;
+    saved_settings = *values;
     return 1;
 }

@@ -39,3 +39,9 @@ int full_screen_shown_on(const Settings *settings);
 
 // 1 when every key of the table holds the same value in both.
 int same_settings(const Settings *a, const Settings *b);
+
+// OK's save: nothing when values are what is saved; else every key written through
+// platform_save_settings, and saved_settings takes the values only when that succeeded, so
+// that the next OK sees the change again and retries. 0 on failure: the dialog then shows
+// save_failed_text and stays open.
+int save_option_values(const Settings *values);

@@ -7,10 +7,9 @@
 #include "behaviour/checks.h"
 #include "behaviour/loader.h"
 #include "behaviour/pet_state.h"
-#include "behaviour/platform_hooks.h"
+#include "behaviour/script_message.h"
 #include "behaviour/random.h"
 #include "behaviour/script_tables.h"
-#include "behaviour/settings_values.h"
 
 // A random start inside low .. low + room - 1; no draw at all when there is no room, so
 // the other axis then gets the first number.
@@ -28,7 +27,7 @@ static int fail_start_up(const char *diagnostic)
     return 0;
 }
 
-int pet_init(void)
+int pet_start(const pet_world *world, const Settings *settings)
 {
     char diagnostic[diagnostic_size];
     diagnostic[0] = 0;
@@ -40,23 +39,23 @@ int pet_init(void)
         return 0;
     }
     *pet_state = pet_state_record();
+    pet_state->world = *world;
 
     // Summed in 64 bits so that no margins can wrap the room; x is always drawn first.
-    const Settings *settings = &current_settings;
-    window_x = random_start(settings->left_margin, (int64_t)screen_width - cell_width -
-                                                       settings->left_margin - settings->right_margin);
-    window_y = random_start(settings->top_margin, (int64_t)screen_height - cell_height -
-                                                      settings->top_margin - settings->bottom_margin);
+    int32_t start_x = random_start(world->left_margin, (int64_t)world->logical_width - frame_cell_size -
+                                                           world->left_margin - world->right_margin);
+    int32_t start_y = random_start(world->top_margin, (int64_t)world->logical_height - frame_cell_size -
+                                                          world->top_margin - world->bottom_margin);
 
     const script_tables *script = active_script();
     pet_state->tick_interval = settings->timer;
     pet_state->image_count = sheet_image_count;
     pet_state->action_count = script->action_count;
-    pet_state->cell_height = cell_height;
-    pet_state->cell_width = cell_width;
+    pet_state->cell_height = frame_cell_size;
+    pet_state->cell_width = frame_cell_size;
     pet_state->first_action = 1;
-    pet_state->start_y = window_y;
-    pet_state->start_x = window_x;
+    pet_state->start_y = start_y;
+    pet_state->start_x = start_x;
     pet_state->about_tick_interval = about_interval_for(settings->timer);
     pet_state->about_sequence_count = script->sequence_count;
 
@@ -86,6 +85,6 @@ void update_draw_values(void)
     const action_record *action = &pet_state->actions[pet_state->current_action];
     int32_t image = action->images[pet_state->frame_index];
     // A negative image is stored mirrored, so it turns the facing's mirroring round once more.
-    draw_mirrored = image > 0 ? pet_state->facing : 1 - pet_state->facing;
-    draw_image = (image > 0 ? image : -image) - 1;
+    pet_state->draw_mirrored = image > 0 ? pet_state->facing : 1 - pet_state->facing;
+    pet_state->draw_image = (image > 0 ? image : -image) - 1;
 }

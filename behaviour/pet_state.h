@@ -1,9 +1,13 @@
-// The pet state: the one record that holds the parsed behaviour script, the running
-// action, position, facing, choice history and drag bookkeeping, plus the draw values
-// the shell reads. Platform-free: nothing here includes windows.h.
+// The pet state: the one record that holds the parsed behaviour script, the world the pet
+// lives in, the running action, position, facing, choice history, the frame to draw and the
+// drag bookkeeping. Platform-free: a backend reads what to show through pet_view
+// (behaviour/placement.h) and never writes the record.
 #pragma once
 
 #include <stdint.h>
+
+#include "behaviour/settings_values.h"
+#include "behaviour/world.h"
 
 enum {
     history_length = 30,      // choices remembered for dislikes and loop detection
@@ -94,23 +98,21 @@ struct pet_state_record {
     int32_t drag_state;  // a drag_state_value
     int32_t about_sequence;
     int32_t about_frame;
+    pet_world world;         // the monitor the pet lives on, its logical screen and margins
+    int32_t draw_image;      // zero-based cell 0..107 of the running image
+    int32_t draw_mirrored;   // 1: the cell is drawn mirrored left to right
+    int32_t dragging;        // 1 from the grab until the release
+    int32_t grab_offset_x;   // pointer inside the cell at the grab, 0..cell; 0 when not held
+    int32_t grab_offset_y;
 };
 
-// The single pet state; none before pet_init and after free_pet_state.
+// The single pet state; none before pet_start and after free_pet_state.
 extern pet_state_record *pet_state;
 
-// Kept beside the record for the shell: window position and the frame to draw.
-extern int32_t window_x;
-extern int32_t window_y;
-extern int32_t draw_image;     // zero-based cell 0..107
-extern int32_t draw_mirrored;  // 1: draw the cell mirrored left to right
-
-// Screen size and frame cell, set by the shell (or the simulator) before pet_init.
-extern int32_t screen_width;
-extern int32_t screen_height;
-extern int32_t cell_width;
-extern int32_t cell_height;
-
-int pet_init(void);
+// Creates the pet in world (its logical screen and margins, make_world): seeds the random
+// generator, places the pet at random inside the margins, loads and checks the script
+// (a box through script_message on an error) and sets the first frame. The tick interval is
+// settings' Timer. Returns 0, with no pet state, when the script cannot be used.
+int pet_start(const pet_world *world, const Settings *settings);
 void update_draw_values(void);
 void free_pet_state(void);

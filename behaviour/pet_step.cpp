@@ -8,15 +8,16 @@
 pet_step_change step_pet(void)
 {
     pet_step_change change;
-    change.old_x = window_x;
-    change.old_y = window_y;
-    int32_t old_image = draw_image;
-    int32_t old_mirrored = draw_mirrored;
-    if (dragging)
+    pet_state_record *pet = pet_state;
+    change.old_x = pet->x;
+    change.old_y = pet->y;
+    int32_t old_image = pet->draw_image;
+    int32_t old_mirrored = pet->draw_mirrored;
+    if (pet->dragging)
         drag_step();
     else
         pet_tick();
-    change.frame_changed = draw_image != old_image || draw_mirrored != old_mirrored;
-    change.moved = window_x != change.old_x || window_y != change.old_y;
+    change.frame_changed = pet->draw_image != old_image || pet->draw_mirrored != old_mirrored;
+    change.moved = pet->x != change.old_x || pet->y != change.old_y;
     return change;
 }

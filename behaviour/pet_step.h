@@ -5,9 +5,9 @@
 #include <stdint.h>
 
 struct pet_step_change {
-    int32_t old_x, old_y;  // the window position before the step
-    int frame_changed;     // draw_image or draw_mirrored changed: a new picture and shape
-    int moved;             // window_x or window_y changed
+    int32_t old_x, old_y;  // the engine's position before the step
+    int frame_changed;     // the cell or its mirroring changed: a new picture and shape
+    int moved;             // the position changed
 };
 
 pet_step_change step_pet(void);

@@ -50,11 +50,6 @@ int margins_fit(int32_t width, int32_t height, int32_t top, int32_t left, int32_
     return room_x >= 0 && room_y >= 0;
 }
 
-int margins_valid(int32_t top, int32_t left, int32_t bottom, int32_t right)
-{
-    return margins_fit(screen_width, screen_height, top, left, bottom, right);
-}
-
 int settle_read_settings(int margins_fit_screen)
 {
     if (!margins_fit_screen) {

@@ -45,8 +45,6 @@ int32_t about_interval_for(int32_t tick_interval);
 // 42-pixel pet on both axes of a width by height screen.
 int margins_fit(int32_t width, int32_t height, int32_t top, int32_t left, int32_t bottom,
                 int32_t right);
-// The same on the engine's screen, screen_width by screen_height.
-int margins_valid(int32_t top, int32_t left, int32_t bottom, int32_t right);
 
 // Start-up's rules for the values just read into current_settings, given whether their
 // margins fit the screen: margins that do not all become 0 for this run; saved_settings

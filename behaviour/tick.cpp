@@ -6,7 +6,6 @@
 
 #include "behaviour/pet_state.h"
 #include "behaviour/random.h"
-#include "behaviour/settings_values.h"
 
 enum { loop_retry_limit = 10, longest_loop = 15, random_range = 32768 };
 
@@ -19,10 +18,11 @@ struct position_limits {
 static position_limits current_limits(void)
 {
     position_limits limits;
-    limits.min_x = current_settings.left_margin;
-    limits.max_x = (int64_t)screen_width - pet_state->cell_width - current_settings.right_margin;
-    limits.min_y = current_settings.top_margin;
-    limits.max_y = (int64_t)screen_height - pet_state->cell_height - current_settings.bottom_margin;
+    const pet_world *world = &pet_state->world;
+    limits.min_x = world->left_margin;
+    limits.max_x = (int64_t)world->logical_width - pet_state->cell_width - world->right_margin;
+    limits.min_y = world->top_margin;
+    limits.max_y = (int64_t)world->logical_height - pet_state->cell_height - world->bottom_margin;
     return limits;
 }
 
@@ -281,7 +281,5 @@ void pet_tick(void)
     }
     pet_state->y += step.dy;
     pet_state->x += step.dx;
-    window_x = pet_state->x;
-    window_y = pet_state->y;
     update_draw_values();
 }

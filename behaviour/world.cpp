@@ -6,7 +6,6 @@
 
 #include "behaviour/drag.h"
 #include "behaviour/pet_state.h"
-#include "behaviour/settings_values.h"
 
 static int32_t to_int32(int64_t value)
 {
@@ -160,16 +159,6 @@ int clamp_into_rect(const screen_rect *area, int32_t width, int32_t height, int3
     *x = nx;
     *y = ny;
     return moved;
-}
-
-void give_engine_world(const pet_world *world)
-{
-    screen_width = world->logical_width;
-    screen_height = world->logical_height;
-    current_settings.top_margin = world->top_margin;
-    current_settings.left_margin = world->left_margin;
-    current_settings.bottom_margin = world->bottom_margin;
-    current_settings.right_margin = world->right_margin;
 }
 
 void place_pet_in_world(const pet_world *world, int32_t screen_x, int32_t screen_y)

@@ -81,11 +81,6 @@ int monitor_for_point(const screen_rect *monitors, int32_t count, int32_t x, int
 int clamp_into_rect(const screen_rect *area, int32_t width, int32_t height, int32_t *x,
                     int32_t *y);
 
-// Gives the engine the world's logical screen and margins: screen_width and screen_height,
-// and the margins of current_settings. The user's margins in screen pixels stay with the
-// caller (and in saved_settings).
-void give_engine_world(const pet_world *world);
-
 // Puts the pet where a screen point (its window's top-left corner) falls in world, held
 // inside the engine's limits there; nothing while there is no pet state.
 void place_pet_in_world(const pet_world *world, int32_t screen_x, int32_t screen_y);

@@ -9,13 +9,15 @@ endif()
 target_compile_options(moony_core PRIVATE -fsanitize=fuzzer-no-link)
 
 set(FUZZ_DIR ${CMAKE_SOURCE_DIR}/tests/fuzz)
-add_executable(fuzz_loader ${FUZZ_DIR}/fuzz_loader.cpp ${FUZZ_DIR}/script_text.cpp)
+add_executable(fuzz_loader ${FUZZ_DIR}/fuzz_loader.cpp ${FUZZ_DIR}/script_text.cpp
+               ${CMAKE_SOURCE_DIR}/tools/sim/quiet_platform.cpp)
 target_compile_options(fuzz_loader PRIVATE -fsanitize=fuzzer)
 target_link_options(fuzz_loader PRIVATE -fsanitize=fuzzer)
 target_link_libraries(fuzz_loader PRIVATE moony_core)
 
 # Writes the built-in script as a seed, so the corpus can be brought up to date with it.
-add_executable(fuzz_write_seed ${FUZZ_DIR}/write_seed.cpp ${FUZZ_DIR}/script_text.cpp)
+add_executable(fuzz_write_seed ${FUZZ_DIR}/write_seed.cpp ${FUZZ_DIR}/script_text.cpp
+               ${CMAKE_SOURCE_DIR}/tools/sim/quiet_platform.cpp)
 target_link_libraries(fuzz_write_seed PRIVATE moony_core)
 
 # Every committed seed once, as a quick check; the timed run is scripts/fuzz-loader's.

@@ -57,7 +57,7 @@ set_tests_properties(x11_program PROPERTIES ENVIRONMENT "MOONY_X11_BUILD=${CMAKE
 # The settings file, on its own with stand-ins for the display and the message box.
 find_package(GTest REQUIRED)
 add_executable(x11_settings_tests ${CMAKE_SOURCE_DIR}/tests/x11/test_settings_store.cpp
-               ${CMAKE_SOURCE_DIR}/x11/settings_store.cpp)
+               ${CMAKE_SOURCE_DIR}/x11/settings_store.cpp ${CMAKE_SOURCE_DIR}/tools/sim/quiet_platform.cpp)
 target_include_directories(x11_settings_tests PRIVATE ${CMAKE_SOURCE_DIR} ${X11_INCLUDE_DIR})
 target_link_libraries(x11_settings_tests PRIVATE moony_core ${MOONY_INIH} GTest::gtest_main)
 add_test(NAME x11_settings COMMAND x11_settings_tests)

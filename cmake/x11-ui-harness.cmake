@@ -7,7 +7,8 @@ foreach(name ui_toolkit ui_widgets menu message option_dialog about_box)
   list(APPEND MOONY_X11_UI_SOURCES ${CMAKE_SOURCE_DIR}/x11/${name}.cpp)
 endforeach()
 add_executable(x11-ui-harness ${CMAKE_SOURCE_DIR}/tests/x11/ui_harness.cpp
-               ${CMAKE_SOURCE_DIR}/tests/x11/ui_fakes.cpp ${MOONY_X11_UI_SOURCES})
+               ${CMAKE_SOURCE_DIR}/tests/x11/ui_fakes.cpp ${MOONY_X11_UI_SOURCES}
+               ${CMAKE_SOURCE_DIR}/tools/sim/quiet_platform.cpp)
 target_link_libraries(x11-ui-harness PRIVATE moony_core ${MOONY_X11_LINK})
 
 add_test(NAME x11_ui COMMAND ${CMAKE_SOURCE_DIR}/tests/x11/run-ui-tests $<TARGET_FILE:x11-ui-harness>)

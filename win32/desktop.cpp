@@ -1,13 +1,12 @@
-// The pet's world on the desktop: the monitor it lives on read through the Win32 monitor
-// calls, handed to the platform-free mapping in behaviour/world.h, and given to the engine
-// as its screen size and margins.
+// The pet's world on the desktop: the monitors read through the Win32 monitor calls and
+// handed to the platform-free mapping in behaviour/world.h, and the seam's monitor reading.
 #include "win32/desktop.h"
 
+#include "behaviour/pet_life.h"
 #include "behaviour/pet_state.h"
+#include "behaviour/platform.h"
 #include "behaviour/settings_values.h"
 
-pet_world desktop_world;       // set at start-up, replaced on display changes and moves
-screen_margins user_margins;  // from the settings at start-up; never changed by a world
 int32_t primary_screen_width;   // screen pixels, as the last start-up or display change left them
 int32_t primary_screen_height;
 
@@ -52,58 +51,7 @@ int read_monitor_world(HMONITOR monitor, pet_world *world)
         return 0;
     const RECT *area = current_settings.work_area == 1 ? &info.rcWork : &info.rcMonitor;
     screen_rect rect = {area->left, area->top, area->right - area->left, area->bottom - area->top};
-    int32_t scale = scale_from_dpi(current_settings.scale, monitor_dpi(monitor));
-    return make_world(&rect, &user_margins, scale, frame_cell_size, world);
-}
-
-void enter_world(const pet_world *world)
-{
-    desktop_world = *world;
-    give_engine_world(world);
-}
-
-// Without a monitor to read (no monitor calls, or a monitor of no size) the world is the
-// screen size read before, at scale 1, which is the pet's world as it always was.
-void enter_start_world(void)
-{
-    user_margins.top = current_settings.top_margin;
-    user_margins.left = current_settings.left_margin;
-    user_margins.bottom = current_settings.bottom_margin;
-    user_margins.right = current_settings.right_margin;
-    POINT origin = {0, 0};
-    pet_world world;
-    if (!read_monitor_world(MonitorFromPoint(origin, MONITOR_DEFAULTTOPRIMARY), &world)) {
-        screen_rect screen = {0, 0, screen_width, screen_height};
-        if (!make_world(&screen, &user_margins, 1, frame_cell_size, &world))
-            return;  // a screen of no size: the engine keeps what it was given
-    }
-    enter_world(&world);
-}
-
-int pet_window_size(void)
-{
-    int scale = desktop_world.scale > 0 ? desktop_world.scale : 1;
-    return frame_cell_size * scale;
-}
-
-int pet_screen_x(void)
-{
-    return desktop_world.scale > 0 ? world_to_screen_x(&desktop_world, window_x) : window_x;
-}
-
-int pet_screen_y(void)
-{
-    return desktop_world.scale > 0 ? world_to_screen_y(&desktop_world, window_y) : window_y;
-}
-
-int move_into_world(const pet_world *world)
-{
-    int32_t screen_x = pet_screen_x();
-    int32_t screen_y = pet_screen_y();
-    int scale_changed = world->scale != desktop_world.scale;
-    enter_world(world);
-    place_pet_in_world(world, screen_x, screen_y);
-    return scale_changed;
+    return world_for_monitor(&rect, monitor_dpi(monitor), world);
 }
 
 int read_world_at_point(int x, int y, pet_world *world)
@@ -112,3 +60,59 @@ int read_world_at_point(int x, int y, pet_world *world)
     return read_monitor_world(MonitorFromPoint(point, MONITOR_DEFAULTTONEAREST), world);
 }
 
+
+// The seam's monitors: the primary first, then the others in the order Windows lists them.
+struct monitor_list {
+    screen_rect *rects;
+    HMONITOR *handles;
+    int count;
+    int max_count;
+    int work_area;
+};
+
+static HMONITOR listed_monitors[max_monitors];  // as the last platform_read_monitors left them
+
+static void add_monitor(monitor_list *list, HMONITOR monitor)
+{
+    MONITORINFO info = {};
+    info.cbSize = sizeof info;
+    if (list->count >= list->max_count || !GetMonitorInfoA(monitor, &info))
+        return;
+    const RECT *area = list->work_area ? &info.rcWork : &info.rcMonitor;
+    screen_rect rect = {area->left, area->top, area->right - area->left, area->bottom - area->top};
+    list->handles[list->count] = monitor;
+    list->rects[list->count++] = rect;
+}
+
+static BOOL CALLBACK add_other_monitor(HMONITOR monitor, HDC, LPRECT, LPARAM data)
+{
+    monitor_list *list = (monitor_list *)data;
+    if (list->count == 0 || monitor != list->handles[0])
+        add_monitor(list, monitor);
+    return TRUE;
+}
+
+int platform_read_monitors(screen_rect *monitors, int max_count, int work_area)
+{
+    if (max_count > max_monitors)
+        max_count = max_monitors;
+    monitor_list list = {monitors, listed_monitors, 0, max_count, work_area};
+    POINT origin = {0, 0};
+    add_monitor(&list, MonitorFromPoint(origin, MONITOR_DEFAULTTOPRIMARY));
+    EnumDisplayMonitors(NULL, NULL, add_other_monitor, (LPARAM)&list);
+    if (list.count == 0 && max_count > 0 && primary_screen_width > 0 && primary_screen_height > 0) {
+        // No monitor calls: the screen as GetSystemMetrics tells it.
+        screen_rect screen = {0, 0, primary_screen_width, primary_screen_height};
+        monitors[0] = screen;
+        listed_monitors[0] = NULL;
+        list.count = 1;
+    }
+    return list.count;
+}
+
+int32_t platform_monitor_dpi(int index)
+{
+    if (index < 0 || index >= max_monitors)
+        return base_dpi;
+    return monitor_dpi(listed_monitors[index]);
+}

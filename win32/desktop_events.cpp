@@ -5,7 +5,9 @@
 #include <string.h>
 
 #include "win32/pet_events.h"
+#include "behaviour/pet_life.h"
 #include "behaviour/pet_state.h"
+#include "behaviour/placement.h"
 #include "behaviour/settings_values.h"
 #include "win32/drawing_surfaces.h"
 #include "win32/pet_window.h"
@@ -13,7 +15,6 @@
 #include "win32/shell.h"
 
 static HWINEVENTHOOK foreground_hook;  // none when the watch is off; unhooked at the end
-static int hidden;                     // 1 while a full-screen window covers the pet's monitor
 
 // A new world: new surfaces when the scale changed, then the window at its new place and
 // size with a fresh backdrop.
@@ -47,18 +48,10 @@ int follow_pointer_monitor(HWND window)
     pet_world world;
     if (!GetCursorPos(&pointer) || !read_world_at_point(pointer.x, pointer.y, &world))
         return 0;
-    if (same_world(&world, &desktop_world))
+    if (same_world(&world, &pet_state->world))
         return 0;
     settle_in_world(window, &world);
     return 1;
-}
-
-int logical_pointer(int client_position)
-{
-    int scale = pet_window_size() / frame_cell_size;
-    if (client_position >= 0 || scale == 1)
-        return client_position / scale;
-    return -((-client_position + scale - 1) / scale);
 }
 
 // The desktop and shell windows cover the monitor too, and so can our own boxes: none of
@@ -95,17 +88,7 @@ void check_full_screen(HWND window)
 {
     if (stop_flag || !window)
         return;
-    int covered = full_screen_in_front(window);
-    if (covered == hidden)
-        return;
-    hidden = covered;
-    if (covered) {
-        stop_pet_timer();
-        ShowWindow(window, SW_HIDE);
-        return;
-    }
-    ShowWindow(window, SW_SHOWNA);
-    start_pet_timer();
+    set_pet_covered(full_screen_in_front(window));
 }
 
 static void CALLBACK foreground_changed(HWINEVENTHOOK, DWORD, HWND, LONG, LONG, DWORD, DWORD)
@@ -132,7 +115,6 @@ void stop_full_screen_watch(void)
     if (foreground_hook)
         UnhookWinEvent(foreground_hook);
     foreground_hook = NULL;
-    hidden = 0;
 }
 
-int pet_hidden_by_full_screen(void) { return hidden; }
+int pet_hidden_by_full_screen(void) { return pet_covered(); }

@@ -15,10 +15,6 @@ void on_display_change(HWND window, WPARAM wparam, LPARAM lparam);
 // pet's world and the pet is held inside it. 1 when it did (the window has been moved).
 int follow_pointer_monitor(HWND window);
 
-// The pointer's client position in the engine's units: screen pixels over the scale,
-// rounded towards minus infinity.
-int logical_pointer(int client_position);
-
 // With Full Screen=1 (the default): watches the foreground window through a WinEvent hook
 // and a check twice a second; the pet hides and its ticks pause while a window covers the
 // whole of its monitor. 1 also when the watch is off or the hook is refused.

@@ -6,7 +6,8 @@
 
 #include <windows.h>
 
-#include "behaviour/platform_hooks.h"
+#include "behaviour/pet_state.h"
+#include "behaviour/platform.h"
 #include "win32/pet_window.h"
 #include "resources/resource_ids.h"
 #include "win32/shell.h"
@@ -23,24 +24,28 @@ int load_drag_cursor(void)
     return 0;
 }
 
-void drag_capture_pointer(void *window) { SetCapture((HWND)window); }
+void platform_grab_pointer(void) { SetCapture(pet_window); }
 
 // Only a capture the pet holds is given up: when the drag ends because a menu or a box took
 // the capture, releasing it would take it from them.
-void drag_release_pointer(void)
+void platform_release_pointer(void)
 {
     if (GetCapture() == pet_window)
         ReleaseCapture();
 }
 
-void drag_show_drag_cursor(void) { saved_cursor = SetCursor(drag_cursor); }
-
-void drag_restore_cursor(void) { SetCursor(saved_cursor); }
+void platform_show_drag_cursor(int held)
+{
+    if (held)
+        saved_cursor = SetCursor(drag_cursor);
+    else
+        SetCursor(saved_cursor);
+}
 
 // Nearest another monitor, the pet becomes that monitor's and is placed inside it there.
-void drag_move_window(void *window, int old_x, int old_y)
+void platform_drag_moved(int32_t old_x, int32_t old_y)
 {
-    if (follow_pointer_monitor((HWND)window))
+    if (follow_pointer_monitor(pet_window))
         return;
-    move_pet_window((HWND)window, old_x, old_y, 1);
+    move_pet_window(pet_window, old_x, old_y, 1);
 }

@@ -6,6 +6,7 @@
 #include <stdint.h>
 #include <string.h>
 
+#include "behaviour/placement.h"
 #include "behaviour/allocation.h"
 #include "behaviour/pet_state.h"
 #include "behaviour/settings_values.h"

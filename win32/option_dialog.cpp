@@ -91,16 +91,10 @@ static void accept(HWND dialog)
     Settings entries;
     if (!read_entries(dialog, &entries))
         return;
-    if (!same_settings(&entries, &saved_settings)) {
-        Settings previous = saved_settings;
-        saved_settings = entries;
-        if (!write_settings()) {
-            // The change would otherwise be lost without a word at the next start. Keeping
-            // the previous values makes the next OK see a change again and retry the write.
-            saved_settings = previous;
-            show_message(dialog, save_failed_text, MB_ICONERROR);
-            return;
-        }
+    if (!save_option_values(&entries)) {
+        // The change would otherwise be lost without a word at the next start.
+        show_message(dialog, save_failed_text, MB_ICONERROR);
+        return;
     }
     close_dialog(dialog);
 }

@@ -8,7 +8,9 @@
 #include "win32/desktop_events.h"
 #include "behaviour/drag.h"
 #include "behaviour/pet_state.h"
-#include "behaviour/pet_step.h"
+#include "behaviour/pet_life.h"
+#include "behaviour/placement.h"
+#include "behaviour/platform.h"
 #include "behaviour/settings_values.h"
 #include "win32/pet_picture.h"
 #include "win32/drawing_surfaces.h"
@@ -80,46 +82,43 @@ int load_pet_menu(void)
     return 0;
 }
 
-int start_pet_timer(void)
+int platform_start_timer(int32_t milliseconds)
 {
-    if (SetTimer(pet_window, pet_timer_id, (UINT)pet_state->tick_interval, NULL))
+    if (SetTimer(pet_window, pet_timer_id, (UINT)milliseconds, NULL))
         return 1;
     fatal_warning(NULL, "Too many clocks or timers! Fail to set timer");
     return 0;
 }
 
-void stop_pet_timer(void) { KillTimer(pet_window, pet_timer_id); }
+void platform_stop_timer(void) { KillTimer(pet_window, pet_timer_id); }
 
-void pet_timer_tick(HWND window)
+void pet_timer_tick(HWND)
 {
     if (stop_flag)
         return;
-    pet_step_change change = step_pet();
-    // The shape goes first, so that the move shows the new frame in the new shape.
-    if (current_settings.mode != 0 && change.frame_changed)
-        apply_shape_region(window);
-    // A tick that changed nothing costs no window operation.
-    if (change.frame_changed || change.moved)
-        move_pet_window(window, change.old_x, change.old_y, 1);
+    pet_timer_tick();
 }
 
-// Menu commands, by the low word of WM_COMMAND's first parameter.
+// Menu commands, by the low word of WM_COMMAND's first parameter; what each does is the
+// engine's (run_menu_command).
 
-static void exit_program(HWND window) { DestroyWindow(window); }
-
-static void keep_going(HWND) {}  // "Continue" only closes the menu
-
-struct menu_command {
+struct menu_item {
     WORD id;
-    void (*run)(HWND window);
+    int command;  // a menu_command
 };
 
-static const menu_command menu_commands[] = {
-    {IDM_EXIT, exit_program},
-    {IDM_ABOUT, open_about_box},
-    {IDM_CONTINUE, keep_going},
-    {IDM_OPTION, open_option_dialog},
+static const menu_item menu_items[] = {
+    {IDM_EXIT, menu_exit},
+    {IDM_ABOUT, menu_about},
+    {IDM_CONTINUE, menu_continue},
+    {IDM_OPTION, menu_option},
 };
+
+void platform_open_option_dialog(void) { open_option_dialog(pet_window); }
+
+void platform_open_about_box(void) { open_about_box(pet_window); }
+
+void platform_quit(void) { DestroyWindow(pet_window); }
 
 // Message handlers. Pointer positions come as signed 16-bit client coordinates, in screen
 // pixels; the drag works in the engine's units.
@@ -130,7 +129,7 @@ static int32_t pointer_y(LPARAM lparam) { return logical_pointer((int16_t)HIWORD
 static void on_destroy(HWND window, WPARAM, LPARAM)
 {
     // Closed while carried: the capture and the cursor go back before the window goes.
-    release_pet(window, 0, 0, 0);
+    release_pet();
     KillTimer(window, pet_timer_id);
     KillTimer(window, full_screen_timer_id);
     stop_full_screen_watch();
@@ -152,30 +151,26 @@ static void on_timer(HWND window, WPARAM wparam, LPARAM)
         pet_timer_tick(window);
 }
 
-static void on_command(HWND window, WPARAM wparam, LPARAM)
+static void on_command(HWND, WPARAM wparam, LPARAM)
 {
-    for (const menu_command &command : menu_commands) {
-        if (command.id == LOWORD(wparam)) {
-            command.run(window);
+    for (const menu_item &item : menu_items) {
+        if (item.id == LOWORD(wparam)) {
+            run_menu_command(item.command);
             return;
         }
     }
 }
 
-static void on_mouse_move(HWND window, WPARAM wparam, LPARAM lparam)
+// Only a move with the left button down carries the pet.
+static void on_mouse_move(HWND, WPARAM wparam, LPARAM lparam)
 {
-    drag_pet(window, (int32_t)wparam, pointer_x(lparam), pointer_y(lparam));
+    if (wparam & MK_LBUTTON)
+        drag_pet(pointer_x(lparam), pointer_y(lparam));
 }
 
-static void on_left_down(HWND window, WPARAM wparam, LPARAM lparam)
-{
-    grab_pet(window, (int32_t)wparam, pointer_x(lparam), pointer_y(lparam));
-}
+static void on_left_down(HWND, WPARAM, LPARAM lparam) { grab_pet(pointer_x(lparam), pointer_y(lparam)); }
 
-static void on_left_up(HWND window, WPARAM wparam, LPARAM lparam)
-{
-    release_pet(window, (int32_t)wparam, pointer_x(lparam), pointer_y(lparam));
-}
+static void on_left_up(HWND, WPARAM, LPARAM) { release_pet(); }
 
 // Losing the capture ends a drag as a release where the pet is: a menu, a message box,
 // another window taking the capture or a switch of program would otherwise leave it held,
@@ -184,7 +179,7 @@ static void on_left_up(HWND window, WPARAM wparam, LPARAM lparam)
 static void on_capture_changed(HWND window, WPARAM, LPARAM lparam)
 {
     if ((HWND)lparam != window)
-        release_pet(window, 0, 0, 0);
+        release_pet();
 }
 
 // The menu's top-left corner at the pointer; the choice comes back as WM_COMMAND.

@@ -14,10 +14,8 @@ int create_pet_window(void);   // hidden; 0 after the warning when it cannot be 
 void restyle_pet_window(void);  // no caption, no sizing frame, no taskbar button
 void place_pet_window(void);    // at the start position, still hidden
 int load_pet_menu(void);       // the pop-up menu; 0 after the warning when it cannot be loaded
-int start_pet_timer(void);     // timer 1 at the pet's tick interval; 0 after the warning
-void stop_pet_timer(void);     // ticks pause until start_pet_timer
 LRESULT CALLBACK pet_window_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
 
-// One timer tick: a behaviour or drag step, then the new shape and the move, if anything
-// changed.
+// One timer tick of the window: the engine's tick, unless a fatal warning stopped the pet.
+// The timer is platform_start_timer's (timer 1 at the pet's tick interval).
 void pet_timer_tick(HWND window);

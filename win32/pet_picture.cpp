@@ -1,6 +1,7 @@
 // Composing the current frame, and painting it into the pet window.
 #include "win32/pet_picture.h"
 
+#include "behaviour/placement.h"
 #include "behaviour/pet_state.h"
 #include "behaviour/settings_values.h"
 #include "win32/drawing_surfaces.h"
@@ -15,13 +16,13 @@ enum { cell = frame_cell_size };
 static void compose_scaled_frame(HDC target, int size)
 {
     if (current_settings.mode != 0) {
-        copy_cell(unscaled_cell, draw_image, draw_mirrored);
+        copy_cell(unscaled_cell, pet_state->draw_image, pet_state->draw_mirrored);
         SetStretchBltMode(target, COLORONCOLOR);
         StretchBlt(target, 0, 0, size, size, unscaled_cell, 0, 0, cell, cell, SRCCOPY);
         return;
     }
     BitBlt(target, 0, 0, size, size, backdrop, 0, 0, SRCCOPY);
-    draw_scaled_keyed_cell(target, size, draw_image, draw_mirrored, unscaled_cell, sprite_scratch,
+    draw_scaled_keyed_cell(target, size, pet_state->draw_image, pet_state->draw_mirrored, unscaled_cell, sprite_scratch,
                            mask_scratch);
 }
 
@@ -33,11 +34,11 @@ void compose_frame(HDC target)
         return;
     }
     if (current_settings.mode != 0) {
-        copy_cell(target, draw_image, draw_mirrored);
+        copy_cell(target, pet_state->draw_image, pet_state->draw_mirrored);
         return;
     }
     BitBlt(target, 0, 0, cell, cell, backdrop, 0, 0, SRCCOPY);
-    draw_keyed_cell(target, 0, 0, draw_image, draw_mirrored, sprite_scratch, mask_scratch);
+    draw_keyed_cell(target, 0, 0, pet_state->draw_image, pet_state->draw_mirrored, sprite_scratch, mask_scratch);
 }
 
 void paint_pet(HWND window, HDC frame_buffer)

@@ -5,6 +5,7 @@
 
 #include <string.h>
 
+#include "behaviour/placement.h"
 #include "behaviour/allocation.h"
 #include "behaviour/pet_state.h"
 #include "behaviour/settings_values.h"
@@ -81,15 +82,15 @@ HRGN build_scaled_shape_region(int index, int mirrored, int scale)
 // Mode 1 gives the window a copy, never a table entry: the window frees what it is given.
 static HRGN copy_precomputed_region(void)
 {
-    HRGN *table = draw_mirrored ? regions_mirrored : regions_as_drawn;
-    if (!table || draw_image < 0 || draw_image >= pet_state->image_count)
+    HRGN *table = pet_state->draw_mirrored ? regions_mirrored : regions_as_drawn;
+    if (!table || pet_state->draw_image < 0 || pet_state->draw_image >= pet_state->image_count)
         return NULL;
     HRGN copy = CreateRectRgn(0, 0, 0, 0);
     if (!copy)
         return NULL;
     // A cell without silhouette has no entry: the window then gets the empty copy.
-    if (table[draw_image])
-        CombineRgn(copy, table[draw_image], NULL, RGN_COPY);
+    if (table[pet_state->draw_image])
+        CombineRgn(copy, table[pet_state->draw_image], NULL, RGN_COPY);
     return copy;
 }
 
@@ -99,7 +100,7 @@ void apply_shape_region(HWND window)
     if (current_settings.mode == 1)
         current_region = copy_precomputed_region();
     else
-        current_region = build_shape_region(draw_image, draw_mirrored);
+        current_region = build_shape_region(pet_state->draw_image, pet_state->draw_mirrored);
     if (!current_region)
         return;  // the window keeps the shape it had
     // A refused region stays ours and would leak; the window keeps its old shape.

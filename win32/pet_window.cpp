@@ -1,13 +1,20 @@
-// The move of the pet window and, in mode 0, the backdrop capture that goes with it.
+// The pet window's side of showing a step: in mode 0 the backdrop capture, the picture, the
+// shape and the move, as the engine asks for them (behaviour/platform.h), and hiding it.
 #include "win32/pet_window.h"
 
 #include <stdint.h>
 #include <stdlib.h>
 
 #include "behaviour/pet_state.h"
+#include "behaviour/placement.h"
+#include "behaviour/platform.h"
 #include "behaviour/settings_values.h"
 #include "win32/drawing_surfaces.h"
 #include "win32/desktop.h"
+#include "win32/pet_shape.h"
+#include "win32/shell.h"
+
+static int moved_this_step;  // the step moved the window: its paint comes with the move
 
 void capture_backdrop(HWND window)
 {
@@ -28,30 +35,22 @@ void capture_backdrop_at_pet(void)
     BitBlt(backdrop, 0, 0, size, size, screen_surface, pet_screen_x(), pet_screen_y(), SRCCOPY);
 }
 
-// Mode 0, with the window still at the old place: the new backdrop is a screen capture,
-// but where the old and new rectangles overlap the capture shows the pet itself, so that
-// part comes from the old backdrop. Positions are the engine's, the shift is in screen pixels.
-static void recapture_backdrop(int old_x, int old_y)
+// Mode 0, with the window still at the old place (old_x, old_y in screen pixels): a screen
+// capture at the new place, where the part the old place covered comes from the old backdrop.
+static void recapture_backdrop(int32_t old_x, int32_t old_y)
 {
     int cell = pet_window_size();
-    int64_t scale = cell / frame_cell_size;
     BitBlt(sprite_scratch, 0, 0, cell, cell, backdrop, 0, 0, SRCCOPY);
     BitBlt(backdrop, 0, 0, cell, cell, screen_surface, pet_screen_x(), pet_screen_y(), SRCCOPY);
-    // In 64 bits: positions far apart must not wrap into a small move.
-    int64_t dx = ((int64_t)window_x - old_x) * scale;
-    int64_t dy = ((int64_t)window_y - old_y) * scale;
-    if (llabs(dx) >= cell || llabs(dy) >= cell)
-        return;
-    int shift_x = (int)dx;
-    int shift_y = (int)dy;
-    BitBlt(backdrop, shift_x < 0 ? -shift_x : 0, shift_y < 0 ? -shift_y : 0, cell - abs(shift_x),
-           cell - abs(shift_y), sprite_scratch, shift_x > 0 ? shift_x : 0, shift_y > 0 ? shift_y : 0,
-           SRCCOPY);
+    backdrop_overlap keep;
+    if (backdrop_shift(old_x, old_y, pet_screen_x(), pet_screen_y(), cell, &keep))
+        BitBlt(backdrop, keep.left, keep.top, keep.width, keep.height, sprite_scratch,
+               keep.left + keep.shift_x, keep.top + keep.shift_y, SRCCOPY);
 }
 
 void move_pet_window(HWND window, int old_x, int old_y, int repaint_if_unmoved)
 {
-    if (window_x == old_x && window_y == old_y) {
+    if (pet_state->x == old_x && pet_state->y == old_y) {
         // Same place, new frame: no capture, repaint at once over the backdrop we have.
         if (repaint_if_unmoved) {
             InvalidateRgn(window, NULL, FALSE);
@@ -60,7 +59,40 @@ void move_pet_window(HWND window, int old_x, int old_y, int repaint_if_unmoved)
         return;
     }
     if (current_settings.mode == 0)
-        recapture_backdrop(old_x, old_y);
+        recapture_backdrop(world_to_screen_x(&pet_state->world, old_x),
+                           world_to_screen_y(&pet_state->world, old_y));
     InvalidateRgn(window, NULL, FALSE);
     MoveWindow(window, pet_screen_x(), pet_screen_y(), pet_window_size(), pet_window_size(), TRUE);
 }
+
+void platform_capture_backdrop(int32_t old_x, int32_t old_y)
+{
+    if (backdrop)
+        recapture_backdrop(old_x, old_y);
+}
+
+void platform_set_picture(void) { InvalidateRgn(pet_window, NULL, FALSE); }
+
+void platform_set_shape(void) { apply_shape_region(pet_window); }
+
+// The window is repainted with every move, as the picture under a moved window is not
+// carried along in mode 0.
+void platform_move_window(void)
+{
+    moved_this_step = 1;
+    InvalidateRgn(pet_window, NULL, FALSE);
+    MoveWindow(pet_window, pet_screen_x(), pet_screen_y(), pet_window_size(), pet_window_size(),
+               TRUE);
+}
+
+// A new frame at the same place is painted at once; a move paints when the system asks.
+void platform_present(int picture_changed)
+{
+    if (picture_changed && !moved_this_step)
+        UpdateWindow(pet_window);
+    moved_this_step = 0;
+}
+
+void platform_hide_window(void) { ShowWindow(pet_window, SW_HIDE); }
+
+void platform_show_window(void) { ShowWindow(pet_window, SW_SHOWNA); }

@@ -12,6 +12,7 @@ void capture_backdrop(HWND window);
 // for a window about to jump there (a new world); nothing of the old place is kept.
 void capture_backdrop_at_pet(void);
 
-// Moves the window to window_x, window_y from old_x, old_y, with a new backdrop in mode 0.
+// Moves the window to the engine's position from old_x, old_y (the engine's units), with a
+// new backdrop in mode 0.
 // Unmoved, it repaints at once when asked (a new frame at the same place).
 void move_pet_window(HWND window, int old_x, int old_y, int repaint_if_unmoved);

@@ -8,7 +8,10 @@
 #include <direct.h>
 #include <windows.h>
 
+#include "behaviour/pet_life.h"
+#include "behaviour/platform.h"
 #include "behaviour/settings_values.h"
+#include "win32/desktop.h"
 #include "win32/message.h"
 
 char settings_path[settings_path_size];
@@ -71,22 +74,20 @@ void build_settings_path(void)
     settings_path_from_module(module_name, length);
 }
 
-// Every key from the file, the table's default where the file lacks it; then the margin rule
-// and the Timer's range.
-void read_settings(void)
+// Every key from the file, the table's default where the file lacks it. The profile calls
+// cannot tell a missing file from one without the keys; both read as the defaults.
+int platform_load_settings(Settings *settings)
 {
     for (int k = 0; k < settings_key_count; k++) {
         const settings_key &key = settings_keys[k];
-        current_settings.*key.field = (int32_t)GetPrivateProfileIntA(
-            settings_section, key.name, key.default_value, settings_path);
+        settings->*key.field = (int32_t)GetPrivateProfileIntA(settings_section, key.name,
+                                                              key.default_value, settings_path);
     }
-    int fits = margins_valid(current_settings.top_margin, current_settings.left_margin,
-                             current_settings.bottom_margin, current_settings.right_margin);
-    // Start-up goes on with no margins; the file keeps its values until the Option dialog
-    // writes it.
-    if (settle_read_settings(fits))
-        show_message(NULL, "Invalid Margin Values !", MB_ICONERROR);
+    return GetFileAttributesA(settings_path) != INVALID_FILE_ATTRIBUTES;
 }
+
+// The file and start-up's rules for it, against the primary screen as last read.
+void read_settings(void) { read_start_settings(primary_screen_width, primary_screen_height); }
 
 // --- writing ---------------------------------------------------------------------------
 // The keys go into a copy beside the file ("mpaws.ini.new"), which then replaces the file in
@@ -159,6 +160,17 @@ static int write_keys(const char *copy, int *step)
     }
     forget_cached_profile(copy);
     return 1;
+}
+
+// saved_settings is what write_settings writes; it keeps its old values when that fails.
+int platform_save_settings(const Settings *settings)
+{
+    Settings previous = saved_settings;
+    saved_settings = *settings;
+    if (write_settings())
+        return 1;
+    saved_settings = previous;
+    return 0;
 }
 
 int write_settings(void)

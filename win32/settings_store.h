@@ -11,6 +11,8 @@ void build_settings_path(void);
 // (0: the name could not be had, so the current folder is used). build_settings_path passes
 // the real name; tests pass their own.
 void settings_path_from_module(const char *module_name, unsigned length);
+// The settings file with start-up's rules against the primary screen (primary_screen_width);
+// start-up itself reads it through start_pet_life.
 void read_settings(void);
 // Writes every key of saved_settings into a copy of the file, then puts the copy in the
 // file's place in one step: 1 when that happened, 0 with the old file left as it was.

@@ -4,7 +4,9 @@
 
 #include "win32/drag_hooks.h"
 #include "win32/pet_events.h"
+#include "behaviour/pet_life.h"
 #include "behaviour/pet_state.h"
+#include "behaviour/platform.h"
 #include "win32/drawing_surfaces.h"
 #include "win32/pet_shape.h"
 #include "win32/pet_window.h"
@@ -13,26 +15,13 @@
 #include "win32/desktop.h"
 #include "win32/shell.h"
 
-// The primary screen in pixels: the settings' margins are checked against it, before the
-// pet's world makes the engine's screen logical.
-static void read_screen_geometry(void)
-{
-    read_primary_screen();
-    screen_width = primary_screen_width;
-    screen_height = primary_screen_height;
-    cell_width = frame_cell_size;
-    cell_height = frame_cell_size;
-}
-
 int start_up(HINSTANCE instance, int show_command)
 {
     module_instance = instance;
     register_pet_window_class();
-    read_screen_geometry();
+    read_primary_screen();
     build_settings_path();
-    read_settings();
-    enter_start_world();
-    if (!pet_init())
+    if (!start_pet_life())
         return 0;
     if (!create_pet_window())
         return 0;
@@ -47,7 +36,7 @@ int start_up(HINSTANCE instance, int show_command)
     if (!prepare_window_shape(pet_window))
         return 0;
     capture_backdrop(pet_window);  // mode 0, before the window shows
-    if (!start_pet_timer())
+    if (!platform_start_timer(pet_state->tick_interval))
         return 0;
     start_full_screen_watch(pet_window);
     ShowWindow(pet_window, show_command);

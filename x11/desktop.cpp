@@ -1,6 +1,6 @@
-// The pet's world on the X screen: the monitor it lives on, read from Xinerama or RandR,
-// its work area, the scale from Xft.dpi, handed to the platform-free mapping in
-// behaviour/world.h and given to the engine as its screen and margins.
+// The pet's world on the X screen: the monitors read from Xinerama or RandR, their work
+// areas, the DPI from Xft.dpi, handed to the platform-free mapping in behaviour/world.h; and
+// the seam's monitor reading.
 #include "x11/desktop.h"
 
 #include <stdio.h>
@@ -13,14 +13,14 @@
 #include <X11/extensions/Xrandr.h>
 
 #include "behaviour/pet_state.h"
+#include "behaviour/placement.h"
+#include "behaviour/platform.h"
 #include "behaviour/settings_values.h"
 
 Display *display;
 Window root_window;
-pet_world desktop_world;
 screen_rect desktop_monitor;
-static screen_margins user_margins;  // from the settings at start-up; never changed by a world
-static int32_t pet_scale;            // one for every monitor, as X has one Xft.dpi
+static int32_t current_dpi;  // Xft.dpi as last read: one for every monitor on X
 
 // An error from a request that failed (on a window already gone, say) is reported and the
 // program goes on, as FLTK's handler does once the toolkit is open; Xlib's own would exit.
@@ -198,79 +198,34 @@ static screen_rect world_rect(const screen_rect *monitor)
     return current_settings.work_area == 1 ? work_area_of(monitor) : *monitor;
 }
 
-// The scale the Scale setting gives at the DPI the server holds now.
-static int32_t scale_at_current_dpi(void)
-{
-    return scale_from_dpi(current_settings.scale, desktop_dpi());
-}
-
-void start_monitor(screen_rect *monitor, int32_t *scale)
+screen_rect primary_monitor(void)
 {
     screen_rect monitors[max_monitors];
     read_monitors(monitors, max_monitors);
-    *monitor = world_rect(&monitors[0]);
-    *scale = scale_at_current_dpi();
+    return monitors[0];
 }
 
-static void enter_world(const pet_world *world, const screen_rect *monitor)
+int platform_read_monitors(screen_rect *monitors, int max_count, int work_area)
 {
-    desktop_world = *world;
-    desktop_monitor = *monitor;
-    give_engine_world(world);
+    int count = read_monitors(monitors, max_count);
+    for (int i = 0; work_area && i < count; i++)
+        monitors[i] = work_area_of(&monitors[i]);
+    read_dpi_scale();
+    return count;
 }
 
-void read_dpi_scale(void) { pet_scale = scale_at_current_dpi(); }
+int32_t platform_monitor_dpi(int) { return current_dpi; }
+
+void read_dpi_scale(void) { current_dpi = desktop_dpi(); }
 
 int read_monitor_world(const screen_rect *monitor, pet_world *world)
 {
     screen_rect area = world_rect(monitor);
-    return make_world(&area, &user_margins, pet_scale, frame_cell_size, world);
+    return world_for_monitor(&area, current_dpi, world);
 }
 
-void enter_start_world(void)
+int settle_pet_world(const pet_world *world, const screen_rect *monitor)
 {
-    user_margins.top = current_settings.top_margin;
-    user_margins.left = current_settings.left_margin;
-    user_margins.bottom = current_settings.bottom_margin;
-    user_margins.right = current_settings.right_margin;
-    screen_rect monitors[max_monitors];
-    read_monitors(monitors, max_monitors);
-    read_dpi_scale();
-    pet_world world;
-    if (!read_monitor_world(&monitors[0], &world))
-        return;  // a screen of no size: the engine keeps what it was given
-    pet_scale = world.scale;  // lowered when the cell does not fit the monitor at the asked scale
-    enter_world(&world, &monitors[0]);
-}
-
-int move_into_world(const pet_world *world, const screen_rect *monitor)
-{
-    int32_t screen_x = pet_screen_x();
-    int32_t screen_y = pet_screen_y();
-    int scale_changed = world->scale != desktop_world.scale;
-    enter_world(world, monitor);
-    place_pet_in_world(world, screen_x, screen_y);
-    return scale_changed;
-}
-
-int pet_window_size(void)
-{
-    return frame_cell_size * (desktop_world.scale > 0 ? desktop_world.scale : 1);
-}
-
-int pet_screen_x(void)
-{
-    return desktop_world.scale > 0 ? world_to_screen_x(&desktop_world, window_x) : window_x;
-}
-
-int pet_screen_y(void)
-{
-    return desktop_world.scale > 0 ? world_to_screen_y(&desktop_world, window_y) : window_y;
-}
-
-int32_t logical_pointer(int screen_offset)
-{
-    int scale = desktop_world.scale > 0 ? desktop_world.scale : 1;
-    // Rounded towards minus infinity, as a pointer left of the window is outside its cell.
-    return screen_offset >= 0 ? screen_offset / scale : -((-screen_offset + scale - 1) / scale);
+    desktop_monitor = *monitor;
+    return move_into_world(world);
 }

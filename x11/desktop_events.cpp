@@ -9,7 +9,9 @@
 #include <X11/Xatom.h>
 #include <X11/extensions/Xrandr.h>
 
+#include "behaviour/pet_life.h"
 #include "behaviour/pet_state.h"
+#include "behaviour/placement.h"
 #include "behaviour/settings_values.h"
 #include "x11/desktop.h"
 #include "x11/pet_events.h"
@@ -19,7 +21,6 @@ static screen_rect monitors[max_monitors];  // as last read; the primary first
 static int monitor_count;
 static int randr_event_base = -1;
 static int reread_pending;       // a re-read is queued on FLTK's loop
-static int hidden;               // 1 while a full-screen window covers the pet's monitor
 static Window active_window;     // the watched active window, or None
 static long active_old_mask;     // its event mask for us before we watched it
 static Atom atom_active_window;
@@ -48,7 +49,7 @@ static void end_foreign_calls(error_handler previous)
 // the program ends, as it would at start-up.
 static void settle_in_world(const pet_world *world, const screen_rect *monitor)
 {
-    if (move_into_world(world, monitor) && !remake_pet_window()) {
+    if (settle_pet_world(world, monitor) && !remake_pet_window()) {
         request_exit();
         return;
     }
@@ -61,9 +62,9 @@ int follow_pointer_monitor(int root_x, int root_y)
     if (index < 0)
         return 0;
     pet_world world;
-    if (!read_monitor_world(&monitors[index], &world) || world.scale != desktop_world.scale)
+    if (!read_monitor_world(&monitors[index], &world) || world.scale != pet_state->world.scale)
         return 0;
-    if (same_world(&world, &desktop_world))
+    if (same_world(&world, &pet_state->world))
         return 0;
     settle_in_world(&world, &monitors[index]);
     return 1;
@@ -187,14 +188,10 @@ static void check_full_screen(void)
 {
     if (current_settings.full_screen == 0)
         return;
-    int covered = active_is_full_screen();
-    if (covered == hidden)
-        return;
-    hidden = covered;
-    set_pet_hidden(covered);
+    set_pet_covered(active_is_full_screen());
 }
 
-int pet_hidden_by_full_screen(void) { return hidden; }
+int pet_hidden_by_full_screen(void) { return pet_covered(); }
 
 // ---- events
 

@@ -4,6 +4,7 @@
 
 #include <FL/Fl.H>
 
+#include "behaviour/pet_life.h"
 #include "behaviour/pet_state.h"
 #include "behaviour/random.h"
 #include "behaviour/settings_values.h"
@@ -29,12 +30,9 @@ int main(int argc, char **argv)
     ui_use_display(display);
     if (options.has_seed)
         random_use_fixed_seed(options.seed);
-    read_settings();
-    enter_start_world();
-    cell_width = frame_cell_size;
-    cell_height = frame_cell_size;
-    if (!pet_init())
+    if (!start_pet_life())
         return 0;
+    desktop_monitor = primary_monitor();
     if (!create_pet_window()) {
         destroy_pet_window();
         free_pet_state();

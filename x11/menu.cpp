@@ -9,10 +9,10 @@
 #include <FL/x.H>
 
 static const Fl_Menu_Item popup_items[] = {
-    {"&Continue", 0, 0, (void *)(fl_intptr_t)ui_continue, FL_MENU_DIVIDER, 0, 0, 0, 0},
-    {"&Option", 0, 0, (void *)(fl_intptr_t)ui_option, 0, 0, 0, 0, 0},
-    {"&About Moony Paws", 0, 0, (void *)(fl_intptr_t)ui_about, FL_MENU_DIVIDER, 0, 0, 0, 0},
-    {"&Exit", 0, 0, (void *)(fl_intptr_t)ui_exit, 0, 0, 0, 0, 0},
+    {"&Continue", 0, 0, (void *)(fl_intptr_t)menu_continue, FL_MENU_DIVIDER, 0, 0, 0, 0},
+    {"&Option", 0, 0, (void *)(fl_intptr_t)menu_option, 0, 0, 0, 0, 0},
+    {"&About Moony Paws", 0, 0, (void *)(fl_intptr_t)menu_about, FL_MENU_DIVIDER, 0, 0, 0, 0},
+    {"&Exit", 0, 0, (void *)(fl_intptr_t)menu_exit, 0, 0, 0, 0, 0},
     {0, 0, 0, 0, 0, 0, 0, 0, 0},
 };
 
@@ -33,6 +33,6 @@ int ui_popup_menu(int root_x, int root_y)
     const Fl_Menu_Item *picked = popup_items->popup(root_x, root_y);
     anchor.hide();
     if (!picked)
-        return ui_continue;
+        return menu_continue;
     return (int)(fl_intptr_t)picked->user_data();
 }

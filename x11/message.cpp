@@ -3,6 +3,8 @@
 // user has dismissed it; FLTK's loop keeps running meanwhile, so the pet keeps moving. The
 // text also goes to standard error, for a program started from a terminal or a log.
 #include "x11/ui.h"
+
+#include "behaviour/platform.h"
 #include "x11/ui_toolkit.h"
 
 #include <stdio.h>
@@ -109,3 +111,5 @@ void ui_message(const char *text, int error)
     while (box.shown())
         Fl::wait();
 }
+
+void platform_message(const char *text, int kind) { ui_message(text, kind == message_error); }

@@ -121,14 +121,9 @@ static void accept(Fl_Widget *, void *)
     Settings entries;
     if (!read_entries(&entries))
         return;
-    if (!same_settings(&entries, &saved_settings)) {
-        // On failure the file and saved_settings stay as they were, so the next OK sees
-        // the change again and retries the save.
-        if (!save_settings(&entries)) {
-            ui_message(save_failed_text, 1);
-            return;
-        }
-        saved_settings = entries;
+    if (!save_option_values(&entries)) {
+        ui_message(save_failed_text, 1);
+        return;
     }
     close_dialog();
 }

@@ -9,10 +9,11 @@
 #include <FL/x.H>
 
 #include "behaviour/drag.h"
+#include "behaviour/pet_life.h"
 #include "behaviour/pet_state.h"
-#include "behaviour/platform_hooks.h"
+#include "behaviour/placement.h"
+#include "behaviour/platform.h"
 #include "behaviour/settings_values.h"
-#include "behaviour/pet_step.h"
 #include "x11/desktop.h"
 #include "x11/desktop_events.h"
 #include "x11/pet_window.h"
@@ -21,7 +22,6 @@
 
 enum { double_click_time = 500, double_click_distance = 4 };
 
-// The engine passes a window through its drag calls; there is only one here, so none is passed.
 static int quit;
 static int obscured;       // something lies over the pet: raise it at the next tick
 static int menu_showing;   // the menu lies over the pet on purpose
@@ -31,7 +31,6 @@ static Time last_press_time;
 static int last_press_x = -1000;
 static int last_press_y = -1000;
 static double tick_seconds;
-static int hidden;           // the pet is unmapped and its ticks paused
 static int last_root_x;      // the pointer on the screen at the last press or motion
 static int last_root_y;
 
@@ -39,28 +38,26 @@ int exit_requested(void) { return quit; }
 
 void request_exit(void) { quit = 1; }
 
+void platform_quit(void) { quit = 1; }
+
 // ---- the engine's platform calls
 
-void script_message(const char *text) { ui_message(text, 1); }
-
-void drag_capture_pointer(void *)
+void platform_grab_pointer(void)
 {
     XGrabPointer(display, pet_window, False, ButtonPressMask | ButtonReleaseMask | PointerMotionMask,
                  GrabModeAsync, GrabModeAsync, None, None, CurrentTime);
 }
 
-void drag_release_pointer(void)
+void platform_release_pointer(void)
 {
     XUngrabPointer(display, CurrentTime);
     XFlush(display);
 }
 
-void drag_show_drag_cursor(void) { set_pet_cursor(1); }
-
-void drag_restore_cursor(void) { set_pet_cursor(0); }
+void platform_show_drag_cursor(int held) { set_pet_cursor(held); }
 
 // Nearest another monitor, the pet becomes that monitor's and is placed inside it there.
-void drag_move_window(void *, int old_x, int old_y)
+void platform_drag_moved(int32_t old_x, int32_t old_y)
 {
     static int again;  // the repeated step below, which stays on the new monitor
     if (follow_pointer_monitor(last_root_x, last_root_y)) {
@@ -70,12 +67,13 @@ void drag_move_window(void *, int old_x, int old_y)
             again = 1;
             last_pointer_x = logical_pointer(last_root_x - pet_screen_x());
             last_pointer_y = logical_pointer(last_root_y - pet_screen_y());
-            drag_pet(0, mk_left_button, last_pointer_x, last_pointer_y);
+            drag_pet(last_pointer_x, last_pointer_y);
             again = 0;
         }
         return;
     }
-    update_pet_window(old_x, old_y, 0);
+    pet_step_change change = {old_x, old_y, 0, pet_state->x != old_x || pet_state->y != old_y};
+    show_step(&change);
 }
 
 // ---- the tick
@@ -85,13 +83,21 @@ static void on_tick(void *)
     Fl::repeat_timeout(tick_seconds, on_tick);
     if (quit)
         return;
-    pet_step_change change = step_pet();
     if (obscured && !menu_showing) {
         raise_pet_window();
         obscured = 0;
     }
-    update_pet_window(change.old_x, change.old_y, change.frame_changed);
+    pet_timer_tick();
 }
+
+int platform_start_timer(int32_t milliseconds)
+{
+    tick_seconds = milliseconds / 1000.0;
+    Fl::add_timeout(tick_seconds, on_tick);
+    return 1;
+}
+
+void platform_stop_timer(void) { Fl::remove_timeout(on_tick); }
 
 // ---- the pointer
 
@@ -101,31 +107,20 @@ static void run_menu(int root_x, int root_y)
     int command = ui_popup_menu(root_x, root_y);
     menu_showing = 0;
     obscured = 1;
-    switch (command) {
-    case ui_option:
-        ui_open_option_dialog();
-        break;
-    case ui_about:
-        ui_open_about_box();
-        break;
-    case ui_exit:
-        quit = 1;
-        break;
-    default:
-        break;
-    }
+    run_menu_command(command);
 }
+
+void platform_open_option_dialog(void) { ui_open_option_dialog(); }
+
+void platform_open_about_box(void) { ui_open_about_box(); }
 
 // The drag ends as a release at the last position: the button came up, or the grab was
 // lost to another one.
-static void end_drag(void)
-{
-    release_pet(0, 0, last_pointer_x, last_pointer_y);
-}
+static void end_drag(void) { release_pet(); }
 
 static void on_press(const XButtonEvent *event)
 {
-    if (dragging)
+    if (pet_state->dragging)
         return;  // a press while the pet is held changes nothing
     if (event->button == Button3) {
         run_menu(event->x_root, event->y_root);
@@ -149,12 +144,12 @@ static void on_press(const XButtonEvent *event)
     last_press_y = event->y_root;
     last_pointer_x = logical_pointer(event->x_root - pet_screen_x());
     last_pointer_y = logical_pointer(event->y_root - pet_screen_y());
-    grab_pet(0, mk_left_button, last_pointer_x, last_pointer_y);
+    grab_pet(last_pointer_x, last_pointer_y);
 }
 
 static void on_motion(const XMotionEvent *event)
 {
-    if (!dragging)
+    if (!pet_state->dragging)
         return;
     // Only the newest position counts; older queued motions are dropped.
     XEvent newer;
@@ -166,8 +161,8 @@ static void on_motion(const XMotionEvent *event)
     last_pointer_y = logical_pointer(motion->y_root - pet_screen_y());
     last_root_x = motion->x_root;
     last_root_y = motion->y_root;
-    int32_t keys = (motion->state & Button1Mask) ? mk_left_button : 0;
-    drag_pet(0, keys, last_pointer_x, last_pointer_y);
+    if (motion->state & Button1Mask)
+        drag_pet(last_pointer_x, last_pointer_y);
 }
 
 static int on_x_event(void *event_pointer, void *)
@@ -182,7 +177,7 @@ static int on_x_event(void *event_pointer, void *)
         on_press(&event->xbutton);
         break;
     case ButtonRelease:
-        if (dragging && event->xbutton.button == Button1)
+        if (pet_state->dragging && event->xbutton.button == Button1)
             end_drag();
         break;
     case MotionNotify:
@@ -190,7 +185,7 @@ static int on_x_event(void *event_pointer, void *)
         break;
     case LeaveNotify:
         // Another grab took the pointer (a menu, say): the release would never come.
-        if (dragging && event->xcrossing.mode == NotifyGrab)
+        if (pet_state->dragging && event->xcrossing.mode == NotifyGrab)
             end_drag();
         break;
     case VisibilityNotify:
@@ -202,27 +197,10 @@ static int on_x_event(void *event_pointer, void *)
     return 1;
 }
 
-void set_pet_hidden(int hide)
-{
-    if (hide == hidden)
-        return;
-    hidden = hide;
-    if (hide) {
-        if (dragging)
-            end_drag();
-        Fl::remove_timeout(on_tick);
-        hide_pet_window();
-        return;
-    }
-    show_pet_window_again();
-    Fl::add_timeout(tick_seconds, on_tick);
-}
-
 void start_pet_events(void)
 {
     Fl::add_system_handler(on_x_event, 0);
     ui_read_display_until_toolkit(on_x_event);
-    tick_seconds = pet_state->tick_interval / 1000.0;
-    Fl::add_timeout(tick_seconds, on_tick);
+    platform_start_timer(pet_state->tick_interval);
     start_desktop_watch();
 }

@@ -8,4 +8,3 @@ void start_pet_events(void);
 int exit_requested(void);
 void request_exit(void);  // the loop ends after the current event
 // Hides the pet and pauses its ticks (ending a drag), or shows it again where it was.
-void set_pet_hidden(int hide);

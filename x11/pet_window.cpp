@@ -11,6 +11,8 @@
 #include <X11/extensions/shape.h>
 
 #include "behaviour/pet_state.h"
+#include "behaviour/placement.h"
+#include "behaviour/platform.h"
 #include "behaviour/settings_values.h"
 #include "resources/resource_ids.h"
 #include "x11/artwork.h"
@@ -125,13 +127,13 @@ static void apply_shape(void)
         return;
     const XRectangle *rects = mode2_rects;
     int count;
-    if (current_settings.mode == 1 && shape_counts && draw_image >= 0 &&
-        draw_image < pet_state->image_count) {
-        int list = draw_image * 2 + (draw_mirrored ? 1 : 0);
+    if (current_settings.mode == 1 && shape_counts && pet_state->draw_image >= 0 &&
+        pet_state->draw_image < pet_state->image_count) {
+        int list = pet_state->draw_image * 2 + (pet_state->draw_mirrored ? 1 : 0);
         rects = shape_rects ? shape_rects + shape_starts[list] : mode2_rects;
         count = shape_counts[list];
     } else {
-        count = build_shape(draw_image, draw_mirrored, mode2_rects);
+        count = build_shape(pet_state->draw_image, pet_state->draw_mirrored, mode2_rects);
     }
     XShapeCombineRectangles(display, pet_window, ShapeBounding, 0, 0, (XRectangle *)rects, count,
                             ShapeSet, Unsorted);
@@ -193,11 +195,11 @@ static void compose_frame(void)
 {
     int size = pet_window_size();
     int scale = size / frame_cell_size;
-    if (!sprites || sprites->width < frame_cell_size || draw_image < 0)
+    if (!sprites || sprites->width < frame_cell_size || pet_state->draw_image < 0)
         return;
     for (int y = 0; y < size; y++) {
         for (int x = 0; x < size; x++) {
-            uint32_t pixel = cell_pixel(draw_image, draw_mirrored, x / scale, y / scale);
+            uint32_t pixel = cell_pixel(pet_state->draw_image, pet_state->draw_mirrored, x / scale, y / scale);
             if (current_settings.mode == 0 && pixel == key_colour)
                 pixel = backdrop[(size_t)y * (size_t)size + (size_t)x];
             if (direct_pixels)
@@ -244,29 +246,23 @@ static void capture_backdrop(uint32_t *target)
     XDestroyImage(screen);
 }
 
-// With the window still at the old place the capture shows the pet itself where the old
-// and new places overlap; that part comes from the old backdrop, shifted.
-static void recapture_backdrop(int old_x, int old_y)
+// With the window still at the old place (old_x, old_y in screen pixels) the capture shows
+// the pet itself where the old and new places overlap; that part comes from the old backdrop.
+void platform_capture_backdrop(int32_t old_x, int32_t old_y)
 {
+    if (!backdrop)
+        return;
     int size = pet_window_size();
-    int scale = size / frame_cell_size;
     memcpy(old_backdrop, backdrop, (size_t)size * (size_t)size * sizeof(uint32_t));
     capture_backdrop(backdrop);
-    int64_t dx = ((int64_t)window_x - old_x) * scale;
-    int64_t dy = ((int64_t)window_y - old_y) * scale;
-    if (llabs(dx) >= size || llabs(dy) >= size)
+    backdrop_overlap keep;
+    if (!backdrop_shift(old_x, old_y, pet_screen_x(), pet_screen_y(), size, &keep))
         return;
-    for (int y = 0; y < size; y++) {
-        int64_t sy = y + dy;
-        if (sy < 0 || sy >= size)
-            continue;
-        for (int x = 0; x < size; x++) {
-            int64_t sx = x + dx;
-            if (sx >= 0 && sx < size)
-                backdrop[(size_t)y * (size_t)size + (size_t)x] =
-                    old_backdrop[(size_t)sy * (size_t)size + (size_t)sx];
-        }
-    }
+    for (int y = keep.top; y < keep.top + keep.height; y++)
+        memcpy(&backdrop[(size_t)y * (size_t)size + (size_t)keep.left],
+               &old_backdrop[(size_t)(y + keep.shift_y) * (size_t)size +
+                             (size_t)(keep.left + keep.shift_x)],
+               (size_t)keep.width * sizeof(uint32_t));
 }
 
 // ---- cursors
@@ -415,8 +411,8 @@ static Pixmap frame_picture(void)
     int size = pet_window_size();
     size_t bytes = (size_t)size * (size_t)size * 4;
     Pixmap *kept = 0;
-    if (kept_pictures && draw_image >= 0 && draw_image < pet_state->image_count) {
-        kept = &kept_pictures[draw_image * 2 + (draw_mirrored ? 1 : 0)];
+    if (kept_pictures && pet_state->draw_image >= 0 && pet_state->draw_image < pet_state->image_count) {
+        kept = &kept_pictures[pet_state->draw_image * 2 + (pet_state->draw_mirrored ? 1 : 0)];
         if (*kept)
             return *kept;
         if (kept_pictures_bytes + bytes > kept_pictures_budget)
@@ -452,25 +448,18 @@ void show_pet_window(void)
 
 void raise_pet_window(void) { XRaiseWindow(display, pet_window); }
 
-// The server carries the picture along with a move, so in modes 1 and 2 a move alone sends
-// nothing else; in mode 0 the picture shows what lies under the new place and is made anew.
-void update_pet_window(int old_x, int old_y, int frame_changed)
+// A step's calls, in the engine's order: the server carries the picture along with a move,
+// so in modes 1 and 2 a move alone sends only the move. The picture goes before the shape,
+// so that what the shape uncovers is painted with the new frame.
+void platform_set_picture(void) { set_frame_picture(); }
+
+void platform_set_shape(void) { apply_shape(); }
+
+void platform_move_window(void) { XMoveWindow(display, pet_window, pet_screen_x(), pet_screen_y()); }
+
+void platform_present(int picture_changed)
 {
-    int moved = window_x != old_x || window_y != old_y;
-    if (!moved && !frame_changed)
-        return;
-    int redraw = frame_changed || current_settings.mode == 0;
-    if (moved && current_settings.mode == 0)
-        recapture_backdrop(old_x, old_y);
-    // The new picture goes first, then the shape, so that what the shape uncovers is painted
-    // with the new frame, and the move shows the new frame in the new shape.
-    if (redraw)
-        set_frame_picture();
-    if (frame_changed)
-        apply_shape();
-    if (moved)
-        XMoveWindow(display, pet_window, pet_screen_x(), pet_screen_y());
-    if (redraw)
+    if (picture_changed)
         XClearWindow(display, pet_window);
     XFlush(display);
 }
@@ -485,13 +474,13 @@ void place_pet_window(void)
     XFlush(display);
 }
 
-void hide_pet_window(void)
+void platform_hide_window(void)
 {
     XUnmapWindow(display, pet_window);
     XFlush(display);
 }
 
-void show_pet_window_again(void)
+void platform_show_window(void)
 {
     apply_shape();
     XMoveWindow(display, pet_window, pet_screen_x(), pet_screen_y());

@@ -16,12 +16,8 @@ void destroy_pet_window(void);
 // with a message shown when memory runs out (nothing may be drawn then).
 int remake_pet_window(void);
 
-// After the engine changed the frame or the position: the new shape, the move, the new
-// picture; nothing at all when neither changed.
-void update_pet_window(int old_x, int old_y, int frame_changed);
 void raise_pet_window(void);  // back above the others
 void set_pet_cursor(int dragging_now);  // the cat cursor, or the grab cursor
 // After the pet moved to another world: the window at its new place, with a fresh backdrop.
 void place_pet_window(void);
-void hide_pet_window(void);        // unmapped, for a full-screen window
-void show_pet_window_again(void);  // mapped and raised where it was, a fresh backdrop in mode 0
+// A step's picture, shape and move, hiding and showing again: behaviour/platform.h.

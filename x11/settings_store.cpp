@@ -14,7 +14,9 @@
 
 #include <ini.h>
 
+#include "behaviour/pet_life.h"
 #include "behaviour/pet_state.h"
+#include "behaviour/platform.h"
 #include "x11/desktop.h"
 #include "x11/ui.h"
 
@@ -88,36 +90,28 @@ static int on_ini_value(void *user, const char *section, const char *name, const
     return 1;  // lines it cannot read are skipped, as on Windows
 }
 
-void read_settings(void)
+int platform_load_settings(Settings *settings)
 {
-    set_default_settings(&current_settings);
     read_state state;
     memset(&state, 0, sizeof state);
-    state.settings = &current_settings;
-    if (settings_file_path()[0])
-        ini_parse(path, on_ini_value, &state);  // a missing file leaves the defaults
+    state.settings = settings;
+    // A missing file leaves the defaults.
+    return settings_file_path()[0] && ini_parse(path, on_ini_value, &state) >= 0;
+}
 
-    screen_rect monitor;
-    int32_t scale;
-    start_monitor(&monitor, &scale);
-    int fits = margins_fit_screen(current_settings.top_margin, current_settings.left_margin,
-                                  current_settings.bottom_margin, current_settings.right_margin);
-    // Start-up goes on with no margins; the file keeps its values until a save.
-    if (settle_read_settings(fits))
-        ui_message("Invalid Margin Values !", 1);
+void read_settings(void)
+{
+    screen_rect primary = primary_monitor();
+    read_start_settings(primary.width, primary.height);
 }
 
 int margins_fit_screen(int32_t top, int32_t left, int32_t bottom, int32_t right)
 {
-    screen_rect monitor;
-    int32_t scale;
-    start_monitor(&monitor, &scale);
-    if (top < 0 || left < 0 || bottom < 0 || right < 0)
-        return 0;
-    int64_t cell = (int64_t)frame_cell_size * scale;
-    return (int64_t)monitor.width - cell - left - right >= 0 &&
-           (int64_t)monitor.height - cell - top - bottom >= 0;
+    screen_rect primary = primary_monitor();
+    return margins_fit(primary.width, primary.height, top, left, bottom, right);
 }
+
+int platform_save_settings(const Settings *settings) { return save_settings(settings); }
 
 // ---- writing
 

@@ -9,9 +9,8 @@
 // The file's path; empty when neither XDG_CONFIG_HOME nor HOME names a folder.
 const char *settings_file_path(void);
 
-// Reads the file into current_settings and saved_settings at start-up. Margins that leave
-// the pet no room are reported ("Invalid Margin Values !") and this run uses none; a Timer
-// outside 10..1000 runs at the default while the saved copy keeps the file's value.
+// Reads the file into current_settings and saved_settings with start-up's rules against the
+// primary monitor (read_start_settings); start-up itself reads it through start_pet_life.
 void read_settings(void);
 
 // Writes every key of the table to the file at once, atomically (a temporary file beside
@@ -19,5 +18,6 @@ void read_settings(void);
 // saved_settings then holds values. On failure the file and saved_settings stay as they were.
 int save_settings(const Settings *values);
 
-// 1 when the margins in screen pixels leave the cat room on the screen the next start uses.
+// 1 when the margins in screen pixels leave the 42-pixel cat room on the primary monitor, as
+// the next start checks them.
 int margins_fit_screen(int32_t top, int32_t left, int32_t bottom, int32_t right);

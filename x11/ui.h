@@ -1,10 +1,10 @@
 // The menu, the two modeless dialogs and the message boxes of the X11 program, with FLTK.
 #pragma once
 
-enum ui_command { ui_continue, ui_option, ui_about, ui_exit };
+#include "behaviour/pet_life.h"  // the menu's commands
 
 // The pop-up menu at a root-window point ("&Continue", separator, "&Option", "&About Moony Paws",
-// separator, "&Exit"); returns the chosen command, ui_continue when dismissed.
+// separator, "&Exit"); returns the chosen command, menu_continue when dismissed.
 int ui_popup_menu(int root_x, int root_y);
 void ui_open_option_dialog(void);  // at most one open; a second call does nothing
 void ui_open_about_box(void);      // at most one open; its tick is three halves of current_settings.timer (capped)

@@ -10,7 +10,7 @@
 
 #include "behaviour/allocation.h"
 #include "behaviour/pet_state.h"
-#include "behaviour/platform_hooks.h"
+#include "behaviour/platform.h"
 #include "behaviour/random.h"
 #include "behaviour/tick.h"
 #include "script_text.h"
@@ -27,7 +27,7 @@ static void fail(const char *what)
     abort();
 }
 
-void script_message(const char *text)
+void platform_message(const char *text, int)
 {
     messages_shown++;
     size_t length = strlen(text);
@@ -38,12 +38,6 @@ void script_message(const char *text)
     memcpy(last_message, text, length + 1);
 }
 
-// The drag never runs here.
-void drag_capture_pointer(void *) {}
-void drag_release_pointer(void) {}
-void drag_show_drag_cursor(void) {}
-void drag_restore_cursor(void) {}
-void drag_move_window(void *, int, int) {}
 
 static void check_running_state(void)
 {
@@ -52,10 +46,10 @@ static void check_running_state(void)
         fail("running action outside the script");
     if (pet->frame_index < 0 || pet->frame_index >= pet->actions[pet->current_action].image_count)
         fail("frame outside the running action's images");
-    if (pet->x < 0 || pet->x > screen_width - cell_width || pet->y < 0 ||
-        pet->y > screen_height - cell_height)
+    if (pet->x < 0 || pet->x > pet->world.logical_width - pet->cell_width || pet->y < 0 ||
+        pet->y > pet->world.logical_height - pet->cell_height)
         fail("pet outside the screen");
-    if (draw_image < 0 || draw_image >= sheet_image_count || (draw_mirrored & ~1))
+    if (pet->draw_image < 0 || pet->draw_image >= sheet_image_count || (pet->draw_mirrored & ~1))
         fail("draw values outside the sprite sheet");
 }
 
@@ -63,16 +57,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     text_script script(data, size);
     set_active_script(script.tables());
-    screen_width = 1024;
-    screen_height = 768;
-    cell_width = frame_cell_size;
-    cell_height = frame_cell_size;
+    screen_rect screen = {0, 0, 1024, 768};
+    screen_margins margins = {0, 0, 0, 0};
+    pet_world world;
+    make_world(&screen, &margins, 1, frame_cell_size, &world);
     random_use_fixed_seed((uint32_t)size);
     seam_reset(script.failing_allocation(), 0);
     messages_shown = 0;
     last_message[0] = 0;
 
-    if (pet_init()) {
+    if (pet_start(&world, &current_settings)) {
         check_running_state();
         for (int t = 0; t < ticks_after_start; t++) {
             pet_tick();

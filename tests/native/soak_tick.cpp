@@ -38,20 +38,19 @@ static std::string broken_invariant(void)
         return "frame_index out of range";
     if (pet->facing != 0 && pet->facing != 1)
         return "facing not 0 or 1";
-    if (pet->x < current_settings.left_margin ||
-        pet->x > screen_width - pet->cell_width - current_settings.right_margin)
+    const pet_world *world = &pet->world;
+    if (pet->x < world->left_margin ||
+        pet->x > world->logical_width - pet->cell_width - world->right_margin)
         return "x outside the margins";
-    if (pet->y < current_settings.top_margin ||
-        pet->y > screen_height - pet->cell_height - current_settings.bottom_margin)
+    if (pet->y < world->top_margin ||
+        pet->y > world->logical_height - pet->cell_height - world->bottom_margin)
         return "y outside the margins";
-    if (window_x != pet->x || window_y != pet->y)
-        return "window position differs from the pet's";
     int n = action->images[pet->frame_index];
     int magnitude = n < 0 ? -n : n;
-    if (draw_image != magnitude - 1 || draw_image < 0 || draw_image >= sheet_image_count)
-        return "draw_image does not match the frame";
-    if (draw_mirrored != (n > 0 ? pet->facing : 1 - pet->facing))
-        return "draw_mirrored does not match the frame and facing";
+    if (pet_state->draw_image != magnitude - 1 || pet_state->draw_image < 0 || pet_state->draw_image >= sheet_image_count)
+        return "pet_state->draw_image does not match the frame";
+    if (pet_state->draw_mirrored != (n > 0 ? pet->facing : 1 - pet->facing))
+        return "pet_state->draw_mirrored does not match the frame and facing";
     if (pet->repeat_count < 0)
         return "negative repeat_count";
     int empty_seen = 0;

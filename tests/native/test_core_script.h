@@ -79,17 +79,41 @@ private:
     script_tables tables_ = {};
 };
 
+// The screen the next start_test_engine runs on, at scale 1 with current_settings' margins
+// taken as they stand (no rule drops them here: the engine's own limits are under test).
+inline int32_t test_screen_width = 1024;
+inline int32_t test_screen_height = 768;
+
+inline pet_world test_world(void)
+{
+    pet_world world = pet_world();
+    world.monitor = {0, 0, test_screen_width, test_screen_height};
+    world.scale = 1;
+    world.logical_width = test_screen_width;
+    world.logical_height = test_screen_height;
+    world.top_margin = current_settings.top_margin;
+    world.left_margin = current_settings.left_margin;
+    world.bottom_margin = current_settings.bottom_margin;
+    world.right_margin = current_settings.right_margin;
+    return world;
+}
+
+// The engine's start-up in that world.
+inline int start_test_engine(void)
+{
+    pet_world world = test_world();
+    return pet_start(&world, &current_settings);
+}
+
 // The screen every suite here starts from: 1024 by 768, cells of 42, default settings.
 inline void use_standard_screen(void)
 {
-    screen_width = 1024;
-    screen_height = 768;
-    cell_width = frame_cell_size;
-    cell_height = frame_cell_size;
+    test_screen_width = 1024;
+    test_screen_height = 768;
     set_default_settings(&current_settings);
 }
 
-// A zero-filled pet state with the sizes pet_init would give it for script, so that the
+// A zero-filled pet state with the sizes pet_start would give it for script, so that the
 // loader and the checks can be run one by one. free_pet_state releases it.
 inline void make_bare_pet_state(const script_tables *script,
                                 int32_t image_count = sheet_image_count)
@@ -100,4 +124,5 @@ inline void make_bare_pet_state(const script_tables *script,
     pet_state->action_count = script->action_count;
     pet_state->about_sequence_count = script->sequence_count;
     pet_state->first_action = 1;
+    pet_state->world = test_world();
 }

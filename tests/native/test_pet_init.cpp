@@ -1,4 +1,4 @@
-// Start-up of the pet state: the record pet_init leaves, the random placement inside the
+// Start-up of the pet state: the record pet_start leaves, the random placement inside the
 // margins (x always drawn first), the draw values, the failure path for every script error
 // and for every allocation, each leaving no pet state and no block behind.
 #include <gtest/gtest.h>
@@ -53,7 +53,7 @@ int first_draw(uint32_t seed)
 
 TEST_F(PetInit, BuiltInStartUp)
 {
-    ASSERT_EQ(1, pet_init());
+    ASSERT_EQ(1, start_test_engine());
     EXPECT_EQ(std::vector<std::string>(), recorded_messages) << "no error and no warning";
     ASSERT_NE(nullptr, pet_state);
     EXPECT_EQ(108, pet_state->image_count);
@@ -81,10 +81,10 @@ TEST_F(PetInit, BuiltInStartUp)
     }
     EXPECT_EQ(pet_state->start_x, pet_state->x);
     EXPECT_EQ(pet_state->start_y, pet_state->y);
-    EXPECT_EQ(pet_state->x, window_x);
-    EXPECT_EQ(pet_state->y, window_y);
-    EXPECT_EQ(0, draw_image) << "action 1 starts on image 1";
-    EXPECT_EQ(0, draw_mirrored);
+    EXPECT_EQ(pet_state->x, pet_state->x);
+    EXPECT_EQ(pet_state->y, pet_state->y);
+    EXPECT_EQ(0, pet_state->draw_image) << "action 1 starts on image 1";
+    EXPECT_EQ(0, pet_state->draw_mirrored);
 }
 
 // Three halves of the timer, and never negative or wrapped however large or small the timer:
@@ -100,7 +100,7 @@ TEST_F(PetInit, AboutTickIsThreeHalvesOfTheTimer)
     };
     for (const auto &c : cases) {
         current_settings.timer = c[0];
-        ASSERT_EQ(1, pet_init());
+        ASSERT_EQ(1, start_test_engine());
         EXPECT_EQ(c[0], pet_state->tick_interval);
         EXPECT_EQ(c[1], pet_state->about_tick_interval) << "timer " << c[0];
         free_pet_state();
@@ -127,9 +127,9 @@ TEST_F(PetInit, PlacementInsideTheMargins)
         current_settings.left_margin = c.left;
         current_settings.bottom_margin = c.bottom;
         current_settings.right_margin = c.right;
-        ASSERT_EQ(1, pet_init()) << c.what;
-        EXPECT_EQ(c.x, window_x) << c.what;
-        EXPECT_EQ(c.y, window_y) << c.what;
+        ASSERT_EQ(1, start_test_engine()) << c.what;
+        EXPECT_EQ(c.x, pet_state->x) << c.what;
+        EXPECT_EQ(c.y, pet_state->y) << c.what;
         EXPECT_EQ(c.x, pet_state->start_x) << c.what;
         EXPECT_EQ(c.y, pet_state->start_y) << c.what;
         free_pet_state();
@@ -146,19 +146,19 @@ TEST_F(PetInit, StartXRangeOnA1024PixelScreen)
     while (first_draw(highest) % 982 != 981)
         highest++;
     random_use_fixed_seed(lowest);
-    ASSERT_EQ(1, pet_init());
-    EXPECT_EQ(0, window_x) << "seed " << lowest;
+    ASSERT_EQ(1, start_test_engine());
+    EXPECT_EQ(0, pet_state->x) << "seed " << lowest;
     free_pet_state();
     random_use_fixed_seed(highest);
-    ASSERT_EQ(1, pet_init());
-    EXPECT_EQ(981, window_x) << "seed " << highest;
+    ASSERT_EQ(1, start_test_engine());
+    EXPECT_EQ(981, pet_state->x) << "seed " << highest;
     free_pet_state();
 
     for (uint32_t seed = 0; seed < 1000; seed++) {
         random_use_fixed_seed(seed);
-        ASSERT_EQ(1, pet_init());
-        ASSERT_LE(0, window_x) << "seed " << seed;
-        ASSERT_GE(981, window_x) << "seed " << seed;
+        ASSERT_EQ(1, start_test_engine());
+        ASSERT_LE(0, pet_state->x) << "seed " << seed;
+        ASSERT_GE(981, pet_state->x) << "seed " << seed;
         free_pet_state();
     }
 }
@@ -175,14 +175,14 @@ TEST_F(PetInit, DrawValues)
         {1, 0, 8, 1},
         {1, 1, 8, 0},
     };
-    ASSERT_EQ(1, pet_init());
+    ASSERT_EQ(1, start_test_engine());
     for (const draw_case &c : cases) {
         pet_state->current_action = 4;
         pet_state->frame_index = c.frame;
         pet_state->facing = c.facing;
         update_draw_values();
-        EXPECT_EQ(c.image, draw_image) << "frame " << c.frame << " facing " << c.facing;
-        EXPECT_EQ(c.mirrored, draw_mirrored) << "frame " << c.frame << " facing " << c.facing;
+        EXPECT_EQ(c.image, pet_state->draw_image) << "frame " << c.frame << " facing " << c.facing;
+        EXPECT_EQ(c.mirrored, pet_state->draw_mirrored) << "frame " << c.frame << " facing " << c.facing;
     }
 }
 
@@ -214,7 +214,7 @@ TEST_F(PetInit, ScriptErrorsShowOneBoxAndLeaveNothing)
             script.set_sequence(c.sequence, "0");
         set_active_script(script.tables());
         clear_recorders();
-        EXPECT_EQ(0, pet_init()) << c.what;
+        EXPECT_EQ(0, start_test_engine()) << c.what;
         EXPECT_EQ(c.expected, recorded_messages) << c.what;
         expect_failed_cleanly(c.what);
     }
@@ -225,7 +225,7 @@ TEST_F(PetInit, WarningsAloneNeverStopStartUp)
     core_script script;
     script.set(65, column_dislike, "65-10:r64");
     set_active_script(script.tables());
-    EXPECT_EQ(1, pet_init());
+    EXPECT_EQ(1, start_test_engine());
     EXPECT_EQ(1u, recorded_messages.size());
 }
 
@@ -235,7 +235,7 @@ TEST_F(PetInit, DiagnosticTextIsCutNotOverrun)
     const std::string item = "r" + std::string(60, '7') + "-1x";
     script.set(40, column_dislike, item);
     set_active_script(script.tables());
-    EXPECT_EQ(0, pet_init());
+    EXPECT_EQ(0, start_test_engine());
     ASSERT_EQ(1u, recorded_messages.size());
     EXPECT_EQ(("** ERROR : For action 40, syntax error for dislike action : " + item).substr(0, 80),
               recorded_messages[0]);
@@ -250,7 +250,7 @@ TEST_F(PetInit, EveryAllocationFailure)
     for (;; n++) {
         clear_recorders();
         seam_reset(n, 0);
-        if (pet_init())
+        if (start_test_engine())
             break;
         ASSERT_EQ(1u, recorded_messages.size()) << "allocation " << n;
         const std::string &text = recorded_messages[0];
@@ -270,7 +270,7 @@ TEST_F(PetInit, EveryAllocationFailure)
     free_pet_state();
     clear_recorders();
     seam_reset(calls, 0);
-    EXPECT_EQ(0, pet_init());
+    EXPECT_EQ(0, start_test_engine());
     EXPECT_EQ(std::vector<std::string>{"** ERROR : Fail to allocate memory for dialog animation action : 35 ..."},
               recorded_messages);
 }

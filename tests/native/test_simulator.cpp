@@ -150,8 +150,8 @@ TEST_F(Simulator, LinesAreTheEngineStates)
         if (tick > 0)
             pet_tick();
         snprintf(line, sizeof line, "%d %d %d %d %d %d %d %d\n", tick, pet_state->current_action + 1,
-                 pet_state->frame_index, pet_state->facing, pet_state->x, pet_state->y, draw_image,
-                 draw_mirrored);
+                 pet_state->frame_index, pet_state->facing, pet_state->x, pet_state->y, pet_state->draw_image,
+                 pet_state->draw_mirrored);
         expected += line;
     }
     stop_engine();

@@ -410,21 +410,21 @@ TEST_F(TickOnScript, TickAdvancesFramesAndStartsTheNextActionAtOnce)
     pet_tick();
     EXPECT_EQ(0, pet_state->current_action);
     EXPECT_EQ(1, pet_state->frame_index);
-    EXPECT_EQ(1, draw_image) << "action 1's second image";
+    EXPECT_EQ(1, pet_state->draw_image) << "action 1's second image";
     EXPECT_EQ(-1, pet_state->history_action[0]) << "no choice yet";
 
     pet_tick();  // images used up: action 2 starts and takes its first step
     EXPECT_EQ(1, pet_state->current_action);
     EXPECT_EQ(0, pet_state->frame_index);
     EXPECT_EQ(107, pet_state->x) << "the new action's first step, 7 right";
-    EXPECT_EQ(2, draw_image) << "action 2's first image";
-    EXPECT_EQ(0, draw_mirrored);
+    EXPECT_EQ(2, pet_state->draw_image) << "action 2's first image";
+    EXPECT_EQ(0, pet_state->draw_mirrored);
     EXPECT_EQ(1, pet_state->history_action[0]);
     EXPECT_EQ(0, pet_state->history_facing[0]);
     EXPECT_EQ(-1, pet_state->history_action[1]);
     EXPECT_EQ(0, pet_state->repeat_count);
-    EXPECT_EQ(pet_state->x, window_x);
-    EXPECT_EQ(pet_state->y, window_y);
+    EXPECT_EQ(pet_state->x, pet_state->x);
+    EXPECT_EQ(pet_state->y, pet_state->y);
 }
 
 TEST_F(TickOnScript, UnansweredCrossingClampsAndTheActionGoesOn)
@@ -438,8 +438,8 @@ TEST_F(TickOnScript, UnansweredCrossingClampsAndTheActionGoesOn)
     pet_tick();
     EXPECT_EQ(min_x, pet_state->x) << "then no step";
     EXPECT_EQ(2, pet_state->frame_index) << "the images go on";
-    EXPECT_EQ(4, draw_image);
-    EXPECT_EQ(min_x, window_x);
+    EXPECT_EQ(4, pet_state->draw_image);
+    EXPECT_EQ(min_x, pet_state->x);
 }
 
 TEST_F(TickOnScript, AnsweredCrossingCostsTheWholeStep)
@@ -601,8 +601,8 @@ TEST_F(TickOnScript, ChoiceShiftsHistoryAndCountsRepeats)
         }
         EXPECT_EQ(facing == 0 ? 5 : 0, pet_state->repeat_count)
             << "same action and facing count on; the flipped repeat starts over";
-        EXPECT_EQ(12, draw_image) << "action 17's image";
-        EXPECT_EQ(facing, draw_mirrored);
+        EXPECT_EQ(12, pet_state->draw_image) << "action 17's image";
+        EXPECT_EQ(facing, pet_state->draw_mirrored);
     }
 }
 

@@ -13,6 +13,7 @@
 #include "behaviour/random.h"
 #include "behaviour/script_tables.h"
 #include "behaviour/settings_values.h"
+#include "test_core_script.h"
 
 // One action row in storage order; columns left out are empty texts.
 struct fixture_action {
@@ -57,10 +58,8 @@ struct engine_setup {
 inline int start_engine(const script_tables *script, engine_setup setup, uint32_t seed)
 {
     set_active_script(script);
-    screen_width = setup.width;
-    screen_height = setup.height;
-    cell_width = frame_cell_size;
-    cell_height = frame_cell_size;
+    test_screen_width = setup.width;
+    test_screen_height = setup.height;
     set_default_settings(&current_settings);
     current_settings.top_margin = setup.top;
     current_settings.left_margin = setup.left;
@@ -68,7 +67,7 @@ inline int start_engine(const script_tables *script, engine_setup setup, uint32_
     current_settings.right_margin = setup.right;
     saved_settings = current_settings;
     random_use_fixed_seed(seed);
-    return pet_init();
+    return start_test_engine();
 }
 
 inline void stop_engine(void)
@@ -86,8 +85,8 @@ inline void place_pet(int32_t action, int32_t frame, int32_t facing, int32_t x, 
     pet_state->facing = facing;
     pet_state->x = x;
     pet_state->y = y;
-    window_x = x;
-    window_y = y;
+    pet_state->x = x;
+    pet_state->y = y;
     update_draw_values();
 }
 

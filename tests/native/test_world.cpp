@@ -106,13 +106,10 @@ TEST(World, IdentityWithTheStartUpMarginRule)
         {0, INT32_MAX, 0, INT32_MAX}, {INT32_MAX, 0, INT32_MAX, 0}, {0, 0, INT32_MIN, 0},
     };
     const screen_rect monitor = {0, 0, 1024, 768};
-    int32_t saved_width = screen_width, saved_height = screen_height;
-    screen_width = 1024;
-    screen_height = 768;
     for (const screen_margins &m : margins) {
         pet_world world;
         ASSERT_EQ(1, make_world(&monitor, &m, 1, cell, &world));
-        int valid = margins_valid(m.top, m.left, m.bottom, m.right);
+        int valid = margins_fit(1024, 768, m.top, m.left, m.bottom, m.right);
         EXPECT_EQ(!valid, world.margins_dropped)
             << "margins " << m.top << "," << m.left << "," << m.bottom << "," << m.right;
         if (valid) {
@@ -128,8 +125,6 @@ TEST(World, IdentityWithTheStartUpMarginRule)
             EXPECT_EQ(p, screen_to_world_y(&world, p));
         }
     }
-    screen_width = saved_width;
-    screen_height = saved_height;
 }
 
 // Every size, scale and pair of margins in a small range: wherever the engine may put the

@@ -196,8 +196,8 @@ TEST_F(Composition, ModeZeroShowsTheBackdropOnlyThroughTheExactKeyColour)
 
     for (int mirrored = 0; mirrored <= 1; mirrored++) {
         write_surface(backdrop, 0, 0, &pattern);
-        draw_image = 0;
-        draw_mirrored = mirrored;
+        pet_state->draw_image = 0;
+        pet_state->draw_mirrored = mirrored;
         compose_frame(result.dc);  // straight into the test's own surface
         GdiFlush();
         expect_pixels(result, expected_composite, &mirrored,
@@ -206,7 +206,7 @@ TEST_F(Composition, ModeZeroShowsTheBackdropOnlyThroughTheExactKeyColour)
     // Repeated, into the program's own buffer: the scratch surfaces keep colours between
     // frames, which must not matter.
     int as_drawn = 0;
-    draw_mirrored = 0;
+    pet_state->draw_mirrored = 0;
     compose_frame(compose_buffer);
     read_surface(compose_buffer, 0, 0, &result);
     expect_pixels(result, expected_composite, &as_drawn, "mode 0, after a mirrored frame");
@@ -222,16 +222,16 @@ TEST_F(Composition, ShapedModesDrawThePlainCell)
     dib_surface result;
     ASSERT_TRUE(create_dib_surface(&result, cell, cell));
     for (int mirrored = 0; mirrored <= 1; mirrored++) {
-        draw_image = 0;
-        draw_mirrored = mirrored;
+        pet_state->draw_image = 0;
+        pet_state->draw_mirrored = mirrored;
         compose_frame(result.dc);
         GdiFlush();
         expect_pixels(result, expected_plain_cell, &mirrored,
                       mirrored ? "mode 2, mirrored" : "mode 2, as drawn");
     }
     // The second cell of the row (all black) proves the column step.
-    draw_image = 1;
-    draw_mirrored = 0;
+    pet_state->draw_image = 1;
+    pet_state->draw_mirrored = 0;
     compose_frame(compose_buffer);
     read_surface(compose_buffer, 0, 0, &result);
     EXPECT_EQ(0u, result.at(0, 0));
@@ -264,8 +264,8 @@ TEST_F(Composition, CellsAreFoundByRowAndColumnOfTheSheet)
     ASSERT_TRUE(create_dib_surface(&result, cell, cell));
     for (const cell_case &c : cases) {
         read_surface(sheet_surface, c.x, c.y, &sheet_cell);
-        draw_image = c.image;
-        draw_mirrored = c.mirrored;
+        pet_state->draw_image = c.image;
+        pet_state->draw_mirrored = c.mirrored;
         compose_frame(compose_buffer);
         read_surface(compose_buffer, 0, 0, &result);
         sheet_cell_context context = {&sheet_cell, c.mirrored};
@@ -306,14 +306,14 @@ TEST_F(Composition, MoveRecapturesTheBackdropAndPatchesTheOverlap)
 
     for (const move_case &c : cases) {
         const int old_x = 300, old_y = 250;
-        window_x = old_x;
-        window_y = old_y;
+        pet_state->x = old_x;
+        pet_state->y = old_y;
         MoveWindow(pet_window, old_x, old_y, cell, cell, FALSE);
         write_surface(backdrop, 0, 0, &pattern);
         read_surface(screen_surface, old_x + c.dx, old_y + c.dy, &screen);
 
-        window_x = old_x + c.dx;
-        window_y = old_y + c.dy;
+        pet_state->x = old_x + c.dx;
+        pet_state->y = old_y + c.dy;
         move_pet_window(pet_window, old_x, old_y, 1);
 
         read_surface(backdrop, 0, 0, &result);
@@ -322,8 +322,8 @@ TEST_F(Composition, MoveRecapturesTheBackdropAndPatchesTheOverlap)
         expect_pixels(result, expected_backdrop_after_move, &context, what);
         RECT placed;
         GetWindowRect(pet_window, &placed);
-        EXPECT_EQ(window_x, placed.left) << what;
-        EXPECT_EQ(window_y, placed.top) << what;
+        EXPECT_EQ(pet_state->x, placed.left) << what;
+        EXPECT_EQ(pet_state->y, placed.top) << what;
         EXPECT_EQ(cell, placed.right - placed.left) << what;
     }
     release_dib_surface(&pattern);
@@ -337,9 +337,9 @@ TEST_F(Composition, RepaintWithoutAMoveCapturesNothing)
 {
     start(0);
     show_pattern_window();
-    window_x = 200;
-    window_y = 150;
-    MoveWindow(pet_window, window_x, window_y, cell, cell, FALSE);
+    pet_state->x = 200;
+    pet_state->y = 150;
+    MoveWindow(pet_window, pet_state->x, pet_state->y, cell, cell, FALSE);
     ShowWindow(pet_window, SW_SHOWNOACTIVATE);
     dib_surface pattern, result;
     ASSERT_TRUE(create_dib_surface(&pattern, cell, cell));
@@ -347,7 +347,7 @@ TEST_F(Composition, RepaintWithoutAMoveCapturesNothing)
     fill_dib_surface(&pattern, backdrop_pattern);
     write_surface(backdrop, 0, 0, &pattern);
 
-    move_pet_window(pet_window, window_x, window_y, 1);
+    move_pet_window(pet_window, pet_state->x, pet_state->y, 1);
     read_surface(backdrop, 0, 0, &result);
     expect_pixels(result, expected_pattern, NULL, "backdrop after a repaint in place");
     release_dib_surface(&pattern);
@@ -360,12 +360,12 @@ TEST_F(Composition, PaintCopiesTheComposedFrameToTheWindow)
     start(0);
     use_fixture_sheet();
     show_pattern_window();
-    window_x = 240;
-    window_y = 180;
-    MoveWindow(pet_window, window_x, window_y, cell, cell, FALSE);
+    pet_state->x = 240;
+    pet_state->y = 180;
+    MoveWindow(pet_window, pet_state->x, pet_state->y, cell, cell, FALSE);
     ShowWindow(pet_window, SW_SHOWNOACTIVATE);
-    draw_image = 0;
-    draw_mirrored = 1;
+    pet_state->draw_image = 0;
+    pet_state->draw_mirrored = 1;
     dib_surface pattern, composed, shown;
     ASSERT_TRUE(create_dib_surface(&pattern, cell, cell));
     ASSERT_TRUE(create_dib_surface(&composed, cell, cell));
@@ -380,7 +380,7 @@ TEST_F(Composition, PaintCopiesTheComposedFrameToTheWindow)
 
     // The X server shows the window a moment later: wait for it, with a deadline.
     pump_until([&] {
-        read_surface(screen_surface, window_x, window_y, &shown);
+        read_surface(screen_surface, pet_state->x, pet_state->y, &shown);
         return same_pixels(shown, composed) != 0;
     }, 3000);
     expect_pixels(shown, expected_composite, &mirrored, "the window on the screen");

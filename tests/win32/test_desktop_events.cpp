@@ -10,7 +10,9 @@
 
 #include "win32/pet_events.h"
 #include "behaviour/drag.h"
+#include "behaviour/pet_life.h"
 #include "behaviour/pet_state.h"
+#include "behaviour/placement.h"
 #include "behaviour/settings_values.h"
 #include "behaviour/world.h"
 #include "win32/desktop.h"
@@ -27,8 +29,8 @@ struct pet_moment {
 static pet_moment moment_now(void)
 {
     return {pet_state,           pet_state->current_action, pet_state->frame_index,
-            pet_state->facing,   pet_state->repeat_count,   draw_image,
-            draw_mirrored};
+            pet_state->facing,   pet_state->repeat_count,   pet_state->draw_image,
+            pet_state->draw_mirrored};
 }
 
 static void expect_same_moment(const pet_moment &a, const pet_moment &b)
@@ -116,13 +118,16 @@ TEST_F(DisplayChange, TheWorldIsReadAgainAndThePetHeldInside)
             // The world of an 800 by 600 monitor right of the primary; the window there.
             screen_rect second = {screen.right, 0, 800, 600};
             pet_world world;
-            ASSERT_EQ(1, make_world(&second, &user_margins, 1, frame_cell_size, &world));
-            enter_world(&world);
+            ASSERT_EQ(1, world_for_monitor(&second, 96, &world));
+            pet_state->world = world;
         }
         set_position(r.y, r.x);
         MoveWindow(pet_window, pet_screen_x(), pet_screen_y(), pet_window_size(),
                    pet_window_size(), FALSE);
-        user_margins = r.margins;
+        current_settings.top_margin = r.margins.top;
+        current_settings.left_margin = r.margins.left;
+        current_settings.bottom_margin = r.margins.bottom;
+        current_settings.right_margin = r.margins.right;
         current_settings.scale = r.scale;
         pet_moment before = moment_now();
 
@@ -137,11 +142,11 @@ TEST_F(DisplayChange, TheWorldIsReadAgainAndThePetHeldInside)
         EXPECT_EQ(r.size, place.bottom - place.top);
         EXPECT_EQ(r.screen_x, pet_screen_x()) << "the engine's place and the window's agree";
         EXPECT_EQ(r.screen_y, pet_screen_y());
-        EXPECT_EQ(r.logical_width, screen_width);
-        EXPECT_EQ(r.logical_height, screen_height);
-        EXPECT_EQ(r.left_margin, current_settings.left_margin);
-        EXPECT_EQ(r.top_margin, current_settings.top_margin);
-        EXPECT_EQ(screen.left, desktop_world.monitor.left) << "the primary monitor";
+        EXPECT_EQ(r.logical_width, pet_state->world.logical_width);
+        EXPECT_EQ(r.logical_height, pet_state->world.logical_height);
+        EXPECT_EQ(r.left_margin, pet_state->world.left_margin);
+        EXPECT_EQ(r.top_margin, pet_state->world.top_margin);
+        EXPECT_EQ(screen.left, pet_state->world.monitor.left) << "the primary monitor";
         expect_same_moment(before, moment_now());
         EXPECT_TRUE(recorded_boxes.empty()) << describe_recorded_boxes();
 

@@ -42,7 +42,7 @@ static POINT window_place(void)
 
 static void put_pet_at(int x, int y)
 {
-    int old_x = window_x, old_y = window_y;
+    int old_x = pet_state->x, old_y = pet_state->y;
     set_position(y, x);
     move_pet_window(pet_window, old_x, old_y, 1);
 }
@@ -95,9 +95,9 @@ TEST_F(MouseDrag, GrabOffsetCaptureAndCursor)
         put_pet_at(500, 300);
         SetCursor(arrow);
         send_mouse(WM_LBUTTONDOWN, MK_LBUTTON, c.grab_x, c.grab_y);
-        EXPECT_EQ(1, dragging) << "grab at " << c.grab_x << "," << c.grab_y;
-        EXPECT_EQ(c.offset_x, grab_offset_x) << "grab at " << c.grab_x << "," << c.grab_y;
-        EXPECT_EQ(c.offset_y, grab_offset_y) << "grab at " << c.grab_x << "," << c.grab_y;
+        EXPECT_EQ(1, pet_state->dragging) << "grab at " << c.grab_x << "," << c.grab_y;
+        EXPECT_EQ(c.offset_x, pet_state->grab_offset_x) << "grab at " << c.grab_x << "," << c.grab_y;
+        EXPECT_EQ(c.offset_y, pet_state->grab_offset_y) << "grab at " << c.grab_x << "," << c.grab_y;
         EXPECT_EQ(pet_window, GetCapture()) << "grab at " << c.grab_x << "," << c.grab_y;
         EXPECT_EQ(held_pet_cursor(), GetCursor()) << "grab at " << c.grab_x << "," << c.grab_y;
 
@@ -105,14 +105,14 @@ TEST_F(MouseDrag, GrabOffsetCaptureAndCursor)
         POINT place = window_place();
         EXPECT_EQ(c.window_x, place.x) << "grab at " << c.grab_x << "," << c.grab_y;
         EXPECT_EQ(c.window_y, place.y) << "grab at " << c.grab_x << "," << c.grab_y;
-        EXPECT_EQ(c.window_x, window_x) << "grab at " << c.grab_x << "," << c.grab_y;
-        EXPECT_EQ(c.window_y, window_y) << "grab at " << c.grab_x << "," << c.grab_y;
+        EXPECT_EQ(c.window_x, pet_state->x) << "grab at " << c.grab_x << "," << c.grab_y;
+        EXPECT_EQ(c.window_y, pet_state->y) << "grab at " << c.grab_x << "," << c.grab_y;
         EXPECT_EQ(held_pet_cursor(), GetCursor()) << "still held";
 
         send_mouse(WM_LBUTTONUP, 0, 0, 0);
-        EXPECT_EQ(0, dragging);
-        EXPECT_EQ(0, grab_offset_x);
-        EXPECT_EQ(0, grab_offset_y);
+        EXPECT_EQ(0, pet_state->dragging);
+        EXPECT_EQ(0, pet_state->grab_offset_x);
+        EXPECT_EQ(0, pet_state->grab_offset_y);
         EXPECT_EQ(nullptr, GetCapture()) << "grab at " << c.grab_x << "," << c.grab_y;
         EXPECT_EQ(arrow, GetCursor()) << "the cursor of before the grab comes back";
         EXPECT_EQ(c.window_x, window_place().x) << "the release leaves the window where it is";
@@ -127,7 +127,8 @@ TEST_F(MouseDrag, MarginsStopTheWindow)
     settings.left_margin = 50;
     settings.right_margin = 60;
     start(settings);
-    const int right = screen_width - 60 - 42, bottom = screen_height - 40 - 42;
+    const int right = pet_state->world.logical_width - 60 - 42;
+    const int bottom = pet_state->world.logical_height - 40 - 42;
     put_pet_at(500, 300);
     send_mouse(WM_LBUTTONDOWN, MK_LBUTTON, 10, 20);
     const struct {
@@ -150,8 +151,8 @@ TEST_F(MouseDrag, MarginsStopTheWindow)
         POINT place = window_place();
         EXPECT_EQ(step.window_x, place.x) << step.what;
         EXPECT_EQ(step.window_y, place.y) << step.what;
-        EXPECT_EQ(step.window_x, window_x) << step.what;
-        EXPECT_EQ(step.window_y, window_y) << step.what;
+        EXPECT_EQ(step.window_x, pet_state->x) << step.what;
+        EXPECT_EQ(step.window_y, pet_state->y) << step.what;
     }
     send_mouse(WM_LBUTTONUP, 0, 0, 0);
 }
@@ -164,7 +165,7 @@ TEST_F(MouseDrag, PointerMovesThatCarryNothing)
     EXPECT_EQ(500, window_place().x) << "a move with the button down but no grab";
     send_mouse(WM_LBUTTONUP, 0, 10, 10);
     EXPECT_EQ(arrow, GetCursor()) << "a release without a grab changes no cursor";
-    EXPECT_EQ(0, dragging);
+    EXPECT_EQ(0, pet_state->dragging);
 
     send_mouse(WM_LBUTTONDOWN, MK_LBUTTON, 10, 20);
     pointer_at(700, 400, MK_LBUTTON | MK_SHIFT);
@@ -197,16 +198,16 @@ TEST_F(MouseDrag, ActionsAndShapesWhileHeld)
         send_mouse(WM_LBUTTONDOWN, MK_LBUTTON, 10, 20);
         for (int t = 0; t < c.ticks_held; t++) {
             SetWindowRgn(pet_window, CreateRectRgn(0, 0, 1, 1), FALSE);
-            int32_t image = draw_image, x = window_x, y = window_y;
+            int32_t image = pet_state->draw_image, x = pet_state->x, y = pet_state->y;
             tick();
-            EXPECT_EQ(c.held_images[t], draw_image + 1) << c.what << ", tick " << t;
-            EXPECT_EQ(0, draw_mirrored) << c.what << ", tick " << t;
+            EXPECT_EQ(c.held_images[t], pet_state->draw_image + 1) << c.what << ", tick " << t;
+            EXPECT_EQ(0, pet_state->draw_mirrored) << c.what << ", tick " << t;
             int type = 0;
-            EXPECT_EQ(image != draw_image ? program_mask_strips(draw_image, 0) : marker,
+            EXPECT_EQ(image != pet_state->draw_image ? program_mask_strips(pet_state->draw_image, 0) : marker,
                       strips_of_window(pet_window, &type))
                 << c.what << ": shape after held tick " << t;
-            EXPECT_EQ(x, window_x) << c.what << ": a held pet does not walk";
-            EXPECT_EQ(y, window_y) << c.what << ": a held pet does not walk";
+            EXPECT_EQ(x, pet_state->x) << c.what << ": a held pet does not walk";
+            EXPECT_EQ(y, pet_state->y) << c.what << ": a held pet does not walk";
 
             SetWindowRgn(pet_window, CreateRectRgn(0, 0, 1, 1), FALSE);
             pointer_at(510 + t, 320);
@@ -216,7 +217,7 @@ TEST_F(MouseDrag, ActionsAndShapesWhileHeld)
         send_mouse(WM_LBUTTONUP, 0, 0, 0);
         EXPECT_EQ(c.released_action, pet_state->current_action + 1) << c.what;
         tick();
-        EXPECT_EQ(c.next_image, draw_image + 1) << c.what << ": first tick after the release";
+        EXPECT_EQ(c.next_image, pet_state->draw_image + 1) << c.what << ": first tick after the release";
     }
 }
 
@@ -288,12 +289,12 @@ TEST_F(MouseDrag, LosingTheCaptureEndsTheDrag)
         ASSERT_EQ(pet_window, GetCapture()) << c.what;
 
         c.lose();
-        EXPECT_EQ(0, dragging) << c.what;
+        EXPECT_EQ(0, pet_state->dragging) << c.what;
         EXPECT_EQ(8, pet_state->current_action + 1) << c.what << ": action 3's drag end";
         EXPECT_EQ(0, pet_state->frame_index) << c.what;
         EXPECT_EQ(0, pet_state->drag_state) << c.what;
-        EXPECT_EQ(550, window_x) << c.what << ": the pet stays where it was carried";
-        EXPECT_EQ(320, window_y) << c.what;
+        EXPECT_EQ(550, pet_state->x) << c.what << ": the pet stays where it was carried";
+        EXPECT_EQ(320, pet_state->y) << c.what;
         EXPECT_EQ(550, window_place().x) << c.what;
         EXPECT_EQ(arrow, GetCursor()) << c.what << ": the cursor of before the grab";
         EXPECT_EQ(c.other_keeps_capture ? other_window : nullptr, GetCapture()) << c.what;
@@ -304,7 +305,7 @@ TEST_F(MouseDrag, LosingTheCaptureEndsTheDrag)
         EXPECT_EQ(550, window_place().x) << c.what << ": not carried any more";
         EXPECT_EQ(8, pet_state->current_action + 1) << c.what << ": the drag end started once";
         tick();
-        EXPECT_EQ(10, draw_image + 1) << c.what << ": the first tick after the end plays on";
+        EXPECT_EQ(10, pet_state->draw_image + 1) << c.what << ": the first tick after the end plays on";
         if (GetCapture())
             ReleaseCapture();
     }
@@ -324,8 +325,8 @@ TEST_F(MouseDrag, PressWhileHeldKeepsTheSavedAction)
     EXPECT_EQ(56, pet_state->current_action + 1);
     EXPECT_EQ(1, pet_state->facing);
     send_mouse(WM_LBUTTONDOWN, MK_LBUTTON, 30, 5);
-    EXPECT_EQ(10, grab_offset_x) << "the second press is ignored";
-    EXPECT_EQ(20, grab_offset_y);
+    EXPECT_EQ(10, pet_state->grab_offset_x) << "the second press is ignored";
+    EXPECT_EQ(20, pet_state->grab_offset_y);
     EXPECT_EQ(held_pet_cursor(), GetCursor());
     pointer_at(560, 340);
     EXPECT_EQ(550, window_place().x) << "carried by the first grab's offset";
@@ -351,7 +352,7 @@ TEST_F(MouseDrag, ClosingWhileHeld)
         else
             DestroyWindow(pet_window);
         EXPECT_FALSE(IsWindow(pet_window)) << how;
-        EXPECT_EQ(0, dragging) << how;
+        EXPECT_EQ(0, pet_state->dragging) << how;
         EXPECT_EQ(nullptr, GetCapture()) << how;
         EXPECT_EQ(arrow, GetCursor()) << how << ": the cursor of before the grab";
         MSG quit = {};

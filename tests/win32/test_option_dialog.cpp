@@ -121,8 +121,8 @@ class OptionDialog : public ::testing::Test {
     void SetUp() override
     {
         // One 96-DPI monitor: the engine's screen is the primary screen, pixel for pixel.
-        screen_width = primary_screen_width = 1024;
-        screen_height = primary_screen_height = 768;
+        primary_screen_width = 1024;
+        primary_screen_height = 768;
         module_instance = GetModuleHandleA(NULL);
         owner = CreateWindowExA(0, "STATIC", "owner", WS_POPUP, 0, 0, 10, 10, NULL, NULL,
                                 module_instance, NULL);
@@ -413,8 +413,10 @@ TEST_F(OptionDialog, MarginsAreCheckedInPixelsOfThePrimaryScreen)
     };
     for (const row &r : rows) {
         SCOPED_TRACE(r.what);
-        screen_width = r.engine_width;
-        screen_height = r.engine_height;
+        // The dialog has no way to the engine's world: the rows' engine screens only say
+        // which running pets these margins stand for.
+        (void)r.engine_width;
+        (void)r.engine_height;
         set_default_settings(&saved_settings);
         recorded_boxes.clear();
         DeleteFileA(path.c_str());

@@ -204,8 +204,8 @@ protected:
         saved_window = pet_window;
         saved_state = pet_state;
         saved_settings_copy = current_settings;
-        saved_image = draw_image;
-        saved_mirrored = draw_mirrored;
+        saved_image = pet_state->draw_image;
+        saved_mirrored = pet_state->draw_mirrored;
         new_window();
         ASSERT_NE(nullptr, window);
         small_state = pet_state_record();
@@ -222,8 +222,8 @@ protected:
         pet_window = saved_window;
         pet_state = saved_state;
         current_settings = saved_settings_copy;
-        draw_image = saved_image;
-        draw_mirrored = saved_mirrored;
+        pet_state->draw_image = saved_image;
+        pet_state->draw_mirrored = saved_mirrored;
         stop_recording_boxes();
         FixtureMask::TearDown();
     }
@@ -238,8 +238,8 @@ protected:
     }
     void show(int image, int mirrored)
     {
-        draw_image = image;
-        draw_mirrored = mirrored;
+        pet_state->draw_image = image;
+        pet_state->draw_mirrored = mirrored;
         apply_shape_region(window);
     }
     HWND window = NULL;
@@ -316,8 +316,8 @@ TEST_F(WindowShape, PreparingTheShapeByMode)
     };
     for (const auto &c : cases) {
         current_settings.mode = c.mode;
-        draw_image = 4;
-        draw_mirrored = 0;
+        pet_state->draw_image = 4;
+        pet_state->draw_mirrored = 0;
         EXPECT_EQ(1, prepare_window_shape(window)) << "mode " << c.mode;
         int type = 0;
         std::vector<strip> strips = strips_of_window(window, &type);
@@ -416,7 +416,7 @@ TEST_F(RealPet, StartUpShapeByMode)
         int type = 0;
         std::vector<strip> strips = strips_of_window(pet_window, &type);
         EXPECT_EQ(c.type, type) << "mode " << c.mode;
-        EXPECT_EQ(c.cell ? program_mask_strips(draw_image, draw_mirrored) : c.strips, strips) << "mode " << c.mode;
+        EXPECT_EQ(c.cell ? program_mask_strips(pet_state->draw_image, pet_state->draw_mirrored) : c.strips, strips) << "mode " << c.mode;
         end_test_pet();
     }
 }
@@ -432,20 +432,20 @@ TEST_F(RealPet, TickReplacesTheShapeOnlyWhenTheFrameChanges)
         long frame_changes = 0, moves_only = 0, still = 0;
         for (int tick = 0; tick < 1500; tick++) {
             SetWindowRgn(pet_window, CreateRectRgn(0, 0, 1, 1), FALSE);
-            int32_t x = window_x, y = window_y, image = draw_image, mirrored = draw_mirrored;
+            int32_t x = pet_state->x, y = pet_state->y, image = pet_state->draw_image, mirrored = pet_state->draw_mirrored;
             SendMessageA(pet_window, WM_TIMER, 1, 0);
-            int frame_changed = image != draw_image || mirrored != draw_mirrored;
-            int moved = x != window_x || y != window_y;
+            int frame_changed = image != pet_state->draw_image || mirrored != pet_state->draw_mirrored;
+            int moved = x != pet_state->x || y != pet_state->y;
             frame_changes += frame_changed;
             moves_only += moved && !frame_changed;
             still += !moved && !frame_changed;
             int type = 0;
             std::vector<strip> shape = strips_of_window(pet_window, &type);
             std::vector<strip> expected =
-                mode != 0 && frame_changed ? program_mask_strips(draw_image, draw_mirrored) : marker;
+                mode != 0 && frame_changed ? program_mask_strips(pet_state->draw_image, pet_state->draw_mirrored) : marker;
             if (expected != shape) {
-                ADD_FAILURE() << "mode " << mode << ", tick " << tick << ": image " << image << "->" << draw_image
-                              << ", mirrored " << mirrored << "->" << draw_mirrored << ", moved " << moved
+                ADD_FAILURE() << "mode " << mode << ", tick " << tick << ": image " << image << "->" << pet_state->draw_image
+                              << ", mirrored " << mirrored << "->" << pet_state->draw_mirrored << ", moved " << moved
                               << "\nexpected " << ::testing::PrintToString(expected)
                               << "\nshape    " << ::testing::PrintToString(shape);
                 break;
@@ -492,10 +492,10 @@ TEST_F(RealPet, PrintsTheCostOfBuildingShapes)
         build.push_back(elapsed_us());
         DeleteObject(region);
     }
-    draw_image = 0;
+    pet_state->draw_image = 0;
     for (int run = 0; run < 2160; run++) {
-        draw_image = run % 108;
-        draw_mirrored = run / 108 % 2;
+        pet_state->draw_image = run % 108;
+        pet_state->draw_mirrored = run / 108 % 2;
         current_settings.mode = run % 2 ? 2 : 1;
         QueryPerformanceCounter(&begin);
         apply_shape_region(pet_window);

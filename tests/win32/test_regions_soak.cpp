@@ -32,11 +32,11 @@ TEST(RegionSoak, TicksInEachModeHoldNoMoreGdiObjects)
         for (int tick = 0; tick < soak_ticks; tick++) {
             if (tick == shown_ticks)
                 ShowWindow(pet_window, SW_HIDE);
-            int32_t x = window_x, y = window_y, image = draw_image, mirrored = draw_mirrored;
+            int32_t x = pet_state->x, y = pet_state->y, image = pet_state->draw_image, mirrored = pet_state->draw_mirrored;
             SendMessageA(pet_window, WM_TIMER, 1, 0);
             pump_waiting_messages();  // the paints the moves asked for
-            frame_changes += image != draw_image || mirrored != draw_mirrored;
-            moves += x != window_x || y != window_y;
+            frame_changes += image != pet_state->draw_image || mirrored != pet_state->draw_mirrored;
+            moves += x != pet_state->x || y != pet_state->y;
         }
         DWORD took = GetTickCount() - started;
         EXPECT_EQ(objects, gdi_objects_in_use()) << "mode " << mode << ", after " << soak_ticks << " ticks";

@@ -11,6 +11,7 @@
 #include "behaviour/pet_state.h"
 #include "behaviour/settings_values.h"
 #include "win32/settings_store.h"
+#include "win32/desktop.h"
 #include "support/dialog_support.h"
 #include "support/message_recorder.h"
 
@@ -26,8 +27,8 @@ protected:
         GetTempPathA(sizeof temp, temp);
         snprintf(folder, sizeof folder, "%smoony-settings-%lu", temp, GetCurrentProcessId());
         CreateDirectoryA(folder, NULL);
-        screen_width = 1024;
-        screen_height = 768;
+        primary_screen_width = 1024;
+        primary_screen_height = 768;
         start_recording_boxes();
     }
 
@@ -218,8 +219,8 @@ TEST_F(SettingsFile, WritingRewritesAllSixKeysInPlace)
 
     // What was written reads back as the same six values.
     Settings written = saved_settings;
-    screen_width = 4000;
-    screen_height = 4000;
+    primary_screen_width = 4000;
+    primary_screen_height = 4000;
     read_settings();
     expect_settings(written, current_settings, "read back");
 }

@@ -101,18 +101,18 @@ TEST_F(Shell, StartUpMakesATopmostToolWindowOfOneCell)
         << std::hex << ex_style;
 
     RECT rect = window_rect();
-    EXPECT_EQ(window_x, rect.left);
-    EXPECT_EQ(window_y, rect.top);
+    EXPECT_EQ(pet_state->x, rect.left);
+    EXPECT_EQ(pet_state->y, rect.top);
     EXPECT_EQ(cell, rect.right - rect.left);
     EXPECT_EQ(cell, rect.bottom - rect.top);
     RECT client;
     GetClientRect(pet_window, &client);
     EXPECT_EQ(cell, client.right) << "no frame is left around the client area";
     EXPECT_EQ(cell, client.bottom);
-    EXPECT_GE(window_x, 20);
-    EXPECT_LE(window_x, GetSystemMetrics(SM_CXSCREEN) - cell - 40);
-    EXPECT_GE(window_y, 10);
-    EXPECT_LE(window_y, GetSystemMetrics(SM_CYSCREEN) - cell - 30);
+    EXPECT_GE(pet_state->x, 20);
+    EXPECT_LE(pet_state->x, GetSystemMetrics(SM_CXSCREEN) - cell - 40);
+    EXPECT_GE(pet_state->y, 10);
+    EXPECT_LE(pet_state->y, GetSystemMetrics(SM_CYSCREEN) - cell - 30);
 
     HRGN shape = CreateRectRgn(0, 0, 0, 0);
     EXPECT_EQ(COMPLEXREGION, GetWindowRgn(pet_window, shape)) << "mode 1 shapes the window";
@@ -186,7 +186,7 @@ TEST_F(Shell, TickThatChangesNothingTouchesNoWindow)
         RECT before = window_rect();
         mark_compose_buffer();
 
-        dragging = 1;
+        pet_state->dragging = 1;
         pet_state->drag_state = drag_still;
         SendMessageA(pet_window, WM_TIMER, 1, 0);
         pump_waiting_messages();
@@ -199,7 +199,7 @@ TEST_F(Shell, TickThatChangesNothingTouchesNoWindow)
         EXPECT_TRUE(EqualRgn(shape_before, shape_after)) << what << ": shape replaced";
         DeleteObject(shape_before);
         DeleteObject(shape_after);
-        dragging = 0;
+        pet_state->dragging = 0;
         end_test_pet();
     }
 }
@@ -222,15 +222,15 @@ TEST_F(Shell, TickThatChangesTheFrameRepaintsInPlace)
         pet_state->frame_index = 0;
         pet_state->facing = 0;
         update_draw_values();
-        int image_before = draw_image;
+        int image_before = pet_state->draw_image;
         RECT before = window_rect();
         mark_compose_buffer();
 
-        dragging = 1;
+        pet_state->dragging = 1;
         pet_state->drag_state = drag_own_action;
         SendMessageA(pet_window, WM_TIMER, 1, 0);
 
-        EXPECT_NE(image_before, draw_image) << what;
+        EXPECT_NE(image_before, pet_state->draw_image) << what;
         EXPECT_FALSE(compose_buffer_still_marked()) << what << ": not repainted at once";
         RECT after = window_rect();
         EXPECT_TRUE(EqualRect(&before, &after)) << what;
@@ -241,7 +241,7 @@ TEST_F(Shell, TickThatChangesTheFrameRepaintsInPlace)
             EXPECT_EQ(COMPLEXREGION, shape_after) << what << ": the cat's shape";
         }
         DeleteObject(shape);
-        dragging = 0;
+        pet_state->dragging = 0;
         end_test_pet();
     }
 }
@@ -276,7 +276,7 @@ TEST_F(Shell, EachStepCausesExactlyItsWindowMessages)
         update_draw_values();
         start_message_sequence(pet_window);
         if (c.drag_state >= 0) {
-            dragging = 1;
+            pet_state->dragging = 1;
             pet_state->drag_state = c.drag_state;
             SendMessageA(pet_window, WM_TIMER, 1, 0);
         } else {
@@ -288,7 +288,7 @@ TEST_F(Shell, EachStepCausesExactlyItsWindowMessages)
         pump_for(50);
         EXPECT_EQ(c.expected, window_events()) << what << ":\n" << describe_message_sequence();
         stop_message_sequence();
-        dragging = 0;
+        pet_state->dragging = 0;
         end_test_pet();
     }
 }
@@ -333,7 +333,7 @@ TEST_F(Shell, StoppedPetIgnoresTicksAndPaints)
     start(settings_with_mode(1));
     pump_waiting_messages();
     pet_state_record state_before = *pet_state;
-    int values_before[] = {window_x, window_y, draw_image, draw_mirrored};
+    int values_before[] = {pet_state->x, pet_state->y, pet_state->draw_image, pet_state->draw_mirrored};
     RECT rect_before = window_rect();
     mark_compose_buffer();
 
@@ -347,9 +347,9 @@ TEST_F(Shell, StoppedPetIgnoresTicksAndPaints)
     EXPECT_EQ(state_before.frame_index, pet_state->frame_index);
     EXPECT_EQ(state_before.x, pet_state->x);
     EXPECT_EQ(state_before.y, pet_state->y);
-    int values_after[] = {window_x, window_y, draw_image, draw_mirrored};
+    int values_after[] = {pet_state->x, pet_state->y, pet_state->draw_image, pet_state->draw_mirrored};
     for (int k = 0; k < 4; k++)
-        EXPECT_EQ(values_before[k], values_after[k]) << "window_x, window_y, draw_image, draw_mirrored [" << k << "]";
+        EXPECT_EQ(values_before[k], values_after[k]) << "pet_state->x, pet_state->y, pet_state->draw_image, pet_state->draw_mirrored [" << k << "]";
     RECT rect_after = window_rect();
     EXPECT_TRUE(EqualRect(&rect_before, &rect_after));
     EXPECT_TRUE(compose_buffer_still_marked()) << "painted while stopped";
@@ -448,9 +448,9 @@ TEST_F(Shell, PopUpMenuHoldsTheFourCommands)
 TEST_F(Shell, RightClickAndDoubleClickOpenTheMenuAtThePointer)
 {
     start(settings_with_mode(1));
-    window_x = 300;
-    window_y = 200;
-    SetWindowPos(pet_window, NULL, window_x, window_y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    pet_state->x = 300;
+    pet_state->y = 200;
+    SetWindowPos(pet_window, NULL, pet_state->x, pet_state->y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     for (UINT message : {(UINT)WM_RBUTTONDOWN, (UINT)WM_LBUTTONDBLCLK}) {
         menu_seen = 0;
         UINT_PTR closer = SetTimer(NULL, 0, 100, close_menu);
@@ -485,15 +485,15 @@ TEST_F(Shell, DraggingCapturesMovesAndReleases)
     settings.left_margin = 5;
     start(settings);
     pet_state->current_action = 5;  // action 6: no drag animation
-    window_x = 400;
-    window_y = 300;
-    pet_state->x = window_x;
-    pet_state->y = window_y;
-    SetWindowPos(pet_window, NULL, window_x, window_y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    pet_state->x = 400;
+    pet_state->y = 300;
+    pet_state->x = pet_state->x;
+    pet_state->y = pet_state->y;
+    SetWindowPos(pet_window, NULL, pet_state->x, pet_state->y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     HCURSOR cursor_before = GetCursor();
 
     SendMessageA(pet_window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 20));
-    EXPECT_EQ(1, dragging);
+    EXPECT_EQ(1, pet_state->dragging);
     EXPECT_EQ(pet_window, GetCapture());
     EXPECT_EQ(held_pet_cursor(), GetCursor());
 
@@ -515,7 +515,7 @@ TEST_F(Shell, DraggingCapturesMovesAndReleases)
     EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN) - cell, window_rect().left);
 
     SendMessageA(pet_window, WM_LBUTTONUP, 0, MAKELPARAM(0, 0));
-    EXPECT_EQ(0, dragging);
+    EXPECT_EQ(0, pet_state->dragging);
     EXPECT_EQ(nullptr, GetCapture());
     EXPECT_EQ(cursor_before, GetCursor());
 }

@@ -84,18 +84,19 @@ TEST_F(StartUpFailure, ResourceMissingOrTooSmall)
     }
 }
 
-// The allocations of start-up, counted from a dry run of pet_init: the engine's come first,
+// The allocations of start-up, counted from a dry run of pet_start: the engine's come first,
 // then the silhouette bits and, in mode 1, the two tables of window shapes.
 TEST_F(StartUpFailure, AllocationRefused)
 {
-    screen_width = GetSystemMetrics(SM_CXSCREEN);
-    screen_height = GetSystemMetrics(SM_CYSCREEN);
-    cell_width = cell_height = frame_cell_size;
     set_default_settings(&current_settings);
+    screen_rect screen = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    screen_margins margins = {0, 0, 0, 0};
+    pet_world world;
+    ASSERT_EQ(1, make_world(&screen, &margins, 1, frame_cell_size, &world));
     random_use_fixed_seed(12345);
     long live_before = seam_live_blocks();
     seam_reset(0, 0);
-    ASSERT_EQ(1, pet_init());
+    ASSERT_EQ(1, pet_start(&world, &current_settings));
     long engine_calls = seam_call_count();
     free_pet_state();
     ASSERT_EQ(live_before, seam_live_blocks());

@@ -17,12 +17,9 @@
 
 // Stand-ins for the display and the message box: a 1024 by 768 screen at scale 1.
 static std::string messages;
-void start_monitor(screen_rect *monitor, int32_t *scale)
-{
-    *monitor = {0, 0, 1024, 768};
-    *scale = 1;
-}
+screen_rect primary_monitor(void) { return {0, 0, 1024, 768}; }
 void ui_message(const char *text, int) { messages += text; }
+void platform_message(const char *text, int) { messages += text; }
 
 static std::string folder;
 

@@ -9,7 +9,7 @@
 #include <FL/x.H>
 
 #include "behaviour/pet_state.h"
-#include "behaviour/platform_hooks.h"
+#include "behaviour/platform.h"
 #include "behaviour/settings_values.h"
 #include "resources/resource_ids.h"
 #include "tests/x11/ui_fakes.h"
@@ -83,9 +83,3 @@ int margins_fit_screen(int32_t top, int32_t left, int32_t bottom, int32_t right)
     return top >= 0 && left >= 0 && bottom >= 0 && right >= 0 && room_x >= 0 && room_y >= 0;
 }
 
-void script_message(const char *text) { ui_message(text, 1); }
-void drag_capture_pointer(void *) {}
-void drag_release_pointer(void) {}
-void drag_show_drag_cursor(void) {}
-void drag_restore_cursor(void) {}
-void drag_move_window(void *, int, int) {}

@@ -53,10 +53,10 @@ int main(int argc, char **argv)
     fl_open_display();
     set_default_settings(&current_settings);
     saved_settings = current_settings;
-    screen_width = DisplayWidth(fl_display, fl_screen);
-    screen_height = DisplayHeight(fl_display, fl_screen);
-    cell_width = frame_cell_size;
-    cell_height = frame_cell_size;
+    screen_rect screen = {0, 0, DisplayWidth(fl_display, fl_screen), DisplayHeight(fl_display, fl_screen)};
+    screen_margins no_margins = {0, 0, 0, 0};
+    pet_world world;
+    make_world(&screen, &no_margins, 1, frame_cell_size, &world);
 
     if (strcmp(argv[1], "menu") == 0 && argc == 4) {
         int command = ui_popup_menu(atoi(argv[2]), atoi(argv[3]));
@@ -74,7 +74,7 @@ int main(int argc, char **argv)
         return 0;
     }
     if (strcmp(argv[1], "about") == 0) {
-        if (!pet_init())
+        if (!pet_start(&world, &current_settings))
             return 1;
         ui_open_about_box();
         ui_open_about_box();

@@ -47,13 +47,14 @@ int main(int argc, char **argv)
     DWORD hold = argc > 1 ? (DWORD)atoi(argv[1]) : 6000;
     message_box_hook = print_box;
     module_instance = GetModuleHandleA(NULL);
-    screen_width = GetSystemMetrics(SM_CXSCREEN);
-    screen_height = GetSystemMetrics(SM_CYSCREEN);
-    cell_width = cell_height = frame_cell_size;
     set_default_settings(&current_settings);
     set_default_settings(&saved_settings);
     random_use_time_seed();
-    if (!pet_init())
+    screen_rect screen = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    screen_margins margins = {0, 0, 0, 0};
+    pet_world world;
+    if (!make_world(&screen, &margins, 1, frame_cell_size, &world) ||
+        !pet_start(&world, &current_settings))
         return 1;
 
     HBITMAP sheet = LoadBitmapA(module_instance, MAKEINTRESOURCEA(IDB_SPRITES));

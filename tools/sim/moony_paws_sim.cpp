@@ -7,7 +7,7 @@
 #include <string.h>
 
 #include "behaviour/pet_state.h"
-#include "behaviour/platform_hooks.h"
+#include "behaviour/platform.h"
 #include "behaviour/random.h"
 #include "behaviour/settings_values.h"
 #include "behaviour/text.h"
@@ -42,12 +42,7 @@ static const char usage_text[] =
     "(with a one-line message on standard error).\n";
 
 // The engine's calls out: script messages go to standard error; the drag never runs here.
-void script_message(const char *text) { fprintf(stderr, "moony-paws-sim: %s\n", text); }
-void drag_capture_pointer(void *) {}
-void drag_release_pointer(void) {}
-void drag_show_drag_cursor(void) {}
-void drag_restore_cursor(void) {}
-void drag_move_window(void *, int, int) {}
+void platform_message(const char *text, int) { fprintf(stderr, "moony-paws-sim: %s\n", text); }
 
 struct sim_options {
     int has_seed;
@@ -144,7 +139,8 @@ static void put_state(uint64_t tick)
         flush_output();
     char *p = out_buffer + out_used;
     const int64_t fields[8] = {(int64_t)tick, pet_state->current_action + 1, pet_state->frame_index,
-                               pet_state->facing, pet_state->x, pet_state->y, draw_image, draw_mirrored};
+                               pet_state->facing, pet_state->x, pet_state->y, pet_state->draw_image,
+                               pet_state->draw_mirrored};
     for (int k = 0; k < 8; k++) {
         p = put_number(p, fields[k]);
         *p++ = k < 7 ? ' ' : '\n';
@@ -163,17 +159,14 @@ int main(int argc, char **argv)
     if (parsed != exit_ok)
         return parsed;
 
-    screen_width = options.width;
-    screen_height = options.height;
-    cell_width = frame_cell_size;
-    cell_height = frame_cell_size;
     set_default_settings(&current_settings);
     current_settings.top_margin = options.margins[0];
     current_settings.left_margin = options.margins[1];
     current_settings.bottom_margin = options.margins[2];
     current_settings.right_margin = options.margins[3];
-    if (!margins_valid(current_settings.top_margin, current_settings.left_margin,
-                       current_settings.bottom_margin, current_settings.right_margin)) {
+    if (!margins_fit(options.width, options.height, current_settings.top_margin,
+                     current_settings.left_margin, current_settings.bottom_margin,
+                     current_settings.right_margin)) {
         char margins[64];
         snprintf(margins, sizeof margins, "%d,%d,%d,%d", options.margins[0], options.margins[1],
                  options.margins[2], options.margins[3]);
@@ -183,7 +176,12 @@ int main(int argc, char **argv)
 
     if (options.has_seed)
         random_use_fixed_seed(options.seed);
-    if (!pet_init())
+    screen_rect screen = {0, 0, options.width, options.height};
+    screen_margins margins = {options.margins[0], options.margins[1], options.margins[2],
+                              options.margins[3]};
+    pet_world world;
+    make_world(&screen, &margins, 1, frame_cell_size, &world);
+    if (!pet_start(&world, &current_settings))
         return exit_start_failed;
 
     put_state(0);

@@ -1,19 +1,39 @@
-// Recorders that stand in for the program's platform calls in native tests: the script
-// message boxes and the drag's capture, cursor and window-move calls.
+// The recording stand-in for the platform seam in native tests: every call a backend would
+// get is written down as a short string, and the settings and monitors it answers with are
+// the test's to set.
 #pragma once
 
 #include <string>
 #include <vector>
 
-// Every text shown with script_message since the last clear, in order.
+#include "behaviour/platform.h"
+
+// Every text shown with platform_message since the last clear, in order.
 extern std::vector<std::string> recorded_messages;
 
-// Every drag platform call since the last clear, as short strings:
-// "capture", "release", "cursor drag", "cursor restore", "move old_x,old_y".
-extern std::vector<std::string> recorded_drag_calls;
+// Every other platform call since the last clear, in order, as short strings:
+// "capture", "release", "cursor drag", "cursor restore", "drag moved X,Y", "backdrop X,Y",
+// "picture", "shape", "move", "present" or "present picture", "hide", "show", "timer N",
+// "timer stop", "option dialog", "about box", "quit", "load settings", "save settings".
+extern std::vector<std::string> recorded_calls;
+// The drag's calls are among them; the older name reads the same list.
+extern std::vector<std::string> &recorded_drag_calls;
 
 // Run by the release recorder after it recorded, as the platform's capture-changed message
 // runs inside ReleaseCapture; none by default, and clear_recorders sets none again.
 extern void (*on_drag_release_pointer)(void);
 
+// What platform_load_settings and platform_read_monitors answer: the file's values (none:
+// no file) and the monitors, the primary first, with their work areas and DPIs.
+struct recorded_desktop {
+    int has_file;
+    Settings file;
+    int monitor_count;
+    screen_rect monitors[4];
+    screen_rect work_areas[4];
+    int32_t dpi[4];
+};
+extern recorded_desktop stand_in_desktop;
+
+// Forgets every record and answers again with one 1024x768 monitor at 96 DPI and no file.
 void clear_recorders(void);

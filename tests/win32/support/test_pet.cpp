@@ -88,9 +88,6 @@ void end_test_pet(void)
     pet_window = NULL;
     free_pet_state();
     stop_flag = 0;
-    dragging = 0;
-    grab_offset_x = 0;
-    grab_offset_y = 0;
     seam_reset(0, 0);
     random_use_time_seed();
     remove_program_settings();

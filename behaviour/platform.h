@@ -1,0 +1,67 @@
+// The whole seam between the engine and a platform backend: every function a backend
+// defines, and nothing else. The engine calls out only through these; a backend that lacks
+// one does not link. Positions and sizes are screen pixels unless a line says otherwise;
+// what to show (place, size, cell, mirroring) is read with pet_view (behaviour/placement.h).
+// The native tests define a recording stand-in, the simulator quiet ones.
+#pragma once
+
+#include <stdint.h>
+
+#include "behaviour/settings_values.h"
+#include "behaviour/world.h"
+
+enum message_kind { message_error = 0, message_warning = 1 };
+
+// A modal box captioned "Moony Paws" with one OK button and an error or warning sign, owned
+// by the pet window when there is one; returns when the user has dismissed it.
+void platform_message(const char *text, int kind);
+
+// Fills settings from the settings file, each key the file lacks at its default; 1 when
+// the file was read, 0 when there is none or it cannot be read (defaults everywhere).
+int platform_load_settings(Settings *settings);
+// Writes every key of settings to the file, all at once or not at all; 1 on success.
+int platform_save_settings(const Settings *settings);
+
+// The monitors, the primary first; each its work area when work_area is 1 (the monitor
+// where it has none). At least one, the whole screen, unless the screen cannot be read (0).
+int platform_read_monitors(screen_rect *monitors, int max_count, int work_area);
+// The DPI of the monitor at index in the last platform_read_monitors; base_dpi when unknown.
+int32_t platform_monitor_dpi(int index);
+
+// The pointer: held by the pet from a grab until the release, and the cursor it shows;
+// held 1 shows the drag cursor, remembering the one in use, held 0 puts that one back.
+void platform_grab_pointer(void);
+void platform_release_pointer(void);
+void platform_show_drag_cursor(int held);
+
+// Showing a step, in this order, each call only when the step needs it:
+// mode 0 after a move: the backdrop becomes the screen under the new place, with the part
+// that the old place (old_x, old_y, screen pixels) covered taken from the old backdrop
+// (backdrop_shift);
+void platform_capture_backdrop(int32_t old_x, int32_t old_y);
+// a new frame, or mode 0 after a move: the window's picture becomes the view's cell;
+void platform_set_picture(void);
+// a new frame in modes 1 and 2: the window's shape becomes the cell's silhouette;
+void platform_set_shape(void);
+// a move: the window goes to the view's place;
+void platform_move_window(void);
+// always last: what the calls above changed reaches the screen.
+void platform_present(int picture_changed);
+
+// A carried pet moved (old_x, old_y in the engine's units): the backend shows the move,
+// or, with the pointer over another monitor, takes the pet into that monitor's world.
+void platform_drag_moved(int32_t old_x, int32_t old_y);
+
+// Hiding the pet (a full-screen window covers its monitor) and showing it again.
+void platform_hide_window(void);
+void platform_show_window(void);
+
+// The pet's periodic tick, which calls pet_timer_tick; 0 when no timer can be had.
+int platform_start_timer(int32_t milliseconds);
+void platform_stop_timer(void);
+
+// The menu's commands: each dialog opens at most once and is modeless; quitting ends the
+// program's loop after the pet window is gone.
+void platform_open_option_dialog(void);
+void platform_open_about_box(void);
+void platform_quit(void);
