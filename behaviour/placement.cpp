@@ -4,20 +4,30 @@
 #include "behaviour/drag.h"
 #include "behaviour/pet_state.h"
 
-static int32_t scale_of(const pet_world *world) { return world->scale > 0 ? world->scale : 1; }
+// Before the pet exists (start-up, drawing tests) the window is one plain cell at 0, 0.
+static int32_t pet_scale(void)
+{
+    return pet_state && pet_state->world.scale > 0 ? pet_state->world.scale : 1;
+}
 
-int32_t pet_window_size(void) { return frame_cell_size * scale_of(&pet_state->world); }
+int32_t pet_window_size(void) { return frame_cell_size * pet_scale(); }
 
-int32_t pet_screen_x(void) { return world_to_screen_x(&pet_state->world, pet_state->x); }
+int32_t pet_screen_x(void)
+{
+    return pet_state ? world_to_screen_x(&pet_state->world, pet_state->x) : 0;
+}
 
-int32_t pet_screen_y(void) { return world_to_screen_y(&pet_state->world, pet_state->y); }
+int32_t pet_screen_y(void)
+{
+    return pet_state ? world_to_screen_y(&pet_state->world, pet_state->y) : 0;
+}
 
 pet_view_record pet_view(void)
 {
     pet_view_record view;
     view.x = pet_screen_x();
     view.y = pet_screen_y();
-    view.scale = scale_of(&pet_state->world);
+    view.scale = pet_scale();
     view.size = frame_cell_size * view.scale;
     view.cell = pet_state->draw_image;
     view.mirrored = pet_state->draw_mirrored;
@@ -26,7 +36,7 @@ pet_view_record pet_view(void)
 
 int32_t logical_pointer(int32_t screen_offset)
 {
-    int32_t scale = scale_of(&pet_state->world);
+    int32_t scale = pet_scale();
     if (screen_offset >= 0 || scale == 1)
         return screen_offset / scale;
     return (int32_t)(-((-(int64_t)screen_offset + scale - 1) / scale));

@@ -1,10 +1,8 @@
-// The program's command line: `--seed N` starts the cat's life from N instead of the time.
+// The program's command line on Windows: the shared rule (behaviour/command_line.h), its
+// answers and refusals shown in a box.
 #pragma once
 
-enum { exit_bad_arguments = 2 };  // the exit code after the box about a bad --seed
-
-// Reads the arguments (argv[0] the program). A `--seed` with a number from 0 to 4294967295
-// fixes the seed of start-up; the last one counts. Other arguments are ignored, as they
-// always were. A `--seed` without such a number shows a box with the usage and returns 0:
-// whoever asked for a repeatable run must not silently get another one.
-int read_command_line(int argc, char **argv);
+// Reads the arguments (argv[0] the program). 1 to start the pet, with a --seed taken; else 0
+// after the box, and *exit_code is the program's: 0 after --help or --version,
+// exit_bad_arguments after a bad --seed.
+int accept_command_line(int argc, char **argv, int *exit_code);

@@ -9,7 +9,8 @@
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int show_command)
 {
-    if (!read_command_line(__argc, __argv))
-        return exit_bad_arguments;
+    int exit_code = 0;
+    if (!accept_command_line(__argc, __argv, &exit_code))
+        return exit_code;
     return run_moony_paws(instance, show_command);
 }

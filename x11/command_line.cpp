@@ -1,23 +1,12 @@
-// Reading the command line: only "--seed N", N from 0 to 4294967295 in decimal digits.
+// The command line on Linux: --help and --version on standard output, a refused --seed on
+// standard error, each naming the program as it was started.
 #include "x11/command_line.h"
 
 #include <stdio.h>
 #include <string.h>
 
-static int read_seed(const char *text, uint32_t *seed)
-{
-    uint64_t value = 0;
-    const char *p = text;
-    for (; *p >= '0' && *p <= '9'; p++) {
-        value = value * 10 + (uint64_t)(*p - '0');
-        if (value > UINT32_MAX)
-            return 0;
-    }
-    if (p == text || *p)
-        return 0;
-    *seed = (uint32_t)value;
-    return 1;
-}
+#include "behaviour/command_line.h"
+#include "behaviour/random.h"
 
 const char *program_name(const char *argv0)
 {
@@ -27,22 +16,23 @@ const char *program_name(const char *argv0)
     return slash && slash[1] ? slash + 1 : argv0;
 }
 
-int parse_command_line(int argc, char **argv, command_line *options, char *error, int error_size)
+int accept_command_line(int argc, char **argv, int *exit_code)
 {
-    options->has_seed = 0;
-    options->seed = 0;
-    for (int i = 1; i < argc; i++) {
-        if (strcmp(argv[i], "--seed") != 0) {
-            snprintf(error, (size_t)error_size, "unknown option '%s' (usage: %s [--seed N])", argv[i],
-                     program_name(argv[0]));
-            return 0;
-        }
-        if (i + 1 >= argc || !read_seed(argv[i + 1], &options->seed)) {
-            snprintf(error, (size_t)error_size, "--seed needs a number from 0 to 4294967295");
-            return 0;
-        }
-        options->has_seed = 1;
-        i++;
+    const char *program = program_name(argc > 0 ? argv[0] : 0);
+    command_line line;
+    read_command_line(argc, argv, program, &line);
+    if (line.has_seed)
+        random_use_fixed_seed(line.seed);
+    *exit_code = 0;
+    switch (line.request) {
+    case run_pet_request:
+        return 1;
+    case bad_arguments_request:
+        fprintf(stderr, "%s: %s\n", program, line.text);
+        *exit_code = exit_bad_arguments;
+        return 0;
+    default:
+        printf("%s\n", line.text);
+        return 0;
     }
-    return 1;
 }

@@ -1,16 +1,11 @@
-// The X11 program's command line: "--seed N" fixes the random generator's seed, so that a
-// run repeats the simulator's run with the same seed.
+// The program's command line on Linux: the shared rule (behaviour/command_line.h), answered
+// on standard output and refused on standard error, as terminal programs do.
 #pragma once
 
-#include <stdint.h>
-
-struct command_line {
-    int has_seed;
-    uint32_t seed;
-};
-
-// 1 when the arguments are understood; else 0 with a one-line message in error.
-int parse_command_line(int argc, char **argv, command_line *options, char *error, int error_size);
+// Reads the arguments (argv[0] the program). 1 to start the pet, with a --seed taken; else 0
+// after printing, and *exit_code is the program's: 0 after --help or --version,
+// exit_bad_arguments after a bad --seed.
+int accept_command_line(int argc, char **argv, int *exit_code);
 
 // The name the program was started by (argv[0] without its folder): the packaged program is
 // installed as moony-paws, the build makes moony-paws-x11.

@@ -6,7 +6,6 @@
 
 #include "behaviour/pet_life.h"
 #include "behaviour/pet_state.h"
-#include "behaviour/random.h"
 #include "behaviour/settings_values.h"
 #include "x11/command_line.h"
 #include "x11/desktop.h"
@@ -17,19 +16,14 @@
 
 int main(int argc, char **argv)
 {
-    command_line options;
-    char error[160];
-    if (!parse_command_line(argc, argv, &options, error, (int)sizeof error)) {
-        fprintf(stderr, "%s: %s\n", program_name(argv[0]), error);
-        return 2;
-    }
+    int exit_code = 0;
+    if (!accept_command_line(argc, argv, &exit_code))
+        return exit_code;
     if (!open_desktop()) {
         fprintf(stderr, "%s: cannot open the X display\n", program_name(argv[0]));
         return 1;
     }
     ui_use_display(display);
-    if (options.has_seed)
-        random_use_fixed_seed(options.seed);
     if (!start_pet_life())
         return 0;
     desktop_monitor = primary_monitor();

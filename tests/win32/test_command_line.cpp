@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "win32/command_line.h"
+#include "behaviour/command_line.h"
 #include "behaviour/random.h"
 #include "support/message_recorder.h"
 
@@ -60,7 +61,9 @@ TEST(CommandLine, SeedOption)
         argv.push_back(nullptr);
         start_recording_boxes();
         random_use_fixed_seed(untouched);
-        EXPECT_EQ(c.result, read_command_line((int)argv.size() - 1, argv.data())) << what;
+        int exit_code = -1;
+        EXPECT_EQ(c.result, accept_command_line((int)argv.size() - 1, argv.data(), &exit_code)) << what;
+        EXPECT_EQ(c.result ? 0 : exit_bad_arguments, exit_code) << what;
         std::vector<int> taken = start_draws();
         EXPECT_EQ(draws_of_seed(c.seed), taken) << what << ": the seed start-up takes";
         if (c.box) {
@@ -73,6 +76,34 @@ TEST(CommandLine, SeedOption)
         } else {
             EXPECT_TRUE(recorded_boxes.empty()) << what << describe_recorded_boxes();
         }
+        stop_recording_boxes();
+    }
+    random_use_time_seed();
+}
+
+// --help and --version answer in a box and end the run with exit code 0, before any seed is
+// read after them.
+TEST(CommandLine, HelpAndVersion)
+{
+    const struct {
+        std::vector<const char *> arguments;
+        const char *box;
+    } cases[] = {
+        {{"--help"}, "Usage: moony-paws.exe [--seed N] [--help] [--version]"},
+        {{"--seed", "4", "--version"}, "moony-paws 1.0.0"},
+        {{"--version", "--seed", "x"}, "moony-paws 1.0.0"},
+    };
+    for (const auto &c : cases) {
+        std::vector<char *> argv = {(char *)"moony-paws.exe"};
+        for (const char *argument : c.arguments)
+            argv.push_back((char *)argument);
+        start_recording_boxes();
+        int exit_code = -1;
+        EXPECT_EQ(0, accept_command_line((int)argv.size(), argv.data(), &exit_code)) << c.box;
+        EXPECT_EQ(0, exit_code) << c.box;
+        ASSERT_EQ(1u, recorded_boxes.size()) << describe_recorded_boxes();
+        EXPECT_EQ(0u, recorded_boxes[0].text.find(c.box)) << recorded_boxes[0].text;
+        EXPECT_EQ((UINT)MB_ICONINFORMATION, recorded_boxes[0].icon);
         stop_recording_boxes();
     }
     random_use_time_seed();

@@ -204,8 +204,6 @@ protected:
         saved_window = pet_window;
         saved_state = pet_state;
         saved_settings_copy = current_settings;
-        saved_image = pet_state->draw_image;
-        saved_mirrored = pet_state->draw_mirrored;
         new_window();
         ASSERT_NE(nullptr, window);
         small_state = pet_state_record();
@@ -222,8 +220,6 @@ protected:
         pet_window = saved_window;
         pet_state = saved_state;
         current_settings = saved_settings_copy;
-        pet_state->draw_image = saved_image;
-        pet_state->draw_mirrored = saved_mirrored;
         stop_recording_boxes();
         FixtureMask::TearDown();
     }
@@ -247,7 +243,6 @@ protected:
     HWND saved_window;
     pet_state_record *saved_state;
     Settings saved_settings_copy;
-    int32_t saved_image, saved_mirrored;
 };
 
 TEST_F(WindowShape, EachChangeGivesTheWindowTheShapeOfTheFrame)

@@ -55,7 +55,7 @@ const art_image *artwork(int resource_id)
     return 0;
 }
 
-int save_settings(const Settings *values)
+int platform_save_settings(const Settings *values)
 {
     if (!fake_save_path)
         return 0;

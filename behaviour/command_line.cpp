@@ -1,0 +1,63 @@
+// The command line's rule and its texts, shared by the Windows box and the Linux terminal.
+#include "behaviour/command_line.h"
+
+#include <stdio.h>
+#include <string.h>
+
+#include "behaviour/random.h"
+
+#ifndef MOONY_VERSION
+#define MOONY_VERSION "0"
+#endif
+
+static void write_usage(char *text, size_t size, const char *lead, const char *program)
+{
+    snprintf(text, size,
+             "%sUsage: %s [--seed N] [--help] [--version]\n\n"
+             "--seed N   starts the cat's life from the number N (0 to 4294967295)\n"
+             "           instead of the time, so that a run can be repeated\n"
+             "--help     shows this text\n"
+             "--version  shows the program's version\n\n"
+             "Other arguments are ignored.",
+             lead, program);
+}
+
+void read_command_line(int argc, const char *const *argv, const char *program,
+                       command_line *line)
+{
+    line->request = run_pet_request;
+    line->has_seed = 0;
+    line->seed = 0;
+    line->text[0] = 0;
+    for (int i = 1; i < argc; i++) {
+        const char *argument = argv[i];
+        if (!argument)
+            continue;
+        if (strcmp(argument, "--help") == 0) {
+            line->request = show_help_request;
+            write_usage(line->text, sizeof line->text, "", program);
+            return;
+        }
+        if (strcmp(argument, "--version") == 0) {
+            line->request = show_version_request;
+            snprintf(line->text, sizeof line->text, "moony-paws %s", MOONY_VERSION);
+            return;
+        }
+        if (strcmp(argument, "--seed") != 0)
+            continue;
+        const char *value = i + 1 < argc ? argv[++i] : NULL;
+        uint32_t seed = 0;
+        if (!parse_seed(value, &seed)) {
+            char lead[96];
+            if (value)
+                snprintf(lead, sizeof lead, "'%.64s' is not a seed.\n\n", value);
+            else
+                snprintf(lead, sizeof lead, "--seed needs a number.\n\n");
+            line->request = bad_arguments_request;
+            write_usage(line->text, sizeof line->text, lead, program);
+            return;
+        }
+        line->has_seed = 1;
+        line->seed = seed;
+    }
+}

@@ -1,0 +1,61 @@
+// The command line's one rule: --seed taken (the last good one counts), a bad one refused
+// with the usage, --help and --version answered, everything else ignored.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "behaviour/command_line.h"
+
+TEST(CommandLine, Rule)
+{
+    const struct {
+        std::vector<const char *> arguments;  // after the program's name
+        int request;
+        int has_seed;
+        uint32_t seed;
+        const char *text;  // how the text starts
+    } cases[] = {
+        {{}, run_pet_request, 0, 0, ""},
+        {{"--seed", "7"}, run_pet_request, 1, 7, ""},
+        {{"--seed", "4294967295"}, run_pet_request, 1, 4294967295u, ""},
+        {{"--seed", "1", "--seed", "2"}, run_pet_request, 1, 2, ""},
+        {{"/some/file", "-x", "--seed=5", "--SEED", "5"}, run_pet_request, 0, 0, ""},
+        {{"--seed", "4294967296"}, bad_arguments_request, 0, 0, "'4294967296' is not a seed.\n\nUsage: moony-paws "},
+        {{"--seed", "-1"}, bad_arguments_request, 0, 0, "'-1' is not a seed."},
+        {{"--seed", ""}, bad_arguments_request, 0, 0, "'' is not a seed."},
+        {{"--seed"}, bad_arguments_request, 0, 0, "--seed needs a number.\n\nUsage: moony-paws [--seed N]"},
+        {{"--seed", "3", "--seed", "x"}, bad_arguments_request, 1, 3, "'x' is not a seed."},
+        {{"--help", "--seed", "x"}, show_help_request, 0, 0, "Usage: moony-paws [--seed N] [--help] [--version]"},
+        {{"--seed", "9", "--version"}, show_version_request, 1, 9, "moony-paws 1.0.0"},
+        {{"-h", "-v", "help"}, run_pet_request, 0, 0, ""},
+    };
+    for (const auto &c : cases) {
+        std::string what = "moony-paws";
+        std::vector<const char *> argv = {"moony-paws"};
+        for (const char *argument : c.arguments) {
+            argv.push_back(argument);
+            what += std::string(" [") + argument + "]";
+        }
+        command_line line;
+        read_command_line((int)argv.size(), argv.data(), "moony-paws", &line);
+        EXPECT_EQ(c.request, line.request) << what;
+        EXPECT_EQ(c.has_seed, line.has_seed) << what;
+        if (c.has_seed)
+            EXPECT_EQ(c.seed, line.seed) << what;
+        EXPECT_EQ(0u, std::string(line.text).find(c.text)) << what << ": " << line.text;
+    }
+}
+
+// A seed text of any length is quoted at most 64 characters long: the refusal always fits.
+TEST(CommandLine, LongSeedTextFits)
+{
+    std::string long_text(5000, '9');
+    const char *argv[] = {"moony-paws", "--seed", long_text.c_str()};
+    command_line line;
+    read_command_line(3, argv, "moony-paws", &line);
+    EXPECT_EQ(bad_arguments_request, line.request);
+    std::string expected = "'" + std::string(64, '9') + "' is not a seed.";
+    EXPECT_EQ(expected, std::string(line.text).substr(0, expected.size()));
+    EXPECT_GT(sizeof line.text, std::string(line.text).size());
+}
