@@ -9,6 +9,7 @@
 #include "behaviour/allocation.h"
 #include "behaviour/pet_state.h"
 #include "behaviour/settings_values.h"
+#include "behaviour/silhouette_strips.h"
 #include "win32/silhouette.h"
 #include "win32/desktop.h"
 #include "win32/shell.h"
@@ -18,7 +19,7 @@ HRGN *regions_as_drawn;  // mode 1 only, image_count entries, none where a cell 
 HRGN *regions_mirrored;
 
 // py counts from the top of the mask; the rows are stored bottom-up.
-static int is_silhouette_pixel(int px, int py)
+static int is_silhouette_pixel(const void *, int32_t px, int32_t py)
 {
     size_t row = (size_t)(silhouette_height - 1 - py);
     uint8_t byte = silhouette_bits[row * (size_t)silhouette_stride + (size_t)(px / 8)];
@@ -27,54 +28,32 @@ static int is_silhouette_pixel(int px, int py)
     return (byte & (0x80 >> (px % 8))) != 0;
 }
 
-// A strip that cannot be created is simply missing from the shape.
-static void add_strip(HRGN *region, int x, int top, int bottom, int scale)
-{
-    HRGN strip = CreateRectRgn(x * scale, top * scale, (x + 1) * scale, bottom * scale);
-    if (!strip)
-        return;
-    if (!*region) {
-        *region = strip;
-        return;
-    }
-    CombineRgn(*region, *region, strip, RGN_OR);
-    DeleteObject(strip);
-}
-
 HRGN build_shape_region(int index, int mirrored)
 {
     return build_scaled_shape_region(index, mirrored, pet_window_size() / frame_cell_size);
 }
 
+// A strip that cannot be created is simply missing from the shape.
 HRGN build_scaled_shape_region(int index, int mirrored, int scale)
 {
-    if (scale < 1)
-        scale = 1;
-    if (!silhouette_bits || silhouette_columns <= 0 || index < 0)
+    if (!silhouette_bits)
         return NULL;
-    int column = index % silhouette_columns;
-    int row = index / silhouette_columns;
+    silhouette_mask mask = {silhouette_width, silhouette_height, is_silhouette_pixel, NULL};
+    static shape_strip strips[max_shape_strips];
+    int count = silhouette_strips(&mask, index, mirrored, scale < 1 ? 1 : scale, strips,
+                                  max_shape_strips);
     HRGN region = NULL;
-    for (int n = 0; n < frame_cell_size; n++) {
-        int px = column * frame_cell_size + n;
-        if (px >= silhouette_width)
-            break;
-        int x = mirrored ? frame_cell_size - 1 - n : n;
-        int run_start = -1;
-        for (int i = 0; i < frame_cell_size; i++) {
-            int py = row * frame_cell_size + i;
-            if (silhouette_height - 1 - py < 0)
-                break;  // below the mask: the column ends here
-            if (is_silhouette_pixel(px, py)) {
-                if (run_start < 0)
-                    run_start = i;
-            } else if (run_start >= 0) {
-                add_strip(&region, x, run_start, i, scale);
-                run_start = -1;
-            }
+    for (int k = 0; k < count; k++) {
+        const shape_strip &s = strips[k];
+        HRGN strip = CreateRectRgn(s.left, s.top, s.left + s.width, s.top + s.height);
+        if (!strip)
+            continue;
+        if (!region) {
+            region = strip;
+            continue;
         }
-        if (run_start >= 0)
-            add_strip(&region, x, run_start, frame_cell_size, scale);
+        CombineRgn(region, region, strip, RGN_OR);
+        DeleteObject(strip);
     }
     return region;
 }

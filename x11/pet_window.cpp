@@ -14,6 +14,7 @@
 #include "behaviour/placement.h"
 #include "behaviour/platform.h"
 #include "behaviour/settings_values.h"
+#include "behaviour/silhouette_strips.h"
 #include "resources/resource_ids.h"
 #include "x11/artwork.h"
 #include "x11/desktop.h"
@@ -38,8 +39,7 @@ static const art_image *silhouette;
 static XRectangle *shape_rects;    // mode 1: image_count * 2 lists, list i at shape_starts[i]
 static size_t *shape_starts;
 static int *shape_counts;
-enum { max_strips = frame_cell_size * (frame_cell_size / 2 + 1) };
-static XRectangle mode2_rects[max_strips];
+static XRectangle mode2_rects[max_shape_strips];
 
 // Pictures on the server. Mode 1 keeps each cell's picture, as drawn and mirrored, from its
 // first showing on, within a budget (all 216 fit at 96 DPI), so that a change of frame sends
@@ -52,40 +52,25 @@ static Pixmap scratch_picture;  // freed with the window
 
 static const uint32_t key_colour = 0xffff00;
 
-static int is_silhouette_pixel(int px, int py)
+static int is_silhouette_pixel(const void *, int32_t px, int32_t py)
 {
     return art_pixel(silhouette, (size_t)py * (size_t)silhouette->width + (size_t)px) != 0;
 }
 
-// The cell's silhouette as one-pixel-wide vertical strips, each mask pixel an s by s block.
+// The cell's silhouette strips as X rectangles.
 static int build_shape(int index, int mirrored, XRectangle *rects)
 {
-    int columns = silhouette ? silhouette->width / frame_cell_size : 0;
-    if (columns <= 0 || index < 0)
+    if (!silhouette)
         return 0;
-    int scale = pet_window_size() / frame_cell_size;
-    int column = index % columns;
-    int row = index / columns;
-    int count = 0;
-    for (int n = 0; n < frame_cell_size; n++) {
-        int px = column * frame_cell_size + n;
-        int x = mirrored ? frame_cell_size - 1 - n : n;
-        int run_start = -1;
-        for (int i = 0; i <= frame_cell_size; i++) {
-            int py = row * frame_cell_size + i;
-            int inside = i < frame_cell_size && py < silhouette->height && is_silhouette_pixel(px, py);
-            if (inside && run_start < 0) {
-                run_start = i;
-            } else if (!inside && run_start >= 0) {
-                if (count < max_strips) {
-                    XRectangle strip = {(short)(x * scale), (short)(run_start * scale),
-                                        (unsigned short)scale,
-                                        (unsigned short)((i - run_start) * scale)};
-                    rects[count++] = strip;
-                }
-                run_start = -1;
-            }
-        }
+    silhouette_mask mask = {(int32_t)silhouette->width, (int32_t)silhouette->height,
+                            is_silhouette_pixel, NULL};
+    static shape_strip strips[max_shape_strips];
+    int count = silhouette_strips(&mask, index, mirrored, pet_window_size() / frame_cell_size,
+                                  strips, max_shape_strips);
+    for (int k = 0; k < count; k++) {
+        XRectangle rect = {(short)strips[k].left, (short)strips[k].top,
+                           (unsigned short)strips[k].width, (unsigned short)strips[k].height};
+        rects[k] = rect;
     }
     return count;
 }

@@ -1,0 +1,35 @@
+// Cutting a silhouette cell into the vertical strips of a window shape.
+#include "behaviour/silhouette_strips.h"
+
+int silhouette_strips(const silhouette_mask *mask, int32_t cell, int mirrored, int32_t scale,
+                      shape_strip *strips, int max_count)
+{
+    int32_t columns = mask->width / frame_cell_size;
+    if (columns <= 0 || cell < 0 || scale < 1)
+        return 0;
+    int64_t column = cell % columns;
+    int64_t row = cell / columns;
+    int count = 0;
+    for (int32_t n = 0; n < frame_cell_size; n++) {
+        int64_t px = column * frame_cell_size + n;
+        if (px >= mask->width)
+            break;
+        int32_t x = mirrored ? frame_cell_size - 1 - n : n;
+        int32_t run_start = -1;
+        for (int32_t i = 0; i <= frame_cell_size; i++) {
+            int64_t py = row * frame_cell_size + i;
+            int inside = i < frame_cell_size && py < mask->height &&
+                         mask->pixel(mask->data, (int32_t)px, (int32_t)py);
+            if (inside && run_start < 0) {
+                run_start = i;
+            } else if (!inside && run_start >= 0) {
+                if (count < max_count) {
+                    shape_strip strip = {x * scale, run_start * scale, scale, (i - run_start) * scale};
+                    strips[count++] = strip;
+                }
+                run_start = -1;
+            }
+        }
+    }
+    return count;
+}
