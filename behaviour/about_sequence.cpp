@@ -24,3 +24,12 @@ int current_about_image(void)
     const about_sequence_record &sequence = pet_state->about_sequences[pet_state->about_sequence];
     return sequence.images[pet_state->about_frame];
 }
+
+void about_tick(int first_frame_pending)
+{
+    if (!first_frame_pending)
+        advance_about_frame();
+    pet_state->about_scroll -= scroll_step;
+    if (pet_state->about_scroll < 0)
+        pet_state->about_scroll = hole_pitch - scroll_step;
+}

@@ -6,6 +6,10 @@ void pick_about_sequence(void);   // a random sequence, from its first image
 void advance_about_frame(void);   // the next image, back to the first after the last
 int current_about_image(void);    // signed one-based image: negative is drawn mirrored
 
+// One tick of the About box: the next image, unless the first of a sequence has not been
+// shown yet, and the film's holes scroll_step rows up, wrapping every hole_pitch rows.
+void about_tick(int first_frame_pending);
+
 // The About box's layout, the same on every platform: its size and the film's and logo's
 // places in the dialog template's units, which each platform scales to pixels.
 enum {

@@ -98,6 +98,7 @@ struct pet_state_record {
     int32_t drag_state;  // a drag_state_value
     int32_t about_sequence;
     int32_t about_frame;
+    int32_t about_scroll;    // the About film's holes, 0..hole_pitch - 1 rows up; never reset
     pet_world world;         // the monitor the pet lives on, its logical screen and margins
     int32_t draw_image;      // zero-based cell 0..107 of the running image
     int32_t draw_mirrored;   // 1: the cell is drawn mirrored left to right

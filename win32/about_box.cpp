@@ -11,7 +11,6 @@
 #include "resources/resource_ids.h"
 #include "win32/shell.h"
 
-int scroll_offset;
 about_box_state about_box;
 static int about_open;  // 1 from the box's creation until its destruction
 
@@ -138,11 +137,7 @@ static void tick(HWND dialog)
     if (stop_flag)
         return;
     // A sequence's first image stays until a paint has shown it.
-    if (!about_box.first_frame_pending)
-        advance_about_frame();
-    scroll_offset -= scroll_step;
-    if (scroll_offset < 0)
-        scroll_offset = hole_pitch - scroll_step;
+    about_tick(about_box.first_frame_pending);
     const about_box_state &box = about_box;
     int x = box.film_x;
     int y = box.film_y;

@@ -3,7 +3,6 @@
 
 #include <windows.h>
 
-extern int scroll_offset;  // perforation scroll, never reset: a reopened box continues it
 
 // Opens the box over owner, unless it is open already.
 void open_about_box(HWND owner);

@@ -62,7 +62,7 @@ void compose_film_strip(void)
     const about_box_state &box = about_box;
     BitBlt(box.surfaces[about_film_buffer], 0, 0, box.film_width, box.film_height,
            box.surfaces[about_film], 0, 0, SRCCOPY);
-    for (int y = scroll_offset - hole_pitch; y < box.film_height; y += hole_pitch) {
+    for (int y = pet_state->about_scroll - hole_pitch; y < box.film_height; y += hole_pitch) {
         place_hole(left_holes_x, y);
         place_hole(right_holes_x, y);
     }

@@ -37,7 +37,7 @@ extern about_box_state about_box;
 // Draws the logo centred at the top (from x = 0 when it is wider than the client area),
 // its black pixels transparent.
 void draw_logo(HDC target);
-// Composes the film frame, the holes at scroll_offset and the cat of the current About
+// Composes the film frame, the holes at the scroll and the cat of the current About
 // image into the film buffer.
 void compose_film_strip(void);
 // Everything the box draws itself: the logo, then the film strip.

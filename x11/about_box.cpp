@@ -31,7 +31,6 @@ static int px_y(int units) { return units * 2; }
 static const uint32_t key_colour = 0xFFFF00;  // the sprite sheet's transparent yellow
 static const uint32_t black = 0x000000;
 
-static int scroll_offset;  // never reset: a reopened box goes on from where the last stopped
 
 class film_strip;
 
@@ -75,7 +74,7 @@ static unsigned char *rgb_copy(const art_image *image, int keyed, uint32_t clear
     return rgb;
 }
 
-// The frame, the holes at scroll_offset, then the cat of the current image.
+// The frame, the holes at the scroll, then the cat of the current image.
 static void place_hole(const art_image *frame, const art_image *hole, int x, int y)
 {
     for (int row = 0; row < hole->height; row++) {
@@ -129,7 +128,8 @@ static void compose_film_strip(void)
     const art_image *hole = artwork(IDB_PERFORATION);
     for (size_t i = 0; i < (size_t)frame->width * frame->height; i++)
         put_pixel(about.film_pixels + i * 3, art_pixel(frame, i));
-    for (int y = scroll_offset - hole_pitch; y < frame->height; y += hole_pitch) {
+    int scroll = pet_state ? pet_state->about_scroll : 0;
+    for (int y = scroll - hole_pitch; y < frame->height; y += hole_pitch) {
         place_hole(frame, hole, left_holes_x, y);
         place_hole(frame, hole, right_holes_x, y);
     }
@@ -151,11 +151,9 @@ public:
 static void tick(void *)
 {
     // A sequence's first image stays until a draw has shown it.
-    if (about.has_sequence && !about.first_frame_pending)
-        advance_about_frame();
-    scroll_offset -= scroll_step;
-    if (scroll_offset < 0)
-        scroll_offset = hole_pitch - scroll_step;
+    // Without a sequence the holes still scroll; nothing plays.
+    if (pet_state)
+        about_tick(!about.has_sequence || about.first_frame_pending);
     about.film->redraw();
     Fl::repeat_timeout(about.interval, tick);
 }

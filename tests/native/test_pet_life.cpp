@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "behaviour/about_sequence.h"
 #include "behaviour/drag.h"
 #include "behaviour/pet_life.h"
 #include "behaviour/pet_state.h"
@@ -272,6 +273,29 @@ TEST(Placement, LogicalPointerAndView)
     EXPECT_EQ(84, view.size);
     EXPECT_EQ(pet_state->draw_image, view.cell);
     EXPECT_EQ(pet_state->draw_mirrored, view.mirrored);
+    free_pet_state();
+    random_use_time_seed();
+}
+
+// The About film's holes move scroll_step rows up a tick and wrap every hole_pitch rows; the
+// sequence's first image waits until it has been shown.
+TEST(AboutTick, HolesScrollAndTheFirstImageWaits)
+{
+    use_standard_screen();
+    random_use_fixed_seed(2);
+    ASSERT_EQ(1, start_test_engine());
+    pick_about_sequence();
+    pet_state->about_scroll = 0;
+    std::vector<int> scrolls;
+    for (int k = 0; k < 6; k++) {
+        about_tick(1);
+        scrolls.push_back(pet_state->about_scroll);
+    }
+    EXPECT_EQ((std::vector<int>{8, 6, 4, 2, 0, 8}), scrolls);
+    EXPECT_EQ(0, pet_state->about_frame) << "the first image is still waiting";
+    about_tick(0);
+    EXPECT_EQ(1 % pet_state->about_sequences[pet_state->about_sequence].image_count,
+              pet_state->about_frame);
     free_pet_state();
     random_use_time_seed();
 }

@@ -115,7 +115,7 @@ class AboutBox : public ::testing::Test {
         ASSERT_NE(nullptr, owner);
         start_recording_boxes();
         stop_flag = 0;
-        scroll_offset = 0;
+        pet_state->about_scroll = 0;
         random_seed(1);
     }
 
@@ -190,7 +190,7 @@ TEST_F(AboutBox, HolesStandWhereTheScrollOffsetPutsThem)
                     for (int k = 0; k < 7; k++)
                         expected[(h.film_row + r) * 70 + column + k] =
                             hole.at(k, h.first_hole_row + r);
-        scroll_offset = c.offset;
+        pet_state->about_scroll = c.offset;
         compose_film_strip();
         dib_surface composed = {};
         read_back(about_box.surfaces[about_film_buffer], 70, 65, &composed);
@@ -374,7 +374,7 @@ TEST_F(AboutBox, TickBeforeTheFirstPaintMovesOnlyTheHoles)
     for (const after_tick &e : expected) {
         SendMessageA(dialog, WM_TIMER, 1, 0);
         EXPECT_EQ(e.frame, pet_state->about_frame) << "tick to offset " << e.offset;
-        EXPECT_EQ(e.offset, scroll_offset);
+        EXPECT_EQ(e.offset, pet_state->about_scroll);
         EXPECT_EQ(0, about_box.first_frame_pending) << "the tick repaints at once";
     }
 }
@@ -397,12 +397,12 @@ TEST_F(AboutBox, StoppedBoxNeitherTicksNorPaints)
     HWND dialog = open();
     ASSERT_NE(nullptr, dialog);
     stop_flag = 1;
-    scroll_offset = 4;
+    pet_state->about_scroll = 4;
     pet_state->about_frame = 1;
     pet_state->about_sequence = three_image_sequence;
     SendMessageA(dialog, WM_TIMER, 1, 0);
     pump_for(100);
-    EXPECT_EQ(4, scroll_offset);
+    EXPECT_EQ(4, pet_state->about_scroll);
     EXPECT_EQ(1, pet_state->about_frame);
     EXPECT_EQ(1, about_box.first_frame_pending) << "no paint ran";
 }
@@ -461,7 +461,7 @@ TEST_F(AboutBox, ReopeningContinuesTheScrollAndPicksAgain)
     ASSERT_NE(nullptr, dialog);
     for (int tick = 0; tick < 3; tick++)
         SendMessageA(dialog, WM_TIMER, 1, 0);
-    EXPECT_EQ(4, scroll_offset);
+    EXPECT_EQ(4, pet_state->about_scroll);
     SendMessageA(dialog, WM_COMMAND, IDOK, 0);
     ASSERT_EQ(0, count_about_boxes());
 
@@ -475,7 +475,7 @@ TEST_F(AboutBox, ReopeningContinuesTheScrollAndPicksAgain)
         ASSERT_NE(nullptr, dialog);
         EXPECT_EQ(expected, pet_state->about_sequence) << "seed " << seed;
         EXPECT_EQ(0, pet_state->about_frame);
-        EXPECT_EQ(4, scroll_offset) << "the scroll is not reset";
+        EXPECT_EQ(4, pet_state->about_scroll) << "the scroll is not reset";
         SendMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
     }
 }
