@@ -15,11 +15,13 @@
 #include "win32/shell.h"
 
 static HWINEVENTHOOK foreground_hook;  // none when the watch is off; unhooked at the end
+static void forget_pet_monitor(void);
 
 // A new world: new surfaces when the scale changed, then the window at its new place and
 // size with a fresh backdrop.
 static void settle_in_world(HWND window, const pet_world *world)
 {
+    forget_pet_monitor();
     if (move_into_world(world) && !remake_drawing_surfaces(window))
         return;  // reported, and the pet window is gone
     int size = pet_window_size();
@@ -32,6 +34,7 @@ static void settle_in_world(HWND window, const pet_world *world)
 void on_display_change(HWND window, WPARAM, LPARAM)
 {
     read_primary_screen();
+    forget_pet_monitor();
     HMONITOR monitor = MonitorFromWindow(window, MONITOR_DEFAULTTONULL);
     if (!monitor) {
         POINT origin = {0, 0};
@@ -70,25 +73,69 @@ static int is_desktop_or_ours(HWND window)
     return strcmp(name, "Progman") == 0 || strcmp(name, "WorkerW") == 0;
 }
 
+// What the last look found, so that the next asks only what may have changed: which window
+// is in front, and where it is. The pet's monitor is read again only after a display change
+// or a move to another monitor.
+static int watching;           // Full Screen=1 and the watch started
+static HWND last_front;        // the foreground window at the last look
+static int front_is_foreign;   // it was visible and none of ours: its rectangle counts
+static RECT monitor_rect;      // the whole monitor the pet is on
+static int monitor_known;
+static int ticks_since_look;
+
+enum { look_interval_ms = 500 };  // a full-screen window is seen within about a second
+
+static void forget_pet_monitor(void) { monitor_known = 0; }  // after a display change or a move
+
 static int full_screen_in_front(HWND pet)
 {
     HWND front = GetForegroundWindow();
-    if (!front || !IsWindowVisible(front) || is_desktop_or_ours(front))
+    if (front != last_front) {
+        last_front = front;
+        front_is_foreign = front && IsWindowVisible(front) && !is_desktop_or_ours(front);
+    }
+    if (!front_is_foreign)
         return 0;
-    MONITORINFO info = {};
-    info.cbSize = sizeof info;
+    if (!monitor_known) {
+        MONITORINFO info = {};
+        info.cbSize = sizeof info;
+        if (!GetMonitorInfoA(MonitorFromWindow(pet, MONITOR_DEFAULTTONEAREST), &info))
+            return 0;
+        monitor_rect = info.rcMonitor;
+        monitor_known = 1;
+    }
     RECT place;
-    if (!GetMonitorInfoA(MonitorFromWindow(pet, MONITOR_DEFAULTTONEAREST), &info) ||
-        !GetWindowRect(front, &place))
-        return 0;
-    return EqualRect(&place, &info.rcMonitor);
+    return GetWindowRect(front, &place) && EqualRect(&place, &monitor_rect);
+}
+
+// The pet's own ticks look at the desktop while it shows; a timer of the watch's own runs
+// only while the pet is hidden (its ticks pause) or ticks slower than the look interval.
+static void keep_watch_timer(HWND window)
+{
+    if (pet_covered() || !pet_state || pet_state->tick_interval > look_interval_ms)
+        SetTimer(window, full_screen_timer_id, look_interval_ms, NULL);
+    else
+        KillTimer(window, full_screen_timer_id);
 }
 
 void check_full_screen(HWND window)
 {
-    if (stop_flag || !window)
+    if (stop_flag || !window || !watching)
         return;
+    ticks_since_look = 0;
     set_pet_covered(full_screen_in_front(window));
+    if (!stop_flag)
+        keep_watch_timer(window);
+}
+
+void full_screen_tick(HWND window)
+{
+    if (!watching || !pet_state)
+        return;
+    int32_t interval = pet_state->tick_interval > 0 ? pet_state->tick_interval : 1;
+    int32_t ticks_per_look = look_interval_ms / interval;
+    if (++ticks_since_look >= ticks_per_look)
+        check_full_screen(window);
 }
 
 static void CALLBACK foreground_changed(HWINEVENTHOOK, DWORD, HWND, LONG, LONG, DWORD, DWORD)
@@ -100,13 +147,16 @@ int start_full_screen_watch(HWND window)
 {
     if (current_settings.full_screen == 0)
         return 1;
+    watching = 1;
+    last_front = NULL;
+    front_is_foreign = 0;
+    forget_pet_monitor();
     // Out of context: the call comes through our own message loop, no DLL is injected.
+    // Wine does not report foreground changes of other processes, and a window can grow to
+    // full screen without the focus changing: the looks of the ticks catch both.
     foreground_hook = SetWinEventHook(EVENT_SYSTEM_FOREGROUND, EVENT_SYSTEM_FOREGROUND, NULL,
                                       foreground_changed, 0, 0, WINEVENT_OUTOFCONTEXT);
-    // A window can also grow to full screen without the focus changing, and Wine does not
-    // report foreground changes of other processes: a slow check catches both, twice a
-    // second, a few server calls each, far below the pet's own ticks.
-    SetTimer(window, full_screen_timer_id, 500, NULL);
+    keep_watch_timer(window);
     return 1;
 }
 
@@ -115,6 +165,7 @@ void stop_full_screen_watch(void)
     if (foreground_hook)
         UnhookWinEvent(foreground_hook);
     foreground_hook = NULL;
+    watching = 0;
 }
 
 int pet_hidden_by_full_screen(void) { return pet_covered(); }

@@ -92,10 +92,11 @@ int platform_start_timer(int32_t milliseconds)
 
 void platform_stop_timer(void) { KillTimer(pet_window, pet_timer_id); }
 
-void pet_timer_tick(HWND)
+void pet_timer_tick(HWND window)
 {
     if (stop_flag)
         return;
+    full_screen_tick(window);
     pet_timer_tick();
 }
 
