@@ -58,6 +58,13 @@ int start_pet_life(void)
     return pet_start(&world, &current_settings);
 }
 
+void settle_in_world(const pet_world *world)
+{
+    if (move_into_world(world) && !platform_remake_window())
+        return;
+    platform_place_window();
+}
+
 void show_step(const pet_step_change *change)
 {
     if (!change->frame_changed && !change->moved)

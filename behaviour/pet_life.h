@@ -28,6 +28,9 @@ void read_start_settings(int32_t primary_width, int32_t primary_height);
 // The world of a monitor (or its work area) for the run's margins and Scale at a DPI.
 int world_for_monitor(const screen_rect *area, int32_t dpi, pet_world *world);
 
+// Makes world the pet's (move_into_world), the window remade at a new scale and placed.
+void settle_in_world(const pet_world *world);
+
 // The platform calls that show one step's change (none when nothing changed).
 void show_step(const pet_step_change *change);
 

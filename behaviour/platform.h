@@ -52,6 +52,13 @@ void platform_present(int picture_changed);
 // or, with the pointer over another monitor, takes the pet into that monitor's world.
 void platform_drag_moved(int32_t old_x, int32_t old_y);
 
+// A new world (another monitor, a display or DPI change): after a change of scale the
+// window and everything sized by it are made anew (0 when that fails: the failure has been
+// reported and the program ends, as at start-up); then the window goes to the view's place
+// and size, with a fresh backdrop in mode 0.
+int platform_remake_window(void);
+void platform_place_window(void);
+
 // Hiding the pet (a full-screen window covers its monitor) and showing it again.
 void platform_hide_window(void);
 void platform_show_window(void);

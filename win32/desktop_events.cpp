@@ -17,18 +17,18 @@
 static HWINEVENTHOOK foreground_hook;  // none when the watch is off; unhooked at the end
 static void forget_pet_monitor(void);
 
-// A new world: new surfaces when the scale changed, then the window at its new place and
-// size with a fresh backdrop.
-static void settle_in_world(HWND window, const pet_world *world)
+// A new world: new surfaces when the scale changed (reported, and the pet window gone,
+// when they cannot be had), then the window at its new place and size with a fresh backdrop.
+int platform_remake_window(void) { return remake_drawing_surfaces(pet_window); }
+
+void platform_place_window(void)
 {
     forget_pet_monitor();
-    if (move_into_world(world) && !remake_drawing_surfaces(window))
-        return;  // reported, and the pet window is gone
     int size = pet_window_size();
     capture_backdrop_at_pet();  // before the move, so the pet is not in it
-    SetWindowPos(window, NULL, pet_screen_x(), pet_screen_y(), size, size,
+    SetWindowPos(pet_window, NULL, pet_screen_x(), pet_screen_y(), size, size,
                  SWP_NOZORDER | SWP_NOACTIVATE);
-    InvalidateRgn(window, NULL, FALSE);
+    InvalidateRgn(pet_window, NULL, FALSE);
 }
 
 void on_display_change(HWND window, WPARAM, LPARAM)
@@ -42,7 +42,7 @@ void on_display_change(HWND window, WPARAM, LPARAM)
     }
     pet_world world;
     if (read_monitor_world(monitor, &world))
-        settle_in_world(window, &world);
+        settle_in_world(&world);
 }
 
 int follow_pointer_monitor(HWND window)
@@ -53,7 +53,7 @@ int follow_pointer_monitor(HWND window)
         return 0;
     if (same_world(&world, &pet_state->world))
         return 0;
-    settle_in_world(window, &world);
+    settle_in_world(&world);
     return 1;
 }
 

@@ -1,5 +1,6 @@
 // The pet window: a 42 by 42 topmost tool window without caption or taskbar button. Its
-// procedure reads as two tables: the messages it handles and the menu commands.
+// procedure reads as two tables: the messages it handles and the menu commands. Also the
+// engine's platform calls for the tick, the menu and carrying the pet.
 #include "win32/pet_events.h"
 
 #include <stdint.h>
@@ -25,52 +26,6 @@ enum { pet_timer_id = 1 };
 
 static HMENU loaded_menu;  // menu 105, destroyed with the pet window
 static HMENU popup_menu;   // its submenu 0, the one the pet shows
-
-void register_pet_window_class(void)
-{
-    WNDCLASSEXA pet_class = {};
-    pet_class.cbSize = sizeof pet_class;
-    pet_class.style = CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS;  // double clicks open the menu
-    pet_class.lpfnWndProc = pet_window_procedure;
-    pet_class.hInstance = module_instance;
-    pet_class.hIcon = LoadIconA(module_instance, MAKEINTRESOURCEA(IDI_MOONY_PAWS));
-    pet_class.hIconSm = LoadIconA(module_instance, MAKEINTRESOURCEA(IDI_MOONY_PAWS));
-    pet_class.hCursor = LoadCursorA(module_instance, MAKEINTRESOURCEA(IDC_CAT));
-    pet_class.hbrBackground = NULL;  // the window paints every pixel itself
-    pet_class.lpszClassName = PET_WINDOW_CLASS;
-    RegisterClassExA(&pet_class);  // a class left from an earlier start-up serves as well
-}
-
-int create_pet_window(void)
-{
-    pet_window = CreateWindowExA(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, PET_WINDOW_CLASS, "Moony Paws",
-                                 WS_DLGFRAME, CW_USEDEFAULT, CW_USEDEFAULT, pet_window_size(),
-                                 pet_window_size(),
-                                 NULL, NULL, module_instance, NULL);
-    if (pet_window)
-        return 1;
-    // Without a window every later step would work on the screen or on no window.
-    fatal_warning(NULL, "Fail to create the pet window");
-    return 0;
-}
-
-// Both styles are read before either is written. No caption, no sizing frame, and never a
-// taskbar button.
-void restyle_pet_window(void)
-{
-    LONG style = GetWindowLongA(pet_window, GWL_STYLE);
-    LONG ex_style = GetWindowLongA(pet_window, GWL_EXSTYLE);
-    SetWindowLongA(pet_window, GWL_STYLE, style & ~(WS_CAPTION | WS_THICKFRAME));
-    SetWindowLongA(pet_window, GWL_EXSTYLE, ex_style & ~WS_EX_APPWINDOW);
-}
-
-// The frame change takes effect while the window stays hidden.
-void place_pet_window(void)
-{
-    SetWindowPos(pet_window, NULL, pet_screen_x(), pet_screen_y(), pet_window_size(),
-                 pet_window_size(),
-                 SWP_NOZORDER | SWP_FRAMECHANGED | SWP_HIDEWINDOW);
-}
 
 int load_pet_menu(void)
 {
@@ -120,6 +75,46 @@ void platform_open_option_dialog(void) { open_option_dialog(pet_window); }
 void platform_open_about_box(void) { open_about_box(pet_window); }
 
 void platform_quit(void) { DestroyWindow(pet_window); }
+
+// Carrying the pet: the platform side of the drag the engine runs (behaviour/drag.cpp).
+
+static HCURSOR drag_cursor;   // a shared resource cursor: never destroyed
+static HCURSOR saved_cursor;  // the cursor in use at the grab, put back at the release
+
+int load_drag_cursor(void)
+{
+    drag_cursor = LoadCursorA(module_instance, MAKEINTRESOURCEA(IDC_GRAB));
+    if (drag_cursor)
+        return 1;
+    fatal_warning(NULL, "Fail to load the cursor image");
+    return 0;
+}
+
+void platform_grab_pointer(void) { SetCapture(pet_window); }
+
+// Only a capture the pet holds is given up: when the drag ends because a menu or a box took
+// the capture, releasing it would take it from them.
+void platform_release_pointer(void)
+{
+    if (GetCapture() == pet_window)
+        ReleaseCapture();
+}
+
+void platform_show_drag_cursor(int held)
+{
+    if (held)
+        saved_cursor = SetCursor(drag_cursor);
+    else
+        SetCursor(saved_cursor);
+}
+
+// Nearest another monitor, the pet becomes that monitor's and is placed inside it there.
+void platform_drag_moved(int32_t old_x, int32_t old_y)
+{
+    if (follow_pointer_monitor(pet_window))
+        return;
+    move_pet_window(pet_window, old_x, old_y, 1);
+}
 
 // Message handlers. Pointer positions come as signed 16-bit client coordinates, in screen
 // pixels; the drag works in the engine's units.

@@ -1,18 +1,14 @@
-// The pet window: its class, its creation and restyling, and its window procedure, which
-// turns timer ticks into behaviour steps, mouse input into drags and menu choices into
-// commands.
+// The pet window's procedure, which turns timer ticks into behaviour steps, mouse input into
+// drags and menu choices into commands; the drag cursor and the menu it loads at start-up.
 #pragma once
 
 #include <windows.h>
 
-#define PET_WINDOW_CLASS "MoonyPawsWClass"
 // Sent on a change of the monitor's DPI; the build's headers predate it.
 #define WM_DPICHANGED_MESSAGE 0x02E0
 
-void register_pet_window_class(void);
-int create_pet_window(void);   // hidden; 0 after the warning when it cannot be made
-void restyle_pet_window(void);  // no caption, no sizing frame, no taskbar button
-void place_pet_window(void);    // at the start position, still hidden
+// Cursor 109, shown while the pet is held; 0 after the warning when it cannot be loaded.
+int load_drag_cursor(void);
 int load_pet_menu(void);       // the pop-up menu; 0 after the warning when it cannot be loaded
 LRESULT CALLBACK pet_window_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
 

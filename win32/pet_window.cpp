@@ -1,5 +1,6 @@
-// The pet window's side of showing a step: in mode 0 the backdrop capture, the picture, the
-// shape and the move, as the engine asks for them (behaviour/platform.h), and hiding it.
+// The pet window: its class, creation and restyling, and its side of showing a step: in mode
+// 0 the backdrop capture, the picture, the shape and the move, as the engine asks for them
+// (behaviour/platform.h), and hiding it.
 #include "win32/pet_window.h"
 
 #include <stdint.h>
@@ -10,11 +11,59 @@
 #include "behaviour/platform.h"
 #include "behaviour/settings_values.h"
 #include "win32/drawing_surfaces.h"
+#include "resources/resource_ids.h"
 #include "win32/desktop.h"
+#include "win32/pet_events.h"
 #include "win32/pet_shape.h"
 #include "win32/shell.h"
 
 static int moved_this_step;  // the step moved the window: its paint comes with the move
+
+void register_pet_window_class(void)
+{
+    WNDCLASSEXA pet_class = {};
+    pet_class.cbSize = sizeof pet_class;
+    pet_class.style = CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS;  // double clicks open the menu
+    pet_class.lpfnWndProc = pet_window_procedure;
+    pet_class.hInstance = module_instance;
+    pet_class.hIcon = LoadIconA(module_instance, MAKEINTRESOURCEA(IDI_MOONY_PAWS));
+    pet_class.hIconSm = LoadIconA(module_instance, MAKEINTRESOURCEA(IDI_MOONY_PAWS));
+    pet_class.hCursor = LoadCursorA(module_instance, MAKEINTRESOURCEA(IDC_CAT));
+    pet_class.hbrBackground = NULL;  // the window paints every pixel itself
+    pet_class.lpszClassName = PET_WINDOW_CLASS;
+    RegisterClassExA(&pet_class);  // a class left from an earlier start-up serves as well
+}
+
+int create_pet_window(void)
+{
+    pet_window = CreateWindowExA(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, PET_WINDOW_CLASS, "Moony Paws",
+                                 WS_DLGFRAME, CW_USEDEFAULT, CW_USEDEFAULT, pet_window_size(),
+                                 pet_window_size(),
+                                 NULL, NULL, module_instance, NULL);
+    if (pet_window)
+        return 1;
+    // Without a window every later step would work on the screen or on no window.
+    fatal_warning(NULL, "Fail to create the pet window");
+    return 0;
+}
+
+// Both styles are read before either is written. No caption, no sizing frame, and never a
+// taskbar button.
+void restyle_pet_window(void)
+{
+    LONG style = GetWindowLongA(pet_window, GWL_STYLE);
+    LONG ex_style = GetWindowLongA(pet_window, GWL_EXSTYLE);
+    SetWindowLongA(pet_window, GWL_STYLE, style & ~(WS_CAPTION | WS_THICKFRAME));
+    SetWindowLongA(pet_window, GWL_EXSTYLE, ex_style & ~WS_EX_APPWINDOW);
+}
+
+// The frame change takes effect while the window stays hidden.
+void place_pet_window(void)
+{
+    SetWindowPos(pet_window, NULL, pet_screen_x(), pet_screen_y(), pet_window_size(),
+                 pet_window_size(),
+                 SWP_NOZORDER | SWP_FRAMECHANGED | SWP_HIDEWINDOW);
+}
 
 void capture_backdrop(HWND window)
 {

@@ -1,8 +1,15 @@
-// Moving the pet window, and in mode 0 the backdrop that follows it: the screen beneath
-// the window, over which the frame is composed.
+// The pet window: its class and creation, its move and, in mode 0, the backdrop that follows
+// it: the screen beneath the window, over which the frame is composed.
 #pragma once
 
 #include <windows.h>
+
+#define PET_WINDOW_CLASS "MoonyPawsWClass"
+
+void register_pet_window_class(void);
+int create_pet_window(void);   // hidden; 0 after the warning when it cannot be made
+void restyle_pet_window(void);  // no caption, no sizing frame, no taskbar button
+void place_pet_window(void);    // at the start position, still hidden
 
 // Mode 0, with the window still hidden: the backdrop becomes the screen beneath it. Does
 // nothing in the modes without a backdrop.

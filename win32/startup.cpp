@@ -2,7 +2,6 @@
 // program with exit code 0 after its message has been shown.
 #include "win32/startup.h"
 
-#include "win32/drag_hooks.h"
 #include "win32/pet_events.h"
 #include "behaviour/pet_life.h"
 #include "behaviour/pet_state.h"

@@ -223,9 +223,3 @@ int read_monitor_world(const screen_rect *monitor, pet_world *world)
     screen_rect area = world_rect(monitor);
     return world_for_monitor(&area, current_dpi, world);
 }
-
-int settle_pet_world(const pet_world *world, const screen_rect *monitor)
-{
-    desktop_monitor = *monitor;
-    return move_into_world(world);
-}

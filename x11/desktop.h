@@ -29,7 +29,3 @@ void read_dpi_scale(void);
 // The world of the given monitor with the user's margins at the scale the DPI gives; 0 when
 // the monitor has no size.
 int read_monitor_world(const screen_rect *monitor, pet_world *world);
-
-// Moves the pet into the world of monitor: the same screen place as far as the new limits
-// allow; the action and frame go on. Returns 1 when the scale changed.
-int settle_pet_world(const pet_world *world, const screen_rect *monitor);

@@ -47,13 +47,20 @@ static void end_foreign_calls(error_handler previous)
 
 // At a new scale the window is made anew at its new size first; without the memory for it
 // the program ends, as it would at start-up.
-static void settle_in_world(const pet_world *world, const screen_rect *monitor)
+int platform_remake_window(void)
 {
-    if (settle_pet_world(world, monitor) && !remake_pet_window()) {
-        request_exit();
-        return;
-    }
-    place_pet_window();
+    if (remake_pet_window())
+        return 1;
+    request_exit();
+    return 0;
+}
+
+void platform_place_window(void) { place_pet_window(); }
+
+static void enter_monitor(const pet_world *world, const screen_rect *monitor)
+{
+    desktop_monitor = *monitor;
+    settle_in_world(world);
 }
 
 int follow_pointer_monitor(int root_x, int root_y)
@@ -66,7 +73,7 @@ int follow_pointer_monitor(int root_x, int root_y)
         return 0;
     if (same_world(&world, &pet_state->world))
         return 0;
-    settle_in_world(&world, &monitors[index]);
+    enter_monitor(&world, &monitors[index]);
     return 1;
 }
 
@@ -94,7 +101,7 @@ static void reread_world(void *)
     read_dpi_scale();
     pet_world world;
     if (read_monitor_world(&monitors[index], &world))
-        settle_in_world(&world, &monitors[index]);
+        enter_monitor(&world, &monitors[index]);
     if (exit_requested())
         return;
     check_full_screen();

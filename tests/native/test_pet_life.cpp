@@ -299,3 +299,26 @@ TEST(AboutTick, HolesScrollAndTheFirstImageWaits)
     free_pet_state();
     random_use_time_seed();
 }
+
+// A new world makes the window anew only when the scale changed, and places it either way,
+// keeping the pet's screen place as nearly as the new world allows.
+TEST_F(PetLife, SettlingInAWorld)
+{
+    screen_margins none = {0, 0, 0, 0};
+    screen_rect second = {1024, 0, 800, 600};
+    set_position(100, 500);
+    pet_world same_scale;
+    ASSERT_EQ(1, make_world(&second, &none, 1, frame_cell_size, &same_scale));
+    settle_in_world(&same_scale);
+    EXPECT_EQ(calls{"place"}, recorded_calls) << joined(recorded_calls);
+    EXPECT_EQ(0, pet_state->x) << "held inside the new monitor, at its left edge";
+    EXPECT_EQ(100, pet_state->y);
+
+    clear_recorders();
+    pet_world doubled;
+    ASSERT_EQ(1, make_world(&second, &none, 2, frame_cell_size, &doubled));
+    settle_in_world(&doubled);
+    EXPECT_EQ((calls{"remake", "place"}), recorded_calls) << joined(recorded_calls);
+    EXPECT_EQ(1024, pet_screen_x());
+    EXPECT_EQ(100, pet_screen_y());
+}

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "win32/pet_events.h"
+#include "win32/pet_window.h"
 #include "win32/startup.h"
 #include "behaviour/allocation.h"
 #include "behaviour/pet_state.h"

@@ -17,6 +17,8 @@ __attribute__((weak)) void platform_set_shape(void) {}
 __attribute__((weak)) void platform_move_window(void) {}
 __attribute__((weak)) void platform_present(int) {}
 __attribute__((weak)) void platform_drag_moved(int32_t, int32_t) {}
+__attribute__((weak)) int platform_remake_window(void) { return 1; }
+__attribute__((weak)) void platform_place_window(void) {}
 __attribute__((weak)) void platform_hide_window(void) {}
 __attribute__((weak)) void platform_show_window(void) {}
 __attribute__((weak)) int platform_start_timer(int32_t) { return 1; }

@@ -76,6 +76,13 @@ void platform_set_shape(void) { record("shape"); }
 void platform_move_window(void) { record("move"); }
 void platform_present(int picture_changed) { record(picture_changed ? "present picture" : "present"); }
 void platform_drag_moved(int32_t old_x, int32_t old_y) { record_point("move", old_x, old_y); }
+int platform_remake_window(void)
+{
+    record("remake");
+    return 1;
+}
+
+void platform_place_window(void) { record("place"); }
 void platform_hide_window(void) { record("hide"); }
 void platform_show_window(void) { record("show"); }
 

@@ -13,7 +13,8 @@ extern std::vector<std::string> recorded_messages;
 
 // Every other platform call since the last clear, in order, as short strings:
 // "capture", "release", "cursor drag", "cursor restore", "drag moved X,Y", "backdrop X,Y",
-// "picture", "shape", "move", "present" or "present picture", "hide", "show", "timer N",
+// "picture", "shape", "move", "present" or "present picture", "remake", "place", "hide",
+// "show", "timer N",
 // "timer stop", "option dialog", "about box", "quit", "load settings", "save settings".
 extern std::vector<std::string> recorded_calls;
 // The drag's calls are among them; the older name reads the same list.
