@@ -54,13 +54,18 @@ target_link_libraries(moony-paws-sim PRIVATE moony_core)
 add_test(NAME x11_program COMMAND ${CMAKE_SOURCE_DIR}/tests/x11/run)
 set_tests_properties(x11_program PROPERTIES ENVIRONMENT "MOONY_X11_BUILD=${CMAKE_BINARY_DIR}"
                      TIMEOUT 900)
-# The settings file, on its own with stand-ins for the display and the message box.
-find_package(GTest REQUIRED)
-add_executable(x11_settings_tests ${CMAKE_SOURCE_DIR}/tests/x11/test_settings_store.cpp
-               ${CMAKE_SOURCE_DIR}/x11/settings_store.cpp)
-target_include_directories(x11_settings_tests PRIVATE ${CMAKE_SOURCE_DIR} ${X11_INCLUDE_DIR})
-target_link_libraries(x11_settings_tests PRIVATE moony_core ${MOONY_INIH} GTest::gtest_main)
-add_test(NAME x11_settings COMMAND x11_settings_tests)
+# The settings file, on its own with stand-ins for the display and the message box. Built
+# only where GoogleTest is, so that the program builds on a machine without it.
+find_package(GTest)
+if(GTest_FOUND)
+  add_executable(x11_settings_tests ${CMAKE_SOURCE_DIR}/tests/x11/test_settings_store.cpp
+                 ${CMAKE_SOURCE_DIR}/x11/settings_store.cpp)
+  target_include_directories(x11_settings_tests PRIVATE ${CMAKE_SOURCE_DIR} ${X11_INCLUDE_DIR})
+  target_link_libraries(x11_settings_tests PRIVATE moony_core ${MOONY_INIH} GTest::gtest_main)
+  add_test(NAME x11_settings COMMAND x11_settings_tests)
+else()
+  message(STATUS "GoogleTest not found: the X11 settings tests are not built")
+endif()
 
 add_test(NAME layer_rule COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/tools/check-layers ${CMAKE_SOURCE_DIR})
 
