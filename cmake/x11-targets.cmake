@@ -54,13 +54,19 @@ target_link_libraries(moony-paws-sim PRIVATE moony_core)
 add_test(NAME x11_program COMMAND ${CMAKE_SOURCE_DIR}/tests/x11/run)
 set_tests_properties(x11_program PROPERTIES ENVIRONMENT "MOONY_X11_BUILD=${CMAKE_BINARY_DIR}"
                      TIMEOUT 900)
-# The settings file, on its own with stand-ins for the display and the message box.
-find_package(GTest REQUIRED)
-add_executable(x11_settings_tests ${CMAKE_SOURCE_DIR}/tests/x11/test_settings_store.cpp
-               ${CMAKE_SOURCE_DIR}/x11/settings_store.cpp ${CMAKE_SOURCE_DIR}/tools/sim/quiet_platform.cpp)
-target_include_directories(x11_settings_tests PRIVATE ${CMAKE_SOURCE_DIR} ${X11_INCLUDE_DIR})
-target_link_libraries(x11_settings_tests PRIVATE moony_core ${MOONY_INIH} GTest::gtest_main)
-add_test(NAME x11_settings COMMAND x11_settings_tests)
+# The settings file, on its own with stand-ins for the display and the message box. Built
+# only where GoogleTest is, so that the program builds on a machine without it.
+find_package(GTest)
+if(GTest_FOUND)
+  add_executable(x11_settings_tests ${CMAKE_SOURCE_DIR}/tests/x11/test_settings_store.cpp
+                 ${CMAKE_SOURCE_DIR}/x11/settings_store.cpp
+                 ${CMAKE_SOURCE_DIR}/tools/sim/quiet_platform.cpp)
+  target_include_directories(x11_settings_tests PRIVATE ${CMAKE_SOURCE_DIR} ${X11_INCLUDE_DIR})
+  target_link_libraries(x11_settings_tests PRIVATE moony_core ${MOONY_INIH} GTest::gtest_main)
+  add_test(NAME x11_settings COMMAND x11_settings_tests)
+else()
+  message(STATUS "GoogleTest not found: the X11 settings tests are not built")
+endif()
 
 add_test(NAME layer_rule COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/tools/check-layers ${CMAKE_SOURCE_DIR})
 
@@ -71,10 +77,83 @@ add_executable(x11-floor ${CMAKE_SOURCE_DIR}/tools/x11/floor.cpp)
 target_include_directories(x11-floor PRIVATE ${X11_INCLUDE_DIR})
 target_link_libraries(x11-floor PRIVATE ${X11_Xext_LIB} ${X11_X11_LIB})
 
-# The .deb (cpack --config build/x11/CPackConfig.cmake, or scripts/package-deb): the program
-# as /usr/bin/moony-paws, stripped; its desktop entry; and the icon in the hicolor theme as
-# PNGs converted from the Windows icon at build time.
+# The .deb (cpack --config build/x11/CPackConfig.cmake, or scripts/package-deb), laid out as
+# Debian's policy and lintian want it: the program as /usr/bin/moony-paws, hardened and
+# stripped; its desktop entry, AppStream data and manual page; the icon in the hicolor
+# theme as PNGs converted from the Windows icon; changelog and copyright in the doc folder.
+# The files written once for it live in packaging/.
+set(MOONY_MAINTAINER "Moony Paws maintainers <maintainers@moonypaws.org>")
+set(MOONY_HOMEPAGE "https://moonypaws.org/")
+set(MOONY_PACKAGING ${CMAKE_SOURCE_DIR}/packaging)
 set(MOONY_DEB_STAGE ${CMAKE_BINARY_DIR}/deb-files)
+
+# Hardening as Debian builds its programs: a position-independent executable, stack
+# protector, fortified string calls, and relocations resolved and made read-only at start.
+# The engine's objects are linked into the program, so they get the same.
+include(CheckPIESupported)
+check_pie_supported()
+foreach(target moony-paws-x11 moony_core)
+  set_target_properties(${target} PROPERTIES POSITION_INDEPENDENT_CODE ON)
+  target_compile_options(${target} PRIVATE -fstack-protector-strong
+                         $<$<NOT:$<CONFIG:Debug>>:-D_FORTIFY_SOURCE=2>)
+endforeach()
+target_link_options(moony-paws-x11 PRIVATE -Wl,-z,relro,-z,now)
+
+# The release date for the manual page and the AppStream release is that of the changelog's
+# latest entry (its first " -- " line), as YYYY-MM-DD; the version is the project's.
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+             ${MOONY_PACKAGING}/changelog ${CMAKE_SOURCE_DIR}/LICENSE)
+file(STRINGS ${MOONY_PACKAGING}/changelog MOONY_CHANGELOG_TRAILERS REGEX "^ -- ")
+list(GET MOONY_CHANGELOG_TRAILERS 0 MOONY_CHANGELOG_TRAILER)
+if(NOT MOONY_CHANGELOG_TRAILER MATCHES ">  [A-Z][a-z][a-z], ([0-9][0-9]?) ([A-Z][a-z][a-z]) ([0-9][0-9][0-9][0-9]) ")
+  message(FATAL_ERROR "packaging/changelog: no date in '${MOONY_CHANGELOG_TRAILER}'")
+endif()
+set(MOONY_DAY ${CMAKE_MATCH_1})
+set(MOONY_YEAR ${CMAKE_MATCH_3})
+set(MOONY_MONTHS Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)
+list(FIND MOONY_MONTHS ${CMAKE_MATCH_2} MOONY_MONTH)
+if(MOONY_MONTH LESS 0)
+  message(FATAL_ERROR "packaging/changelog: no month in '${MOONY_CHANGELOG_TRAILER}'")
+endif()
+math(EXPR MOONY_MONTH "${MOONY_MONTH} + 1")
+math(EXPR MOONY_DAY "${MOONY_DAY}")
+foreach(part MOONY_MONTH MOONY_DAY)
+  if(${part} LESS 10)
+    set(${part} 0${${part}})
+  endif()
+endforeach()
+set(MOONY_RELEASE_DATE ${MOONY_YEAR}-${MOONY_MONTH}-${MOONY_DAY})
+
+# The copyright file in Debian's machine-readable format, with the holder and the licence
+# text taken from LICENSE: each line indented by one space, an empty line written " .".
+file(READ ${CMAKE_SOURCE_DIR}/LICENSE MOONY_LICENSE_TEXT)
+string(REGEX MATCH "Copyright \\(c\\) ([^\n]*)" MOONY_COPYRIGHT "${MOONY_LICENSE_TEXT}")
+set(MOONY_COPYRIGHT "${CMAKE_MATCH_1}")
+string(REGEX REPLACE "^.*Copyright \\(c\\) [^\n]*\n" "" MOONY_LICENSE_TEXT "${MOONY_LICENSE_TEXT}")
+string(STRIP "${MOONY_LICENSE_TEXT}" MOONY_LICENSE_TEXT)
+string(REPLACE "\n\n" "\n.\n" MOONY_LICENSE_TEXT "${MOONY_LICENSE_TEXT}")
+string(REPLACE "\n" "\n " MOONY_LICENSE_TEXT " ${MOONY_LICENSE_TEXT}")
+
+configure_file(${MOONY_PACKAGING}/copyright.in ${MOONY_DEB_STAGE}/copyright @ONLY)
+configure_file(${MOONY_PACKAGING}/org.moonypaws.moony_paws.metainfo.xml.in
+               ${MOONY_DEB_STAGE}/org.moonypaws.moony_paws.metainfo.xml @ONLY)
+configure_file(${MOONY_PACKAGING}/moony-paws.1.in ${MOONY_DEB_STAGE}/moony-paws.1 @ONLY)
+configure_file(${MOONY_PACKAGING}/changelog ${MOONY_DEB_STAGE}/changelog COPYONLY)
+
+# Debian's way to compress documentation: the best compression, no name or time stamp in
+# the header, so the same sources give the same bytes.
+find_program(MOONY_GZIP gzip REQUIRED)
+set(MOONY_DEB_GZIPPED)
+foreach(file moony-paws.1 changelog)
+  add_custom_command(
+    OUTPUT ${MOONY_DEB_STAGE}/${file}.gz
+    COMMAND ${MOONY_GZIP} -9nkf ${MOONY_DEB_STAGE}/${file}
+    DEPENDS ${MOONY_DEB_STAGE}/${file}
+    COMMENT "Compressing ${file} for the package"
+    VERBATIM)
+  list(APPEND MOONY_DEB_GZIPPED ${MOONY_DEB_STAGE}/${file}.gz)
+endforeach()
+
 set(MOONY_DEB_ICON_SIZES 16 32 48)
 set(MOONY_DEB_ICONS)
 foreach(size ${MOONY_DEB_ICON_SIZES})
@@ -87,35 +166,45 @@ add_custom_command(
   DEPENDS ${CMAKE_SOURCE_DIR}/tools/icon-png ${CMAKE_SOURCE_DIR}/resources/moony-paws.ico
   COMMENT "Converting the icon for the hicolor theme"
   VERBATIM)
+# Stripped as dh_strip does: the symbols, and the compiler's notes lintian calls needless.
 add_custom_command(
   OUTPUT ${MOONY_DEB_STAGE}/moony-paws
   COMMAND ${CMAKE_COMMAND} -E make_directory ${MOONY_DEB_STAGE}
-  COMMAND ${CMAKE_STRIP} --strip-all -o ${MOONY_DEB_STAGE}/moony-paws $<TARGET_FILE:moony-paws-x11>
+  COMMAND ${CMAKE_STRIP} --strip-all --remove-section=.comment --remove-section=.note
+          -o ${MOONY_DEB_STAGE}/moony-paws $<TARGET_FILE:moony-paws-x11>
   DEPENDS moony-paws-x11
   COMMENT "Stripping the program for the package"
   VERBATIM)
 add_custom_target(moony-paws-deb-files ALL
-  DEPENDS ${MOONY_DEB_ICONS} ${MOONY_DEB_STAGE}/moony-paws)
+  DEPENDS ${MOONY_DEB_ICONS} ${MOONY_DEB_STAGE}/moony-paws ${MOONY_DEB_GZIPPED})
 
 install(PROGRAMS ${MOONY_DEB_STAGE}/moony-paws DESTINATION bin)
 install(FILES ${CMAKE_SOURCE_DIR}/resources/moony-paws.desktop DESTINATION share/applications)
+install(FILES ${MOONY_DEB_STAGE}/org.moonypaws.moony_paws.metainfo.xml DESTINATION share/metainfo)
 foreach(size ${MOONY_DEB_ICON_SIZES})
   install(FILES ${MOONY_DEB_STAGE}/icons/${size}x${size}.png
           DESTINATION share/icons/hicolor/${size}x${size}/apps RENAME moony-paws.png)
 endforeach()
-install(FILES ${CMAKE_SOURCE_DIR}/LICENSE DESTINATION share/doc/moony-paws RENAME copyright)
+install(FILES ${MOONY_DEB_STAGE}/moony-paws.1.gz DESTINATION share/man/man1)
+install(FILES ${MOONY_DEB_STAGE}/copyright ${MOONY_DEB_STAGE}/changelog.gz
+        DESTINATION share/doc/moony-paws)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME moony-paws)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "Moony Paws")
-set(CPACK_PACKAGE_CONTACT "Moony Paws developer <dev@moony-paws.invalid>")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Moony Paws, a cat that lives on your desktop")
-set(CPACK_PACKAGE_DESCRIPTION
-    "An animated cat in a small shaped window that sits, walks, runs, climbs, grooms and sleeps on the desktop; pick it up with the mouse and carry it anywhere. The native X11 program.")
+set(CPACK_PACKAGE_CONTACT "${MOONY_MAINTAINER}")
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${MOONY_MAINTAINER}")
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${MOONY_HOMEPAGE}")
+# The summary is the Description's first line; CPack indents the long one's lines under it.
+# Read here, since CPack escapes a CPACK_PACKAGE_DESCRIPTION_FILE's quotes as XML.
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "animated cat that lives on your desktop")
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${MOONY_PACKAGING}/description)
+file(READ ${MOONY_PACKAGING}/description CPACK_PACKAGE_DESCRIPTION)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_SECTION games)
+# Not "games": Debian keeps that section's programs in /usr/games.
+set(CPACK_DEBIAN_PACKAGE_SECTION x11)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # Depends from the shared libraries the program links (dpkg-shlibdeps, in dpkg-dev).
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)

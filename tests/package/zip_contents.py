@@ -27,8 +27,17 @@ def text_faults(name, data):
     return faults
 
 
-def version_faults(exe, version):
-    """The version resource's numbers and strings and the manifest's assembly version."""
+def resource_string(exe, key):
+    """A string of the version resource: the key in UTF-16, its terminator and padding, then
+    the value up to its own terminator; None when the key is not there."""
+    found = re.search(re.escape(key.encode("utf-16-le")) + rb"(?:\0\0)+((?:[^\0]\0)*)",
+                      exe)
+    return found.group(1).decode("utf-16-le") if found else None
+
+
+def version_faults(exe, version, notice):
+    """The version resource's numbers and strings and the manifest's assembly version.
+    notice is LICENSE's copyright line, which LegalCopyright repeats."""
     parts = [int(p) for p in version.split(".")] + [0] * (4 - len(version.split(".")))
     faults = []
     # VS_FIXEDFILEINFO: its signature, then struct version, then file and product versions.
@@ -40,13 +49,14 @@ def version_faults(exe, version):
         numbers = [hi >> 16, hi & 0xFFFF, lo >> 16, lo & 0xFFFF]
         if numbers != parts:
             faults.append(f"moony-paws.exe: {what} version numbers {numbers}, expected {parts}")
-    for key in ("FileVersion", "ProductVersion"):
-        # The key in UTF-16, its terminator and padding, then the value up to its own.
-        found = re.search(re.escape(key.encode("utf-16-le")) + rb"(?:\0\0)+((?:[^\0]\0)*)",
-                          exe)
-        text = found.group(1).decode("utf-16-le") if found else None
-        if text != version:
-            faults.append(f"moony-paws.exe: {key} string {text!r}, expected {version!r}")
+    # The strings Explorer's Details tab shows; None means only present and not empty.
+    expected = {"FileVersion": version, "ProductVersion": version, "ProductName": "Moony Paws",
+                "CompanyName": None, "FileDescription": None, "InternalName": "moony-paws",
+                "OriginalFilename": "moony-paws.exe", "LegalCopyright": notice}
+    for key, want in expected.items():
+        text = resource_string(exe, key)
+        if not text or (want is not None and text != want):
+            faults.append(f"moony-paws.exe: {key} string {text!r}, expected {want or 'a text'!r}")
     found = re.search(rb'name="MoonyPaws\.DesktopPet" version="([^"]*)"', exe)
     quad = ".".join(str(p) for p in parts)
     if not found or found.group(1).decode() != quad:
@@ -72,7 +82,9 @@ def main(argv):
         if name in files:
             faults += text_faults(name, files[name])
     if "moony-paws.exe" in files:
-        faults += version_faults(files["moony-paws.exe"], named.group(1))
+        notice = re.search(rb"^Copyright .*?(?=\r?$)", files.get("LICENSE", b""), re.M)
+        notice = notice.group(0).decode() if notice else None
+        faults += version_faults(files["moony-paws.exe"], named.group(1), notice)
     for fault in faults:
         print(fault)
     return 1 if faults else 0
