@@ -1,4 +1,4 @@
-// The allocation seam: every heap block of the engine and the shell comes from here, so a
+// The allocation seam: every heap block of the engine and the backends comes from here, so a
 // test can fail the n-th allocation and see each out-of-memory path, or count the calls.
 #include "behaviour/allocation.h"
 

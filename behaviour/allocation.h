@@ -1,4 +1,4 @@
-// The one allocation seam of the engine and the shell. Tests can make the n-th call
+// The one allocation seam of the engine and the backends. Tests can make the n-th call
 // fail to walk every out-of-memory path, and count calls to prove a path allocates nothing.
 #pragma once
 

@@ -7,11 +7,11 @@
 void random_seed(uint32_t seed);
 int random_draw(void);  // 0..32767
 
-// pet_init seeds with the time in seconds, unless a test or the simulator fixed a seed
+// pet_start seeds with the time in seconds, unless a test or the simulator fixed a seed
 // beforehand so that a run can be repeated exactly.
 void random_use_fixed_seed(uint32_t seed);
 void random_use_time_seed(void);  // back to seeding with the time
-void random_seed_for_start(void);  // what pet_init calls: the fixed seed, or the time
+void random_seed_for_start(void);  // what pet_start calls: the fixed seed, or the time
 
 // A seed as the program and the simulator take it after --seed: decimal digits only, from 0
 // to 4294967295. 1 with *seed set, or 0 for any other text (none included).

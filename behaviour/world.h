@@ -2,7 +2,7 @@
 // divided by the scale, with its origin at 0, 0), the user's margins carried over to it,
 // and the mapping between logical and screen positions. Also which monitor a point belongs
 // to and clamping a position into a rectangle, for carrying the pet across monitors.
-// Platform-free: the shell fills in the rectangles from whatever the desktop reports.
+// Platform-free: a backend fills in the rectangles from whatever the desktop reports.
 //
 // With scale 1 and a monitor at 0, 0 every result equals the plain screen and margins.
 #pragma once

@@ -16,7 +16,7 @@
 
 namespace {
 
-class PetInit : public ::testing::Test {
+class PetStart : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -51,7 +51,7 @@ int first_draw(uint32_t seed)
     return random_draw();
 }
 
-TEST_F(PetInit, BuiltInStartUp)
+TEST_F(PetStart, BuiltInStartUp)
 {
     ASSERT_EQ(1, start_test_engine());
     EXPECT_EQ(std::vector<std::string>(), recorded_messages) << "no error and no warning";
@@ -89,7 +89,7 @@ TEST_F(PetInit, BuiltInStartUp)
 
 // Three halves of the timer, and never negative or wrapped however large or small the timer:
 // start-up keeps the file's timers within 10..1000, but the interval must not rely on it.
-TEST_F(PetInit, AboutTickIsThreeHalvesOfTheTimer)
+TEST_F(PetStart, AboutTickIsThreeHalvesOfTheTimer)
 {
     const int32_t cases[][2] = {
         {150, 225},        {151, 226},        {1, 1},
@@ -109,7 +109,7 @@ TEST_F(PetInit, AboutTickIsThreeHalvesOfTheTimer)
 
 // Seed 1 draws 41 and then 18467. Where an axis has no room it draws nothing, so the
 // other axis takes the first number.
-TEST_F(PetInit, PlacementInsideTheMargins)
+TEST_F(PetStart, PlacementInsideTheMargins)
 {
     struct placement_case {
         const char *what;
@@ -138,7 +138,7 @@ TEST_F(PetInit, PlacementInsideTheMargins)
 
 // On a 1024-pixel screen the start x runs from 0 to 981: the rightmost place the pet can
 // walk to, 982, is never a start.
-TEST_F(PetInit, StartXRangeOnA1024PixelScreen)
+TEST_F(PetStart, StartXRangeOnA1024PixelScreen)
 {
     uint32_t lowest = 0, highest = 0;
     while (first_draw(lowest) % 982 != 0)
@@ -164,7 +164,7 @@ TEST_F(PetInit, StartXRangeOnA1024PixelScreen)
 }
 
 // Action 5 shows 10, r9, r8, r1: a negative image turns the facing's mirroring round.
-TEST_F(PetInit, DrawValues)
+TEST_F(PetStart, DrawValues)
 {
     struct draw_case {
         int32_t frame, facing;
@@ -197,7 +197,7 @@ struct script_error_case {
 
 // One box with the error; only an error of the sequences comes after the warnings, and a
 // dead lock stops start-up before them. (Action 2 walks and has an X-bound list.)
-TEST_F(PetInit, ScriptErrorsShowOneBoxAndLeaveNothing)
+TEST_F(PetStart, ScriptErrorsShowOneBoxAndLeaveNothing)
 {
     const script_error_case cases[] = {
         {"loader error", 5, 0, column_next, "", {"** ERROR : Invalid next action list syntax for action 5"}},
@@ -220,7 +220,7 @@ TEST_F(PetInit, ScriptErrorsShowOneBoxAndLeaveNothing)
     }
 }
 
-TEST_F(PetInit, WarningsAloneNeverStopStartUp)
+TEST_F(PetStart, WarningsAloneNeverStopStartUp)
 {
     core_script script;
     script.set(65, column_dislike, "65-10:r64");
@@ -229,7 +229,7 @@ TEST_F(PetInit, WarningsAloneNeverStopStartUp)
     EXPECT_EQ(1u, recorded_messages.size());
 }
 
-TEST_F(PetInit, DiagnosticTextIsCutNotOverrun)
+TEST_F(PetStart, DiagnosticTextIsCutNotOverrun)
 {
     core_script script;
     const std::string item = "r" + std::string(60, '7') + "-1x";
@@ -244,7 +244,7 @@ TEST_F(PetInit, DiagnosticTextIsCutNotOverrun)
 
 // Every allocation of start-up failed in turn, until start-up needs no more: each gives
 // one out-of-memory box and leaves no pet state and no block.
-TEST_F(PetInit, EveryAllocationFailure)
+TEST_F(PetStart, EveryAllocationFailure)
 {
     long n = 1;
     for (;; n++) {

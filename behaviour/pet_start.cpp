@@ -1,6 +1,6 @@
 // Creating the pet state at start-up: seed the generator, place the pet at random inside
 // the margins, load and check the behaviour script, set the first frame. Also the rule that
-// turns the running action's image into the cell and mirroring the shell draws.
+// turns the running action's image into the cell and mirroring a backend draws.
 #include <stdint.h>
 
 #include "behaviour/allocation.h"
