@@ -53,7 +53,14 @@ start_in() {
     pet_xid=""
 }
 
-pet_running() { [ -n "$pet_pid" ] && kill -0 "$pet_pid" 2>/dev/null; }
+# A program that has ended but is not yet reaped (a zombie) no longer runs: one started by
+# another process, orphaned when that ended, may wait a while for init to reap it.
+pet_running() {
+    local stat
+    [ -n "$pet_pid" ] && stat=$(cat "/proc/$pet_pid/stat" 2>/dev/null) || return 1
+    stat=${stat##*) }
+    [ "${stat%% *}" != Z ]
+}
 pet_gone() { ! pet_running; }
 
 # wait_exit SECONDS: waits for the program to end; sets pet_exit to its exit code, or to

@@ -78,6 +78,18 @@ write_settings() {
 # start_pet [ARGUMENT...]: runs the program on the run folder's settings (e.g. --seed N).
 start_pet() { XDG_CONFIG_HOME=$pet_dir/config start_in "$pet_dir" "$x11_program" "$@"; }
 
+# start_timed LOG COMMAND...: starts COMMAND through tools/x11/first-map, which times it
+# from just before its exec to its window's first map, its output to LOG. Sets pet_pid
+# (stopped with the others; not this shell's child, so wait_exit cannot read its code) and
+# map_ms: the milliseconds, or "-" when no window came within 10 s. 1 when it did not start.
+map_ms=""
+start_timed() {
+    local out
+    out=$("$root/tools/x11/first-map" "$@") || return 1
+    pet_pid=${out%% *} map_ms=${out#* } pet_xid=""
+    pet_pids+=("$pet_pid")
+}
+
 # start_pet_traced FILE [ARGUMENT...]: start_pet with xtrace between the program and the
 # display, writing every request, reply and event to FILE with a timestamp. pet_pid is the
 # program's (xtrace's child), so that stop_pet ends it and xtrace then ends by itself;
