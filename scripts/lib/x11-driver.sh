@@ -91,36 +91,37 @@ start_timed() {
 }
 
 # start_pet_traced FILE [ARGUMENT...]: start_pet with xtrace between the program and the
-# display, writing every request, reply and event to FILE with a timestamp. pet_pid is the
-# program's (xtrace's child), so that stop_pet ends it and xtrace then ends by itself;
-# stop_tracer waits for that. 1 when the program did not start.
-tracer_pid=""
+# display, writing every request, reply and event to FILE. pet_pid is the program's
+# (xtrace's child); stop_tracer ends it, and xtrace with it. 1 when the program did not start.
+tracer_pid=""     # xtrace
+traced_pid=""     # the program under it
 tracer_socket=""  # the socket of xtrace's display, which it leaves behind
 start_pet_traced() {
     local file=$1 n
     shift
     n=$(free_display_number)
-    XDG_CONFIG_HOME=$pet_dir/config start_in "$pet_dir" xtrace -n --monotonic-timestamps \
-        -d "$DISPLAY" -D ":$n" -o "$file" -- "$x11_program" "$@"
+    XDG_CONFIG_HOME=$pet_dir/config start_in "$pet_dir" xtrace -n -d "$DISPLAY" -D ":$n" -o "$file" \
+        -- "$x11_program" "$@"
     tracer_pid=$pet_pid tracer_socket=/tmp/.X11-unix/X$n
     unset 'pet_pids[-1]'
-    pet_pid=""
     wait_until 5 traced_program_started || return 1
+    pet_pid=$traced_pid
     pet_pids+=("$pet_pid")
 }
 traced_program_started() {
-    pet_pid=$(ps -o pid= --ppid "$tracer_pid" | tr -d ' ')
-    [ -n "$pet_pid" ]
-}
-stop_tracer() {
-    [ -n "$tracer_pid" ] || return 0
-    stop_pet
-    kill -0 "$tracer_pid" 2>/dev/null && { wait_until 5 tracer_gone || kill "$tracer_pid" 2>/dev/null; }
-    wait "$tracer_pid" 2>/dev/null
-    rm -f "$tracer_socket"
-    tracer_pid="" tracer_socket=""
+    traced_pid=$(ps -o pid= --ppid "$tracer_pid" | tr -d ' ')
+    [ -n "$traced_pid" ]
 }
 tracer_gone() { ! kill -0 "$tracer_pid" 2>/dev/null; }
+stop_tracer() {
+    [ -n "$tracer_pid" ] || return 0
+    [ -n "$traced_pid" ] && kill "$traced_pid" 2>/dev/null
+    wait_until 5 tracer_gone || kill "$tracer_pid" 2>/dev/null
+    wait "$tracer_pid" 2>/dev/null
+    [ "$pet_pid" = "$traced_pid" ] && pet_pid=""
+    rm -f "$tracer_socket"
+    tracer_pid="" traced_pid="" tracer_socket=""
+}
 
 # ---- the probe: what X knows of the pet window
 
@@ -240,6 +241,7 @@ open_menu() {
     [ $# -eq 0 ] && set -- 3
     while [ $tries -lt 3 ]; do
         tries=$((tries + 1))
+        [ -n "$pet_xid" ] || find_pet_xid || continue
         read -r menu_x menu_y < <(probe cat-point "$pet_xid") || continue
         pet_pointer_to "$menu_x" "$menu_y"
         xdotool click "$@"
