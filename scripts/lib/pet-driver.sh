@@ -2,7 +2,9 @@
 # tests, measure-cost, soak-hour, make-readme-pictures): which exe and probe to use, the
 # screen, the program's ids and titles, a run folder per start (a copy of the exe beside its
 # settings file), start and stop by PID, the Win32 probe, screen shots, pointer and keys
-# through xdotool, the pop-up menu and message boxes, and waits with deadlines.
+# through xdotool, the pop-up menu and message boxes, and waits with deadlines. What it
+# shares with the native program's driver (scripts/lib/x11-driver.sh, the same function
+# names for the same jobs) comes from scripts/lib/driver-common.sh.
 # Needs $root. Sources scripts/lib/wine-env.sh, whose private display has the screen size.
 #
 #   MOONY_E2E_BUILD   a win64 build folder used as it is (default build/win64, built on demand)
@@ -10,6 +12,7 @@
 #                     floor program always come from the build
 
 . "$root/scripts/lib/wine-env.sh"
+. "$root/scripts/lib/driver-common.sh"
 
 driver_build=${MOONY_E2E_BUILD:-$root/build/win64}
 pet_exe=${MOONY_E2E_EXE:-$driver_build/moony-paws.exe}
@@ -23,22 +26,9 @@ build_targets() {
     cmake --preset win64 >/dev/null && cmake --build --preset win64 --target "$@"
 }
 
-# ---- the program's facts
+# ---- the program's facts (its ids and titles: driver-common.sh)
 
-# Resource and control ids as shell variables of the header's names ($IDC_SPEED, ...), read
-# from the header the program is built with; and the Win32 ids the scripts need beside them.
-while read -r directive name value _; do
-    value=${value//[()]/}
-    if [ "$directive" = "#define" ] && [[ $value =~ ^-?[0-9]+$ ]]; then
-        printf -v "$name" '%s' "$value"
-    fi
-done <"$root/resources/resource_ids.h"
-IDOK=1 IDCANCEL=2 RT_BITMAP=2
-
-pet_size=42                        # the pet window is a square of this side
-pet_class_title="Moony Paws"       # the pet window's and every message box's title
-option_title="Moony Paws - Option"
-about_title="About Moony Paws"
+RT_BITMAP=2                        # Win32's resource type of bitmaps
 desktop_colour=204060              # the desktop's colour while a script runs (RRGGBB)
 
 # ---- the Wine environment of a script
@@ -104,81 +94,8 @@ write_settings() {
 
 # ---- start and stop
 
-pet_pid=""    # the last program started (the Wine process itself)
-pet_pids=()   # every program started, stopped by stop_pets
-
-# start_in DIR COMMAND...: runs COMMAND in DIR (also its working directory, so that a stray
-# relative write would land there and be seen), its output in DIR.log; sets pet_pid.
-start_in() {
-    local dir=$1
-    shift
-    (cd "$dir" && exec "$@") >"$dir.log" 2>&1 &
-    pet_pid=$!
-    pet_pids+=("$pet_pid")
-    pet_xid=""
-}
-
 # start_pet [ARGUMENT...]: runs the copy of the exe in the run folder (e.g. --seed N).
 start_pet() { start_in "$pet_dir" wine moony-paws.exe "$@"; }
-
-pet_running() { [ -n "$pet_pid" ] && kill -0 "$pet_pid" 2>/dev/null; }
-pet_gone() { ! pet_running; }
-
-# wait_exit SECONDS: waits for the program to end; sets pet_exit to its exit code, or to
-# "running". Only this shell can collect the code: called inside $(...), it would read -1
-# whenever the program ended after that subshell began.
-pet_exit=""
-wait_exit() {
-    if wait_until "$1" pet_gone; then
-        wait "$pet_pid" 2>/dev/null
-        pet_exit=$?
-    else
-        pet_exit=running
-    fi
-}
-
-# stop_pet: ends the last program started if it still runs (by its PID) and forgets it.
-stop_pet() {
-    if pet_running; then
-        kill "$pet_pid" 2>/dev/null
-        wait_until 5 pet_gone || kill -9 "$pet_pid" 2>/dev/null
-    fi
-    [ -n "$pet_pid" ] && wait "$pet_pid" 2>/dev/null
-    pet_pid=""
-}
-
-# stop_pets: ends every program started.
-stop_pets() {
-    local pid
-    for pid in "${pet_pids[@]}"; do
-        pet_pid=$pid
-        stop_pet
-    done
-    pet_pids=()
-}
-
-# What a running program costs: its CPU clock ticks (utime + stime, the fields after the ")"
-# of its name in /proc) and its resident memory in KB.
-cpu_ticks() {
-    local stat
-    stat=$(cat "/proc/$1/stat" 2>/dev/null) || { echo 0; return; }
-    stat=${stat##*) }
-    set -- $stat
-    echo $((${12} + ${13}))
-}
-rss_kb() { awk '/^VmRSS:/ { print $2 }' "/proc/$1/status" 2>/dev/null || echo 0; }
-
-# wait_until SECONDS command...: polls every 0.1 s until the command succeeds; 1 on timeout.
-# The deadline is kept in microseconds: bash's SECONDS ticks over on whole seconds, so a
-# "wait_until 1" counted with it can end a few milliseconds after it began.
-wait_until() {
-    local deadline=$((${EPOCHREALTIME//[!0-9]/} + $1 * 1000000))
-    shift
-    until "$@"; do
-        [ "${EPOCHREALTIME//[!0-9]/}" -ge $deadline ] && return 1
-        sleep 0.1
-    done
-}
 
 # ---- the probe
 
@@ -244,11 +161,8 @@ set_desktop() { xsetroot -solid "#${1:-$desktop_colour}"; }
 # A desktop with a fine pattern, so that a stale or misplaced backdrop shows up.
 set_patterned_desktop() { xsetroot -mod 5 3 -fg "#$desktop_colour" -bg '#c0c8d0'; }
 
-shot() { import -window root -depth 8 "ppm:$1"; }
-
 # The pet's X window (a pet-sized window titled "Moony Paws": message boxes share the
 # title), found once per run; the X side answers far faster than a probe.
-pet_xid=""
 find_pet_xid() {
     local id WIDTH HEIGHT X Y SCREEN WINDOW
     pet_xid=""
@@ -303,22 +217,7 @@ cat_point() {
     echo "$((pet[x] + $1)) $((pet[y] + $2))"
 }
 
-# ---- pointer and keys
-
-# pointer_to X Y: moves the pointer and waits until X reports it there. (xdotool's own
-# --sync waits about 15 s when the pointer already is at the target.)
-pointer_at() { [ "$(xdotool getmouselocation | cut -d' ' -f1,2)" = "x:$1 y:$2" ]; }
-pointer_to() {
-    xdotool mousemove "$1" "$2"
-    local tries=0
-    until pointer_at "$1" "$2" || [ $tries -ge 50 ]; do
-        sleep 0.02
-        tries=$((tries + 1))
-    done
-}
-# Keys go to the window under the pointer (no window manager sets a focus).
-keys() { xdotool key --delay 30 "$@"; }
-type_text() { xdotool type --delay 30 -- "$1"; }
+# ---- the pop-up menu, carrying the cat, the boxes
 
 # A visible pop-up menu (class #32768) of the program: prints "x y w h", 1 when none.
 menu_rect() {
@@ -326,7 +225,6 @@ menu_rect() {
         print v["x"], v["y"], v["w"], v["h"]; found = 1; exit } END { exit !found }'
 }
 menu_shown() { menu_rect >/dev/null; }
-menu_gone() { ! menu_shown; }
 
 # open_menu [CLICK...]: clicks on the cat (a right click, or the xdotool click arguments
 # given) until its pop-up menu shows (the cat may move between finding it and the click);
@@ -345,36 +243,32 @@ open_menu() {
     return 1
 }
 
-# choose KEY: picks a menu item by its underlined letter and waits for the menu to close.
-choose() {
-    keys "$1"
-    wait_until 3 menu_gone
-}
-
-# click_control ID: clicks the centre of a control of the window last read, as a user does.
-click_control() {
-    local id=$1
-    pointer_to $((child_x[$id] + child_w[$id] / 2)) $((child_y[$id] + child_h[$id] / 2))
-    xdotool click 1
-}
-
-# set_field ID TEXT: replaces an edit field's text by clicking into it and typing.
-set_field() {
-    click_control "$1"
-    keys End shift+Home BackSpace
-    [ -n "$2" ] && type_text "$2"
+# grab_cat: presses the left button on the cat; sets grab_x, grab_y (the pointer) and
+# start_x, start_y (the window). The cat may move between look and press: a press that
+# missed it is let go and tried again. 1 when no press ever took.
+grab_cat() {
+    local tries=0 point
+    while [ $tries -lt 10 ]; do
+        tries=$((tries + 1))
+        pet_shot "$runs_dir/grab.ppm" "$runs_dir/grab.rects" || continue
+        start_x=${pet[x]} start_y=${pet[y]}
+        point=$(cat_point "$runs_dir/grab.rects")
+        read -r grab_x grab_y <<<"$point"
+        pointer_to "$grab_x" "$grab_y"
+        xdotool mousedown 1
+        # A held cat follows the pointer: nudge it and see.
+        pointer_to $((grab_x + 3)) $((grab_y + 2))
+        if wait_until 2 pet_at $((start_x + 3)) $((start_y + 2)); then
+            grab_x=$((grab_x + 3)) grab_y=$((grab_y + 2)) start_x=$((start_x + 3)) start_y=$((start_y + 2))
+            return 0
+        fi
+        xdotool mouseup 1
+        sleep 0.2
+    done
+    return 1
 }
 
 # read_box [MS]: waits (default 5 s) for a message box captioned "Moony Paws" and reads it
 # into win[] and window_statics (its text); 1 when none came.
 read_box() { read_window "$pet_class_title" "${1:-5000}"; }
 box_gone() { probe wait-gone "$pet_class_title" 0 >/dev/null; }
-
-# answer_box: Enter with the pointer over the box (keys go to the window under it), then
-# waits for the box to go. Reads the box first; 1 when there was none or it stayed.
-answer_box() {
-    read_box "${1:-5000}" || return 1
-    pointer_to $((win[x] + win[w] / 2)) $((win[y] + win[h] / 2))
-    keys Return
-    wait_until 3 box_gone
-}

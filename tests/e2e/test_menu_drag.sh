@@ -51,33 +51,6 @@ test_menu_by_double_click() {
     expect_true "running after the menu was dismissed" pet_running
 }
 
-# grab_cat: presses the left button on the cat; sets grab_x, grab_y (the pointer) and
-# start_x, start_y (the window). The cat may move between look and press: a press that
-# missed it is let go and tried again. 1 when no press ever took.
-grab_cat() {
-    local tries=0 point
-    while [ $tries -lt 10 ]; do
-        tries=$((tries + 1))
-        pet_shot "$runs_dir/grab.ppm" "$runs_dir/grab.rects" || continue
-        start_x=${pet[x]} start_y=${pet[y]}
-        point=$(cat_point "$runs_dir/grab.rects")
-        read -r grab_x grab_y <<<"$point"
-        pointer_to "$grab_x" "$grab_y"
-        xdotool mousedown 1
-        # A held cat follows the pointer: nudge it and see.
-        pointer_to $((grab_x + 3)) $((grab_y + 2))
-        if wait_until 2 pet_at $((start_x + 3)) $((start_y + 2)); then
-            grab_x=$((grab_x + 3)) grab_y=$((grab_y + 2)) start_x=$((start_x + 3)) start_y=$((start_y + 2))
-            return 0
-        fi
-        xdotool mouseup 1
-        sleep 0.2
-    done
-    return 1
-}
-
-pet_at() { read_pet && [ "${pet[x]} ${pet[y]}" = "$1 $2" ]; }
-
 clamp() { local v=$1; [ "$v" -lt "$2" ] && v=$2; [ "$v" -gt "$3" ] && v=$3; echo "$v"; }
 
 test_drag_inside_margins() {

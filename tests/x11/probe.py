@@ -2,8 +2,14 @@
 """What X can tell about the pet window, for tests/x11/run, through libX11 and libXext.
 
     probe.py find                      the pet window's id (class "moony-paws"), or nothing
+    probe.py menu                      x y width height of the program's visible pop-up
+                                       menu (typed _NET_WM_WINDOW_TYPE_MENU); 1 when none
+    probe.py grabbed                   1 when a client holds the pointer (a press on a
+                                       window of the program does), else 0
     probe.py info WID                  x y width height override-redirect mapped top-of-stack
     probe.py look WID                  x y and a hash of the window's pixels
+    probe.py cat-point WID             a point on the cat in screen coordinates: the middle
+                                       of the tallest rectangle of the shape
     probe.py cover WID SECONDS         maps a window over the pet for SECONDS; prints 1 when
                                        the pet is on top again by then
     probe.py watch WID SECONDS         each change of position or shape: "x y SHAPE", SHAPE
@@ -79,6 +85,14 @@ x11.XCreateWindow.restype = ctypes.c_ulong
 x11.XCreateWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int,
                               ctypes.c_uint, ctypes.c_uint, ctypes.c_uint, ctypes.c_int, ctypes.c_uint,
                               ctypes.c_void_p, ctypes.c_ulong, ctypes.POINTER(XSetWindowAttributes)]
+x11.XGetWindowProperty.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong, ctypes.c_long,
+                                   ctypes.c_long, ctypes.c_int, ctypes.c_ulong,
+                                   ctypes.POINTER(ctypes.c_ulong), ctypes.POINTER(ctypes.c_int),
+                                   ctypes.POINTER(ctypes.c_ulong), ctypes.POINTER(ctypes.c_ulong),
+                                   ctypes.POINTER(ctypes.c_void_p)]
+x11.XGrabPointer.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_uint,
+                             ctypes.c_int, ctypes.c_int, ctypes.c_ulong, ctypes.c_ulong, ctypes.c_ulong]
+x11.XUngrabPointer.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
 for name in ("XMapRaised", "XDestroyWindow"):
     getattr(x11, name).argtypes = [ctypes.c_void_p, ctypes.c_ulong]
 x11.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
@@ -128,6 +142,57 @@ def find():
             if name == b"moony-paws":
                 return window
     return None
+
+
+def window_type(window):
+    """The first atom of the window's _NET_WM_WINDOW_TYPE, or 0."""
+    kind, format_, count, after = ctypes.c_ulong(), ctypes.c_int(), ctypes.c_ulong(), ctypes.c_ulong()
+    data = ctypes.c_void_p()
+    prop = x11.XInternAtom(display, b"_NET_WM_WINDOW_TYPE", 0)
+    if x11.XGetWindowProperty(display, window, prop, 0, 1, 0, 4, ctypes.byref(kind), ctypes.byref(format_),
+                              ctypes.byref(count), ctypes.byref(after), ctypes.byref(data)) != 0:
+        return 0
+    atom = ctypes.cast(data, ctypes.POINTER(ctypes.c_ulong))[0] if data.value and count.value else 0
+    if data.value:
+        x11.XFree(data)
+    return atom
+
+
+def menu():
+    """The visible pop-up menu's attributes, or None."""
+    menu_type = x11.XInternAtom(display, b"_NET_WM_WINDOW_TYPE_MENU", 0)
+    for window in children():
+        a = attributes(window)
+        if a is not None and a.map_state == 2 and window_type(window) == menu_type:
+            return a
+    return None
+
+
+def pointer_grabbed():
+    """XGrabPointer from here fails with AlreadyGrabbed while another client holds it."""
+    result = x11.XGrabPointer(display, root, 0, 1 << 2, 1, 1, 0, 0, 0)
+    if result == 0:
+        x11.XUngrabPointer(display, 0)
+        x11.XSync(display, 0)
+    return result == 1
+
+
+def cat_point(window):
+    """A point on the cat, on the screen: the middle of the shape's tallest rectangle."""
+    a = attributes(window)
+    if a is None:
+        return None
+    count, ordering = ctypes.c_int(), ctypes.c_int()
+    rects = xext.XShapeGetRectangles(display, window, 0, ctypes.byref(count), ctypes.byref(ordering))
+    best = None
+    for i in range(count.value):
+        r = rects[i]
+        if best is None or r.height > best[3]:
+            best = (r.x, r.y, r.width, r.height)
+    if count.value:
+        x11.XFree(rects)
+    x, y, width, height = best or (0, 0, a.width, a.height)
+    return a.x + x + width // 2, a.y + y + height // 2
 
 
 def attributes(window):
@@ -428,6 +493,15 @@ def main(argv):
         if window:
             print(window)
         return 0
+    if command == "menu":
+        a = menu()
+        if a is None:
+            return 1
+        print(a.x, a.y, a.width, a.height)
+        return 0
+    if command == "grabbed":
+        print(1 if pointer_grabbed() else 0)
+        return 0
     window = int(argv[2])
     if command == "info":
         a = attributes(window)
@@ -443,6 +517,12 @@ def main(argv):
         size = min(a.width, a.height)
         pixels = window_pixels(window, [(x, y) for y in range(size) for x in range(size)], size)
         print(a.x, a.y, hash(tuple(sorted(pixels.items()))) if pixels else "-")
+        return 0
+    if command == "cat-point":
+        point = cat_point(window)
+        if point is None:
+            return 1
+        print(*point)
         return 0
     if command == "cover":
         a = attributes(window)
