@@ -61,3 +61,11 @@ void read_command_line(int argc, const char *const *argv, const char *program,
         line->seed = seed;
     }
 }
+
+int take_command_line(const command_line *line, int *exit_code)
+{
+    if (line->has_seed)
+        random_use_fixed_seed(line->seed);
+    *exit_code = line->request == bad_arguments_request ? exit_bad_arguments : 0;
+    return line->request == run_pet_request;
+}

@@ -26,3 +26,8 @@ struct command_line {
 // moony-paws). The first --help or --version found answers; a bad --seed stops the reading.
 void read_command_line(int argc, const char *const *argv, const char *program,
                        command_line *line);
+
+// Takes the line's seed, also one before a refusal (the program ends before it would count).
+// 1 when the pet starts; else 0, the text is for the user, and *exit_code is the program's:
+// 0 after --help or --version, exit_bad_arguments after a refusal.
+int take_command_line(const command_line *line, int *exit_code);

@@ -6,7 +6,6 @@
 #include <string.h>
 
 #include "behaviour/command_line.h"
-#include "behaviour/random.h"
 
 const char *program_name(const char *argv0)
 {
@@ -21,18 +20,11 @@ int accept_command_line(int argc, char **argv, int *exit_code)
     const char *program = program_name(argc > 0 ? argv[0] : 0);
     command_line line;
     read_command_line(argc, argv, program, &line);
-    if (line.has_seed)
-        random_use_fixed_seed(line.seed);
-    *exit_code = 0;
-    switch (line.request) {
-    case run_pet_request:
+    if (take_command_line(&line, exit_code))
         return 1;
-    case bad_arguments_request:
+    if (*exit_code)
         fprintf(stderr, "%s: %s\n", program, line.text);
-        *exit_code = exit_bad_arguments;
-        return 0;
-    default:
+    else
         printf("%s\n", line.text);
-        return 0;
-    }
+    return 0;
 }

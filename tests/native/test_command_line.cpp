@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "behaviour/command_line.h"
+#include "behaviour/random.h"
 
 TEST(CommandLine, Rule)
 {
@@ -44,7 +45,11 @@ TEST(CommandLine, Rule)
         if (c.has_seed)
             EXPECT_EQ(c.seed, line.seed) << what;
         EXPECT_EQ(0u, std::string(line.text).find(c.text)) << what << ": " << line.text;
+        int exit_code = -1;
+        EXPECT_EQ(c.request == run_pet_request, take_command_line(&line, &exit_code)) << what;
+        EXPECT_EQ(c.request == bad_arguments_request ? (int)exit_bad_arguments : 0, exit_code) << what;
     }
+    random_use_time_seed();
 }
 
 // A seed text of any length is quoted at most 64 characters long: the refusal always fits.
