@@ -1,4 +1,4 @@
-// The Option dialog's rules, shared by the Win32 and the X11 dialogs: how a number field is
+// The Option dialog's rules, shared by every backend's dialog: how a number field is
 // read, the order of the checks and their messages, how the desktop switches show the file's
 // values, and when anything changed. The dialogs only fetch their fields' texts and show
 // what these rules answer.

@@ -1,4 +1,4 @@
-// One timer step of the pet, shared by the Win32 and X11 programs.
+// One timer step of the pet, shared by every backend.
 #include "behaviour/pet_step.h"
 
 #include "behaviour/drag.h"
