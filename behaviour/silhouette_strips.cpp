@@ -4,7 +4,7 @@
 int silhouette_strips(const silhouette_mask *mask, int32_t cell, int mirrored, int32_t scale,
                       shape_strip *strips, int max_count)
 {
-    int32_t columns = mask->width / frame_cell_size;
+    int32_t columns = mask->columns;
     if (columns <= 0 || cell < 0 || scale < 1)
         return 0;
     int64_t column = cell % columns;

@@ -38,7 +38,8 @@ HRGN build_scaled_shape_region(int index, int mirrored, int scale)
 {
     if (!silhouette_bits)
         return NULL;
-    silhouette_mask mask = {silhouette_width, silhouette_height, is_silhouette_pixel, NULL};
+    silhouette_mask mask = {silhouette_width, silhouette_height, silhouette_columns,
+                            is_silhouette_pixel, NULL};
     static shape_strip strips[max_shape_strips];
     int count = silhouette_strips(&mask, index, mirrored, scale < 1 ? 1 : scale, strips,
                                   max_shape_strips);

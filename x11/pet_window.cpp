@@ -63,7 +63,8 @@ static int build_shape(int index, int mirrored, XRectangle *rects)
     if (!silhouette)
         return 0;
     silhouette_mask mask = {(int32_t)silhouette->width, (int32_t)silhouette->height,
-                            is_silhouette_pixel, NULL};
+                            (int32_t)silhouette->width / frame_cell_size, is_silhouette_pixel,
+                            NULL};
     static shape_strip strips[max_shape_strips];
     int count = silhouette_strips(&mask, index, mirrored, pet_window_size() / frame_cell_size,
                                   strips, max_shape_strips);
