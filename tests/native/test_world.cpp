@@ -280,14 +280,14 @@ TEST(World, EachEdgeIsHeldByItsOwnMargin)
         EXPECT_EQ(r.want_x, x) << "s=" << r.scale << " from " << r.x << "," << r.y;
         EXPECT_EQ(r.want_y, y) << "s=" << r.scale << " from " << r.x << "," << r.y;
 
+        if (r.x == INT32_MIN || r.x == INT32_MAX)
+            continue;  // no screen point is that place
         pet_state = &record;
         record.world = world;
         // The last screen pixel of the logical one: it still falls in it.
         place_pet_in_world(&world, world_to_screen_x(&world, r.x) + r.scale - 1,
                            world_to_screen_y(&world, r.y) + r.scale - 1);
         pet_state = nullptr;
-        if (r.x == INT32_MIN || r.x == INT32_MAX)
-            continue;  // the screen point is held at the int32 end, not the same place
         EXPECT_EQ(r.want_x, record.x) << "placed, s=" << r.scale << " from " << r.x << "," << r.y;
         EXPECT_EQ(r.want_y, record.y) << "placed, s=" << r.scale << " from " << r.x << "," << r.y;
     }
