@@ -193,20 +193,26 @@ choice_result choose_next(choice_item *items, int32_t count)
     return choice;
 }
 
-int is_loop(int32_t action, int32_t facing)
+int loop_in_history(const int32_t *history, const uint8_t *facings, int length, int32_t action,
+                    int32_t facing)
 {
-    const int32_t *history = pet_state->history_action;
-    const uint8_t *facings = pet_state->history_facing;
     int i = 0;
-    while (i < history_length && !(history[i] == action && facings[i] == facing))
+    while (i < length && !(history[i] == action && facings[i] == facing))
         i++;
-    if (i == history_length || i == 0 || i >= longest_loop)
+    // The older copy of a cycle of i + 1 choices ends at entry 2i: it must be in the history.
+    if (i == length || i == 0 || i >= longest_loop || 2 * i >= length)
         return 0;
     for (int j = 0; j < i; j++) {
         if (history[j] != history[j + i + 1] || facings[j] != facings[j + i + 1])
             return 0;
     }
     return 1;
+}
+
+int is_loop(int32_t action, int32_t facing)
+{
+    return loop_in_history(pet_state->history_action, pet_state->history_facing, history_length,
+                           action, facing);
 }
 
 // Picks the successor from list: strict phase first (room and every margin respected),

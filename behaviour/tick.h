@@ -27,3 +27,8 @@ int room_test(int32_t action, int32_t facing);
 const choice_item_list *choose_list(int result, int32_t action);
 choice_result choose_next(choice_item *items, int32_t count);
 int is_loop(int32_t action, int32_t facing);
+// is_loop over a history of length entries, newest first: 1 when choosing (action, facing)
+// completes a cycle that the history already holds twice in a row. Reads no entry at or past
+// length, whatever the longest cycle looked for.
+int loop_in_history(const int32_t *history, const uint8_t *facings, int length, int32_t action,
+                    int32_t facing);

@@ -1,6 +1,6 @@
 # Fuzz build (clang, libFuzzer, with MOONY_SANITIZE for AddressSanitizer and
-# UndefinedBehaviorSanitizer): the loader's harness over the engine, built alone so that
-# the build stays small. scripts/fuzz-loader runs it.
+# UndefinedBehaviorSanitizer): the harnesses over the engine, built alone so that the build
+# stays small. scripts/fuzz-loader runs the loader's, scripts/fuzz the others.
 if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
   message(FATAL_ERROR "MOONY_FUZZ needs clang (libFuzzer): use the fuzz preset")
 endif()
@@ -22,3 +22,15 @@ target_link_libraries(fuzz_write_seed PRIVATE moony_core)
 
 # Every committed seed once, as a quick check; the timed run is scripts/fuzz-loader's.
 add_test(NAME fuzz_loader_corpus COMMAND fuzz_loader -runs=0 ${FUZZ_DIR}/corpus)
+
+# The Option dialog's field check, the command line and the world mapping, each against
+# its own rules (tests/fuzz/fuzz_*.cpp); scripts/fuzz runs them for a while, CTest over their
+# committed seeds once.
+foreach(harness option_rules command_line world)
+  add_executable(fuzz_${harness} ${FUZZ_DIR}/fuzz_${harness}.cpp
+                 ${CMAKE_SOURCE_DIR}/tools/sim/quiet_platform.cpp)
+  target_compile_options(fuzz_${harness} PRIVATE -fsanitize=fuzzer)
+  target_link_options(fuzz_${harness} PRIVATE -fsanitize=fuzzer)
+  target_link_libraries(fuzz_${harness} PRIVATE moony_core)
+  add_test(NAME fuzz_${harness}_seeds COMMAND fuzz_${harness} -runs=0 ${FUZZ_DIR}/${harness})
+endforeach()

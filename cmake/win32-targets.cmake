@@ -69,6 +69,15 @@ foreach(test_source ${WIN32_TEST_SOURCES})
   set_tests_properties(win32_${test_name} PROPERTIES TIMEOUT 900)
 endforeach()
 
+# Work Area=1 needs a work area smaller than the monitor, which Wine takes from the X root's
+# _NET_WORKAREA: this one runs through a script that sets the property around it.
+add_executable(win32_desktop_work_area tests/win32/desktop_work_area.cpp resources/moony-paws.rc)
+target_link_libraries(win32_desktop_work_area PRIVATE win32_test_support moony_program gtest gtest_main)
+add_test(NAME win32_desktop_work_area
+         COMMAND ${CMAKE_SOURCE_DIR}/tests/win32/run-with-work-area
+                 $<TARGET_FILE:win32_desktop_work_area> $<TARGET_FILE:display-tool>)
+set_tests_properties(win32_desktop_work_area PROPERTIES TIMEOUT 300)
+
 # Resource-only modules for the start-up failure tests, each lacking a resource or holding a
 # bitmap with too few cells; their one-bit bitmaps are made at build time.
 set(FIXTURE_DIR ${CMAKE_BINARY_DIR}/fixtures)

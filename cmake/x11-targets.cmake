@@ -64,6 +64,19 @@ if(GTest_FOUND)
   target_include_directories(x11_settings_tests PRIVATE ${CMAKE_SOURCE_DIR} ${X11_INCLUDE_DIR})
   target_link_libraries(x11_settings_tests PRIVATE moony_core ${MOONY_INIH} GTest::gtest_main)
   add_test(NAME x11_settings COMMAND x11_settings_tests)
+  # The monitors and work areas read from a real server: a private Xvfb of its own, and the
+  # address sanitizer on the code that reads the root's properties.
+  add_executable(x11_desktop_tests ${CMAKE_SOURCE_DIR}/tests/x11/test_desktop.cpp
+                 ${CMAKE_SOURCE_DIR}/x11/desktop.cpp ${CMAKE_SOURCE_DIR}/tools/sim/quiet_platform.cpp)
+  target_include_directories(x11_desktop_tests PRIVATE ${CMAKE_SOURCE_DIR} ${X11_INCLUDE_DIR})
+  target_compile_options(x11_desktop_tests PRIVATE -fsanitize=address,undefined
+                         -fno-sanitize-recover=all -fno-omit-frame-pointer)
+  target_link_options(x11_desktop_tests PRIVATE -fsanitize=address,undefined)
+  target_link_libraries(x11_desktop_tests PRIVATE moony_core ${X11_Xinerama_LIB} ${X11_Xrandr_LIB}
+                        ${X11_X11_LIB} GTest::gtest_main ${CMAKE_DL_LIBS})
+  add_test(NAME x11_desktop COMMAND ${CMAKE_SOURCE_DIR}/tests/x11/run-desktop-tests
+           $<TARGET_FILE:x11_desktop_tests>)
+  set_tests_properties(x11_desktop PROPERTIES TIMEOUT 120)
 else()
   message(STATUS "GoogleTest not found: the X11 settings tests are not built")
 endif()

@@ -163,14 +163,16 @@ static screen_rect work_area_of(const screen_rect *monitor)
     long *current = (long *)root_property("_NET_CURRENT_DESKTOP", XA_CARDINAL, &items);
     if (current) {
         if (items >= 1)
-            desktop = (unsigned long)current[0];
+            desktop = (unsigned long)current[0] & 0xffffffffUL;  // Xlib widens it with its sign
         XFree(current);
     }
     long *areas = (long *)root_property("_NET_WORKAREA", XA_CARDINAL, &items);
     screen_rect result = *monitor;
     if (!areas)
         return result;
-    if (items < 4 * (desktop + 1))
+    // A desktop the list does not reach (or a window manager that keeps one rectangle for
+    // all) takes the first rectangle; compared by division, as no product can wrap then.
+    if (desktop >= items / 4)
         desktop = 0;
     if (items >= 4) {
         int64_t left = areas[4 * desktop], top = areas[4 * desktop + 1];

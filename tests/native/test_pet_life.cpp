@@ -180,6 +180,8 @@ TEST(StartPetLife, MarginsAndScale)
         {"margins that fit", 1024, 768, 96, 0, 0, 10, 20, 30, 40, 0, 1, 1024, 20, 40},
         {"no room: a box, and none for this run", 1024, 768, 96, 0, 0, 0, 500, 0, 483, 1, 1, 1024, 0, 0},
         {"a negative margin: a box", 1024, 768, 96, 0, 0, -5, 0, 0, 0, 1, 1, 1024, 0, 0},
+        {"a negative right margin the left one makes up for: a box", 1024, 768, 96, 0, 0, 0, 30,
+         0, -30, 1, 1, 1024, 0, 0},
         {"Scale=2 fits the screen, not the scale: no box, none", 1024, 768, 96, 2, 0, 0, 500, 0,
          480, 0, 2, 512, 0, 0},
         {"192 DPI: scale 2, margins rounded up", 1024, 768, 192, 0, 0, 0, 101, 0, 3, 0, 2, 512, 51, 2},

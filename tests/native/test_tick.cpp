@@ -145,7 +145,8 @@ TEST_F(TickOnScript, ChooseListFallsBackToTheNextList)
 }
 
 // Weight cases: action 1 chooses among (2, same facing) 40 %, (2, flipped) 30 % and
-// (3, same facing) 30 %; actions 4 to 12 only own dislike lists; 13 repeats itself.
+// (3, same facing) 30 %; actions 4 to 12 only own dislike lists; 13 repeats itself, and so
+// does 14 with a same ratio too large for its field.
 static const script_tables *weights_script(void)
 {
     static const fixture_script script = {
@@ -162,6 +163,7 @@ static const script_tables *weights_script(void)
         /* 11 */ {"4", "1-100", "", "", "", "", "", "", "", "2-1"},
         /* 12 */ {"4", "1-100", "", "", "", "", "", "", "", "2-30:1"},
         /* 13 */ {"5", "13-6,r13-4,1-90", "", "", "", "", "", "", "1"},
+        /* 14 */ {"5", "14-6,r14-4,1-90", "", "", "", "", "", "", "300000000"},
     };
     return script.tables();
 }
@@ -251,6 +253,23 @@ TEST_F(TickOnScript, SameRatioLowersRepeatsDownToOne)
         choose_next(list->items, list->count);
         EXPECT_EQ(c.weight, pet_state->weights[0]) << "repeat_count " << c.repeat_count;
         EXPECT_EQ(40, pet_state->weights[1]) << "flipped repeat, repeat_count " << c.repeat_count;
+    }
+}
+
+// A same ratio of 300000000 wraps negative as the field is read (ten times it is past 2^31):
+// repeating then costs nothing, and the penalty never turns into a bonus.
+TEST_F(TickOnScript, SameRatioThatWrapsNegativeIsNoBonus)
+{
+    start(weights_script(), framed_screen);
+    ASSERT_GT(0, pet_state->actions[13].same_ratio) << "the field wraps negative";
+    for (int32_t repeat_count : {0, 1, 2, 3, 1000, INT32_MAX}) {
+        place_pet(14, 0, 0, 100, 50);
+        pet_state->repeat_count = repeat_count;
+        const choice_item_list *list = &pet_state->actions[13].next_list;
+        choose_next(list->items, list->count);
+        EXPECT_EQ(60, pet_state->weights[0]) << "repeat_count " << repeat_count;
+        EXPECT_EQ(40, pet_state->weights[1]) << "flipped repeat, repeat_count " << repeat_count;
+        EXPECT_EQ(900, pet_state->weights[2]) << "repeat_count " << repeat_count;
     }
 }
 
@@ -374,6 +393,40 @@ TEST_F(TickOnScript, IsLoopFindsCyclesOfTwoToFifteen)
     for (const loop_case &c : cases) {
         set_history_from(c.history);
         EXPECT_EQ(c.expected, is_loop(c.action - 1, c.facing)) << c.what;
+    }
+}
+
+// The older copy of a cycle must lie inside the history. Each buffer below goes on past the
+// history's length with the entries that would complete the cycle, so a search that read
+// past the end would find it there.
+TEST(LoopSearch, ReadsNothingPastTheHistory)
+{
+    struct row {
+        int length;  // entries the search is given
+        int cycle;   // the cycle's number of choices; the candidate is action 1
+        int expected;
+        const char *what;
+    } rows[] = {
+        {history_length, 15, 1, "a cycle of fifteen fits thirty entries"},
+        {history_length, 16, 0, "a cycle of sixteen would need a thirty-first"},
+        {11, 6, 1, "a cycle of six fits eleven entries"},
+        {10, 6, 0, "a cycle of six in ten entries, well below the longest cycle"},
+        {2, 2, 0, "a cycle of two in two entries"},
+        {3, 2, 1, "a cycle of two in three entries"},
+        {0, 2, 0, "no history at all"},
+    };
+    for (const row &r : rows) {
+        // Newest first: actions 2..cycle, the candidate's earlier choice, and so on again.
+        std::vector<int32_t> actions;
+        for (int k = 0; k < 3; k++) {
+            for (int a = 2; a <= r.cycle; a++)
+                actions.push_back(a);
+            actions.push_back(1);
+        }
+        std::vector<uint8_t> facings(actions.size(), 0);
+        ASSERT_GE(actions.size(), (size_t)r.length + 1) << r.what;
+        EXPECT_EQ(r.expected, loop_in_history(actions.data(), facings.data(), r.length, 1, 0))
+            << r.what;
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include <stdint.h>
 
+#include "behaviour/pet_life.h"
 #include "behaviour/pet_state.h"
 #include "behaviour/world.h"
 #include "behaviour/settings_values.h"
@@ -56,8 +57,16 @@ static const world_case world_cases[] = {
     {"margins with room for the 42 pixel pet but not the 168 pixel one", {0, 0, 1024, 768},
      {0, 450, 0, 450}, 4,
      4, 256, 192, {0, 0, 0, 0}, 1},
-    {"a negative margin falls back to 0", {0, 0, 1024, 768}, {-1, 0, 0, 0}, 1,
+    {"a negative top margin falls back to 0", {0, 0, 1024, 768}, {-1, 0, 0, 0}, 1,
      1, 1024, 768, {0, 0, 0, 0}, 1},
+    {"a negative left margin falls back to 0", {0, 0, 1024, 768}, {0, -1, 0, 0}, 1,
+     1, 1024, 768, {0, 0, 0, 0}, 1},
+    {"a negative bottom margin falls back to 0", {0, 0, 1024, 768}, {5, 0, -1, 0}, 2,
+     2, 512, 384, {0, 0, 0, 0}, 1},
+    {"a negative right margin falls back to 0", {0, 0, 1024, 768}, {0, 0, 0, -1}, 1,
+     1, 1024, 768, {0, 0, 0, 0}, 1},
+    {"a negative right margin that the left one makes up for", {0, 0, 1024, 768}, {0, 30, 0, -30}, 3,
+     3, 341, 256, {0, 0, 0, 0}, 1},
     {"margins near the int32 limit do not wrap", {0, 0, 1024, 768},
      {INT32_MAX, INT32_MAX, INT32_MAX, INT32_MAX}, 3, 3, 341, 256, {0, 0, 0, 0}, 1},
     {"a pet larger than the monitor lowers the scale", {0, 0, 160, 120}, {0, 0, 0, 0}, 4,
@@ -232,6 +241,96 @@ TEST(World, ScreenAreaAndClamps)
         EXPECT_EQ(c.want_x, x) << c.x << "," << c.y;
         EXPECT_EQ(c.want_y, y) << c.x << "," << c.y;
     }
+}
+
+// Each edge keeps its own margin: on a world whose four margins all differ, a position
+// beyond an edge is held at that edge's limit, by clamp_to_world in logical pixels and by
+// place_pet_in_world from the screen point of the same place.
+TEST(World, EachEdgeIsHeldByItsOwnMargin)
+{
+    const screen_rect monitor = {100, 50, 400, 300};
+    const screen_margins margins = {10, 20, 30, 40};  // top, left, bottom, right
+    struct row {
+        int32_t scale;
+        int32_t x, y, want_x, want_y;
+    } rows[] = {
+        // s=1: x runs 20..318 (400 - 42 - 40), y 10..228 (300 - 42 - 30).
+        {1, 100, 100, 100, 100},
+        {1, 19, 100, 20, 100},
+        {1, 319, 100, 318, 100},
+        {1, 100, 9, 100, 10},
+        {1, 100, 229, 100, 228},
+        {1, -1000, 1000, 20, 228},
+        {1, 1000, -1000, 318, 10},
+        {1, INT32_MIN, INT32_MAX, 20, 228},
+        {1, INT32_MAX, INT32_MIN, 318, 10},
+        // s=2: 200 by 150 logical, margins 5, 10, 15, 20: x runs 10..138, y 5..93.
+        {2, 9, 4, 10, 5},
+        {2, 139, 94, 138, 93},
+        {2, 138, 93, 138, 93},
+        {2, 10, 5, 10, 5},
+    };
+    pet_state_record record = pet_state_record();
+    for (const row &r : rows) {
+        pet_world world;
+        ASSERT_EQ(1, make_world(&monitor, &margins, r.scale, cell, &world));
+        ASSERT_EQ(0, world.margins_dropped);
+        int32_t x = r.x, y = r.y;
+        clamp_to_world(&world, cell, &x, &y);
+        EXPECT_EQ(r.want_x, x) << "s=" << r.scale << " from " << r.x << "," << r.y;
+        EXPECT_EQ(r.want_y, y) << "s=" << r.scale << " from " << r.x << "," << r.y;
+
+        if (r.x == INT32_MIN || r.x == INT32_MAX)
+            continue;  // no screen point is that place
+        pet_state = &record;
+        record.world = world;
+        // The last screen pixel of the logical one: it still falls in it.
+        place_pet_in_world(&world, world_to_screen_x(&world, r.x) + r.scale - 1,
+                           world_to_screen_y(&world, r.y) + r.scale - 1);
+        pet_state = nullptr;
+        EXPECT_EQ(r.want_x, record.x) << "placed, s=" << r.scale << " from " << r.x << "," << r.y;
+        EXPECT_EQ(r.want_y, record.y) << "placed, s=" << r.scale << " from " << r.x << "," << r.y;
+    }
+}
+
+// The world of a monitor for the run's settings: each logical margin from its own setting,
+// at the scale that Scale and the monitor's DPI give.
+TEST(World, WorldForMonitorTakesEachMarginFromItsSetting)
+{
+    struct row {
+        const char *what;
+        int32_t scale_setting, dpi;
+        int32_t top, left, bottom, right;
+        int32_t scale;
+        screen_margins logical;  // top, left, bottom, right
+    } rows[] = {
+        {"s=1", 0, 96, 10, 20, 30, 40, 1, {10, 20, 30, 40}},
+        {"192 DPI: s=2, rounded up", 0, 192, 11, 21, 31, 41, 2, {6, 11, 16, 21}},
+        {"Scale=3 at 96 DPI", 3, 96, 10, 20, 30, 40, 3, {4, 7, 10, 14}},
+        {"only a bottom margin", 0, 96, 0, 0, 25, 0, 1, {0, 0, 25, 0}},
+        {"only a top margin", 0, 96, 25, 0, 0, 0, 1, {25, 0, 0, 0}},
+        {"only a right margin", 0, 96, 0, 0, 0, 25, 1, {0, 0, 0, 25}},
+        {"no room: none", 0, 96, 0, 400, 0, 400, 1, {0, 0, 0, 0}},
+    };
+    const screen_rect monitor = {1024, 0, 800, 600};
+    for (const row &r : rows) {
+        SCOPED_TRACE(r.what);
+        set_default_settings(&current_settings);
+        current_settings.scale = r.scale_setting;
+        current_settings.top_margin = r.top;
+        current_settings.left_margin = r.left;
+        current_settings.bottom_margin = r.bottom;
+        current_settings.right_margin = r.right;
+        pet_world world;
+        ASSERT_EQ(1, world_for_monitor(&monitor, r.dpi, &world));
+        EXPECT_EQ(r.scale, world.scale);
+        EXPECT_EQ(r.logical.top, world.top_margin);
+        EXPECT_EQ(r.logical.left, world.left_margin);
+        EXPECT_EQ(r.logical.bottom, world.bottom_margin);
+        EXPECT_EQ(r.logical.right, world.right_margin);
+        EXPECT_EQ(1024, world.monitor.left);
+    }
+    set_default_settings(&current_settings);
 }
 
 // The answers are those Wine gives for MonitorFromPoint with MONITOR_DEFAULTTONEAREST on

@@ -44,7 +44,7 @@ int platform_load_settings(Settings *settings)
 int platform_save_settings(const Settings *)
 {
     record("save settings");
-    return 1;
+    return !stand_in_desktop.save_fails;
 }
 
 int platform_read_monitors(screen_rect *monitors, int max_count, int work_area)

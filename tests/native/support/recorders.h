@@ -25,9 +25,11 @@ extern std::vector<std::string> &recorded_drag_calls;
 extern void (*on_drag_release_pointer)(void);
 
 // What platform_load_settings and platform_read_monitors answer: the file's values (none:
-// no file) and the monitors, the primary first, with their work areas and DPIs.
+// no file) and the monitors, the primary first, with their work areas and DPIs; save_fails
+// makes platform_save_settings answer 0.
 struct recorded_desktop {
     int has_file;
+    int save_fails;
     Settings file;
     int monitor_count;
     screen_rect monitors[4];

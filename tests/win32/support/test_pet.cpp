@@ -26,10 +26,9 @@ void write_program_settings(const Settings &settings)
     FILE *file = fopen(settings_path, "w");
     if (!file)
         return;
-    fprintf(file, "[Setup]\nMode=%d\nTop Margin=%d\nBottom Margin=%d\nLeft Margin=%d\n"
-                  "Right Margin=%d\nTimer=%d\n",
-            (int)settings.mode, (int)settings.top_margin, (int)settings.bottom_margin,
-            (int)settings.left_margin, (int)settings.right_margin, (int)settings.timer);
+    fprintf(file, "[Setup]\n");
+    for (int k = 0; k < settings_key_count; k++)
+        fprintf(file, "%s=%d\n", settings_keys[k].name, (int)(settings.*settings_keys[k].field));
     fclose(file);
     WritePrivateProfileStringA(NULL, NULL, NULL, settings_path);
 }

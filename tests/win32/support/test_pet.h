@@ -10,8 +10,8 @@
 // Settings with the defaults, then the given mode.
 Settings settings_with_mode(int mode);
 
-// Writes the settings file the program reads (beside this executable); remove it again
-// with remove_program_settings. Profile caches are flushed both times.
+// Writes the settings file the program reads (beside this executable), every key of the
+// table; remove it again with remove_program_settings. Profile caches are flushed both times.
 void write_program_settings(const Settings &settings);
 void remove_program_settings(void);
 

@@ -1,0 +1,73 @@
+#!/usr/bin/env python3
+"""Writes the seed inputs of the option_rules, command_line and world harnesses into
+tests/fuzz/<harness>/ (their layouts are described at the top of each fuzz_<harness>.cpp):
+    python3 tests/fuzz/make_seeds.py
+A seed is a plain case of each rule; the fuzzer finds the rest from them."""
+import os
+import struct
+
+here = os.path.dirname(os.path.abspath(__file__))
+
+
+def write(harness, name, data):
+    folder = os.path.join(here, harness)
+    os.makedirs(folder, exist_ok=True)
+    with open(os.path.join(folder, name), 'wb') as f:
+        f.write(data)
+
+
+# The Option dialog: control block (buttons, screen, saved values), then six NUL-ended fields.
+def option(flags, width, height, saved, fields):
+    control = bytes([flags]) + struct.pack('<HH', width, height)
+    control += struct.pack('<9i', *saved) + bytes(4)
+    return control + b''.join(f + b'\0' for f in fields)
+
+defaults = (1, 0, 0, 0, 0, 150, 0, 0, 1)
+odd = (2, 5, 6, 7, 8, 5000, 9, 7, -3)
+write('option_rules', 'accepted', option(0x11, 1024, 768, defaults, [b'10', b'20', b'30', b'40', b'150', b'2']))
+write('option_rules', 'blanks', option(0x01, 1024, 768, defaults, [b' 5 ', b'\t6', b'7\r\n', b'\x0b8\x0c', b' 10', b'4 ']))
+write('option_rules', 'bad-margin', option(0, 1024, 768, defaults, [b'0', b'-1', b'0', b'0', b'150', b'0']))
+write('option_rules', 'too-large', option(0, 1024, 768, defaults, [b'0', b'0', b'500', b'483', b'150', b'0']))
+write('option_rules', 'bad-speed', option(0x04, 800, 600, defaults, [b'0', b'0', b'0', b'0', b'1001', b'0']))
+write('option_rules', 'bad-scale', option(0x08, 640, 480, defaults, [b'0', b'0', b'0', b'0', b'10', b'5']))
+write('option_rules', 'odd-saved', option(0x08, 1920, 1080, odd, [b'0000', b'9999', b'0', b'0', b'1000', b'0004']))
+write('option_rules', 'long-field', option(0, 1024, 768, defaults, [b' ' * 78 + b'7x', b'0', b'0', b'0', b'150', b'1']))
+write('option_rules', 'small-screen', option(0x10, 41, 42, defaults, [b'0', b'0', b'0', b'0', b'10', b'0']))
+
+# The command line: NUL-ended arguments after the program's name; 0xFF alone is a null one.
+def args(*items):
+    return b''.join(a + b'\0' for a in items)
+
+write('command_line', 'none', b'')
+write('command_line', 'seed', args(b'--seed', b'7'))
+write('command_line', 'seed-largest', args(b'--seed', b'4294967295'))
+write('command_line', 'seed-too-large', args(b'--seed', b'4294967296'))
+write('command_line', 'seed-last', args(b'--seed', b'1', b'x', b'--seed', b'0002'))
+write('command_line', 'seed-missing', args(b'--seed'))
+write('command_line', 'seed-null', args(b'--seed', b'\xff'))
+write('command_line', 'seed-bad', args(b'--seed', b'3', b'--seed', b'-1'))
+write('command_line', 'help', args(b'-h', b'--help', b'--seed', b'x'))
+write('command_line', 'version', args(b'--seed', b'9', b'--version'))
+write('command_line', 'ignored', args(b'--seed=5', b'--SEED', b'5', b'/path/file'))
+write('command_line', 'long-seed', args(b'--seed', b'9' * 300))
+
+# The world: count, four monitors, margins, scale setting, DPI, second scale, the two worlds'
+# monitors, a screen point, a logical place and a box, all 32-bit.
+def world(count, monitors, margins, scale_setting, dpi, second_scale, a, b, point, place, box):
+    monitors = list(monitors) + [(0, 0, 0, 0)] * (4 - len(monitors))
+    values = [count]
+    for m in monitors:
+        values += list(m)
+    values += list(margins) + [scale_setting, dpi, second_scale, a, b] + list(point) + list(place) + list(box)
+    return struct.pack('<%di' % len(values), *values)
+
+l_shape = [(0, 0, 1024, 768), (1024, 0, 800, 600)]
+write('world', 'one-monitor', world(1, [(0, 0, 1024, 768)], (0, 0, 0, 0), 0, 96, 1, 0, 0, (500, 300), (500, 300), (42, 42)))
+write('world', 'l-shape', world(2, l_shape, (10, 20, 30, 40), 0, 192, 1, 0, 1, (1500, 700), (900, 10), (84, 84)))
+write('world', 'left-of-primary', world(2, [(0, 0, 1920, 1080), (-1280, -200, 1280, 1024)], (7, 0, 0, 9), 3, 96, 2, 1, 0, (-5, 10), (-50, 2000), (126, 126)))
+write('world', 'small-monitor', world(1, [(0, 0, 40, 30)], (1, 1, 1, 1), 2, 96, 4, 0, 0, (10, 10), (0, 0), (42, 42)))
+write('world', 'no-room', world(1, [(0, 0, 1024, 768)], (0, 500, 0, 483), 0, 96, 2, 0, 0, (1023, 767), (-1, -1), (0, 0)))
+write('world', 'int32-ends', world(2, [(2147483647 - 10, 0, 100, 100), (-2147483648, -2147483648, 2147483647, 2147483647)],
+                                   (2147483647, 2147483647, 2147483647, 2147483647), -1, 480, 4, 0, 1,
+                                   (-2147483648, 2147483647), (2147483647, -2147483648), (2147483647, 42)))
+write('world', 'no-monitors', world(0, [], (0, 0, 0, 0), 1, 96, 1, 0, 0, (0, 0), (0, 0), (42, 42)))
