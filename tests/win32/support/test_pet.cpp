@@ -23,7 +23,7 @@ Settings settings_with_mode(int mode)
 void write_program_settings(const Settings &settings)
 {
     build_settings_path();
-    FILE *file = fopen(settings_path, "w");
+    FILE *file = _wfopen(settings_path, L"w");
     if (!file)
         return;
     fprintf(file, "[Setup]\nMode=%d\nTop Margin=%d\nBottom Margin=%d\nLeft Margin=%d\n"
@@ -31,14 +31,14 @@ void write_program_settings(const Settings &settings)
             (int)settings.mode, (int)settings.top_margin, (int)settings.bottom_margin,
             (int)settings.left_margin, (int)settings.right_margin, (int)settings.timer);
     fclose(file);
-    WritePrivateProfileStringA(NULL, NULL, NULL, settings_path);
+    WritePrivateProfileStringW(NULL, NULL, NULL, settings_path);
 }
 
 void remove_program_settings(void)
 {
     build_settings_path();
-    DeleteFileA(settings_path);
-    WritePrivateProfileStringA(NULL, NULL, NULL, settings_path);
+    DeleteFileW(settings_path);
+    WritePrivateProfileStringW(NULL, NULL, NULL, settings_path);
 }
 
 int start_test_pet_from(HINSTANCE instance, const Settings &settings, int show_command)
