@@ -1,8 +1,13 @@
 // How the settings file is read, as cases of file text, section, key and the number read:
 // one table run against the Windows profile reader (GetPrivateProfileIntW, in the Win32
-// tests) and against our own reader (behaviour/profile_text, natively and in the Win32
-// tests), so the two read every file alike. Each case asks with the default -7, so that a
-// key not found shows as -7. The answers are Windows' as Wine 8 gives them.
+// tests) and against our own reader (behaviour/settings_text, natively, in the X11
+// settings tests and in the Win32 tests), so the two read every file alike. Each case asks
+// with the default -7, so that a key not found shows as -7. The answers are Windows' as
+// Wine 8 gives them. Windows documents less than they show: names without regard to case,
+// quotes dropped, "the integer equivalent" of the value. The rest is Wine's: the number
+// read as RtlUnicodeStringToInteger reads it (a 0x, 0o or 0b prefix taken, 32 bits
+// wrapping), from the value's first 29 characters; ";" starting no comment; only ASCII
+// letters folded.
 #pragma once
 
 #include <stddef.h>
