@@ -180,7 +180,8 @@ void read_settings(void) { read_start_settings(primary_screen_width, primary_scr
 // The keys go into a copy beside the file ("mpaws.ini.new"), which then replaces the file in
 // one step, so that a failure part-way never leaves a file with some new values and some old.
 
-// A copy left by a save that was cut short goes first: it is no base for this one.
+// The copy gone: after a failed write, and before a new copy is made (one left by a save
+// that was cut short is no base for it).
 static void remove_copy(const wchar_t *copy)
 {
     SetFileAttributesW(copy, FILE_ATTRIBUTE_NORMAL);  // a copy of a read-only file is read-only
