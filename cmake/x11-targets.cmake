@@ -3,7 +3,6 @@
 find_package(X11 REQUIRED)
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 find_library(MOONY_FLTK_STATIC NAMES libfltk.a REQUIRED)
-find_library(MOONY_INIH NAMES libinih.a inih REQUIRED)
 find_library(MOONY_XFT Xft REQUIRED)
 find_library(MOONY_FONTCONFIG fontconfig REQUIRED)
 
@@ -39,7 +38,7 @@ target_include_directories(moony-paws-x11 PRIVATE ${CMAKE_SOURCE_DIR} ${X11_INCL
 set(MOONY_X11_LINK ${MOONY_FLTK_STATIC}
   ${X11_Xrender_LIB} ${X11_Xcursor_LIB} ${X11_Xfixes_LIB} ${X11_Xext_LIB} ${MOONY_XFT}
   ${MOONY_FONTCONFIG} ${X11_Xinerama_LIB} ${X11_Xrandr_LIB} ${X11_X11_LIB} pthread m dl)
-target_link_libraries(moony-paws-x11 PRIVATE moony_core ${MOONY_INIH} ${MOONY_X11_LINK})
+target_link_libraries(moony-paws-x11 PRIVATE moony_core ${MOONY_X11_LINK})
 # The few parts of the C++ runtime it uses linked in: the shared libstdc++ would put about
 # 0.9 MB more in its resident memory (scripts/measure-cost-x11).
 target_link_options(moony-paws-x11 PRIVATE -static-libstdc++ -static-libgcc)
@@ -62,7 +61,7 @@ if(GTest_FOUND)
                  ${CMAKE_SOURCE_DIR}/x11/settings_store.cpp
                  ${CMAKE_SOURCE_DIR}/tools/sim/quiet_platform.cpp)
   target_include_directories(x11_settings_tests PRIVATE ${CMAKE_SOURCE_DIR} ${X11_INCLUDE_DIR})
-  target_link_libraries(x11_settings_tests PRIVATE moony_core ${MOONY_INIH} GTest::gtest_main)
+  target_link_libraries(x11_settings_tests PRIVATE moony_core GTest::gtest_main)
   add_test(NAME x11_settings COMMAND x11_settings_tests)
   # The monitors and work areas read from a real server: a private Xvfb of its own, and the
   # address sanitizer on the code that reads the root's properties.

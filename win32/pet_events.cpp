@@ -181,11 +181,16 @@ static void on_capture_changed(HWND window, WPARAM, LPARAM lparam)
 // The menu's top-left corner at the pointer; the choice comes back as WM_COMMAND.
 // A tool window that is not in front would leave the menu open after a click elsewhere,
 // so the pet comes to the front first, and the empty message lets the menu close at once.
+// The keyboard focus is dropped and taken again: a window that already counts as the
+// focus is not given it anew, yet under Wine with unmanaged windows the X keyboard focus
+// may be with another program's window, where Escape would go instead of to the menu.
 static void show_popup_menu(HWND window, WPARAM, LPARAM lparam)
 {
     POINT point = {(LONG)LOWORD(lparam), (LONG)HIWORD(lparam)};
     ClientToScreen(window, &point);
     SetForegroundWindow(window);
+    SetFocus(NULL);
+    SetFocus(window);
     TrackPopupMenu(popup_menu, 0, point.x, point.y, 0, window, NULL);
     PostMessageA(window, WM_NULL, 0, 0);
 }

@@ -1,89 +1,176 @@
 // The settings file "mpaws.ini" beside the executable: where it is, reading it once at
 // start-up (with the margin rule's repair and the Timer's range) and writing every key back
-// for the Option dialog, all at once or not at all.
+// for the Option dialog, all at once or not at all. Every path is wide. A path the profile
+// functions take (shorter than MAX_PATH, the copy's name too) goes through them, as it
+// always has; a longer one is read and written by our own code under the same rules, with
+// "\\?\" paths. A path without a folder is never handed to them: they would take it to the
+// Windows folder.
 #include "win32/settings_store.h"
 
 #include <stdio.h>
 #include <string.h>
-#include <direct.h>
 #include <windows.h>
 
+#include "behaviour/allocation.h"
 #include "behaviour/pet_life.h"
 #include "behaviour/platform.h"
+#include "behaviour/settings_text.h"
 #include "behaviour/settings_values.h"
 #include "win32/desktop.h"
 #include "win32/message.h"
 
-char settings_path[settings_path_size];
+wchar_t settings_path[settings_path_size];
 
-static const char settings_file_name[] = "mpaws.ini";
-static const char settings_section[] = "Setup";
+const char settings_nowhere_text[] =
+    "The settings cannot be kept in the folder of moony-paws.exe. This run uses the default "
+    "settings, and changes made in the Option dialog cannot be saved.";
 
-// Longest folder that still leaves room for the file name; a longer one gets the bare name,
-// which the profile functions look up in the Windows folder.
-static const size_t longest_folder = settings_path_size - 14;
+static const wchar_t settings_file_name[] = L"mpaws.ini";
+static const wchar_t settings_section[] = L"Setup";
+static const wchar_t copy_suffix[] = L".new";
+enum { file_name_length = 9, copy_suffix_length = 4 };
 
-static void use_bare_name(void)
+void settings_path_from_module(const wchar_t *module_name, unsigned length)
 {
-    snprintf(settings_path, sizeof settings_path, "%s", settings_file_name);
-}
-
-static void use_folder(const char *folder, size_t length)
-{
-    if (length > longest_folder) {
-        use_bare_name();
+    settings_path[0] = 0;
+    // No name, or one cut short: its folder cannot be trusted.
+    if (length == 0 || length >= settings_path_size)
         return;
-    }
-    snprintf(settings_path, sizeof settings_path, "%.*s%s", (int)length, folder, settings_file_name);
-}
-
-void settings_path_from_module(const char *module_name, unsigned length)
-{
-    if (length >= settings_path_size) {
-        // The name filled the buffer and was cut: its folder cannot be trusted, and it is
-        // at least as long as the ones that get the bare name anyway.
-        use_bare_name();
+    // The folder ends after the last separator or drive colon; with none there is no folder.
+    size_t end = length;
+    while (end > 0 && module_name[end - 1] != L'\\' && module_name[end - 1] != L'/' &&
+           module_name[end - 1] != L':')
+        end--;
+    if (end == 0 || end + file_name_length + copy_suffix_length >= settings_path_size)
         return;
-    }
-    if (length > 0) {
-        // The folder ends after the last backslash or drive colon; with neither it is empty.
-        size_t end = length;
-        while (end > 0 && module_name[end - 1] != '\\' && module_name[end - 1] != ':')
-            end--;
-        use_folder(module_name, end);
-        return;
-    }
-    char folder[settings_path_size + 1];
-    if (!_getcwd(folder, settings_path_size)) {
-        use_bare_name();  // too long for the buffer, or gone
-        return;
-    }
-    size_t folder_length = strlen(folder);
-    // The appended backslash can only push an already too long folder further over.
-    if (folder_length > 0 && folder[folder_length - 1] != '\\' && folder_length <= longest_folder) {
-        folder[folder_length++] = '\\';
-        folder[folder_length] = 0;
-    }
-    use_folder(folder, folder_length);
+    wmemcpy(settings_path, module_name, end);
+    wmemcpy(settings_path + end, settings_file_name, file_name_length + 1);
 }
 
 void build_settings_path(void)
 {
-    char module_name[settings_path_size];
-    DWORD length = GetModuleFileNameA(NULL, module_name, sizeof module_name);
+    static wchar_t module_name[settings_path_size];
+    DWORD length = GetModuleFileNameW(NULL, module_name, settings_path_size);
     settings_path_from_module(module_name, length);
 }
 
-// Every key from the file, the table's default where the file lacks it. The profile calls
-// cannot tell a missing file from one without the keys; both read as the defaults.
-int platform_load_settings(Settings *settings)
+// A path with a folder in it; a bare name would be looked for in the Windows folder.
+static int settings_place_known(void)
+{
+    return settings_path[0] && wcspbrk(settings_path, L"\\/:") != NULL;
+}
+
+// The profile functions take paths shorter than MAX_PATH; a write needs the copy's too.
+static int profile_functions_take_it(void)
+{
+    return wcslen(settings_path) + copy_suffix_length < MAX_PATH;
+}
+
+// path as "\\?\" and its full path ("\\?\UNC\" for a share), which every file call takes at
+// any length. 0 when it does not fit.
+static int extended_path(const wchar_t *path, const wchar_t *suffix, wchar_t *out, size_t size)
+{
+    static wchar_t full[settings_path_size];
+    DWORD length = GetFullPathNameW(path, settings_path_size, full, NULL);
+    if (length == 0 || length >= settings_path_size)
+        return 0;
+    const wchar_t *prefix = L"\\\\?\\";
+    const wchar_t *rest = full;
+    if (wcsncmp(full, L"\\\\?\\", 4) == 0 || wcsncmp(full, L"\\\\.\\", 4) == 0) {
+        prefix = L"";
+    } else if (wcsncmp(full, L"\\\\", 2) == 0) {
+        prefix = L"\\\\?\\UNC\\";
+        rest = full + 2;
+    }
+    size_t prefix_length = wcslen(prefix), rest_length = wcslen(rest), suffix_length = wcslen(suffix);
+    if (prefix_length + rest_length + suffix_length >= size)
+        return 0;
+    wmemcpy(out, prefix, prefix_length);
+    wmemcpy(out + prefix_length, rest, rest_length);
+    wmemcpy(out + prefix_length + rest_length, suffix, suffix_length + 1);
+    return 1;
+}
+
+enum { extended_path_size = settings_path_size + 16 };
+static wchar_t extended_file[extended_path_size];
+static wchar_t extended_copy[extended_path_size];
+
+// Settings files are small; a larger file is no settings file to read.
+enum { largest_settings_file = 1 << 24 };
+
+int settings_write_failing_step;
+
+// Counts the steps of one write; 1 when this one is the step a test asked to fail, which
+// then fails as a file held by another program does.
+static int injected_failure(int *step)
+{
+    if (!step || ++*step != settings_write_failing_step)
+        return 0;
+    SetLastError(ERROR_SHARING_VIOLATION);
+    return 1;
+}
+
+// The whole file; no text when there is none; 0 when it cannot be read (then a save must
+// not go on as if there were no file, or it would drop the file's other lines). The text
+// comes from seam_alloc. step counts a write's steps; none for a read.
+static int read_file_bytes(const wchar_t *path, char **bytes, size_t *length, int *step)
+{
+    *bytes = 0;
+    *length = 0;
+    HANDLE file = injected_failure(step)
+                      ? INVALID_HANDLE_VALUE
+                      : CreateFileW(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, NULL,
+                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, NULL);
+    if (file == INVALID_HANDLE_VALUE)
+        return GetLastError() == ERROR_FILE_NOT_FOUND;
+    LARGE_INTEGER size;
+    int ok = GetFileSizeEx(file, &size) && size.QuadPart < largest_settings_file;
+    if (ok) {
+        *bytes = (char *)seam_alloc((size_t)size.QuadPart + 1);
+        ok = *bytes != 0;
+    }
+    DWORD got = 0;
+    ok = ok && ReadFile(file, *bytes, (DWORD)size.QuadPart, &got, NULL) && got == size.QuadPart;
+    CloseHandle(file);
+    if (!ok) {
+        seam_free(*bytes);
+        *bytes = 0;
+        return 0;
+    }
+    *length = got;
+    return 1;
+}
+
+static int load_through_profile_functions(Settings *settings)
 {
     for (int k = 0; k < settings_key_count; k++) {
         const settings_key &key = settings_keys[k];
-        settings->*key.field = (int32_t)GetPrivateProfileIntA(settings_section, key.name,
-                                                              key.default_value, settings_path);
+        wchar_t name[32];
+        MultiByteToWideChar(CP_ACP, 0, key.name, -1, name, 32);
+        settings->*key.field =
+            (int32_t)GetPrivateProfileIntW(settings_section, name, key.default_value, settings_path);
     }
-    return GetFileAttributesA(settings_path) != INVALID_FILE_ATTRIBUTES;
+    return GetFileAttributesW(settings_path) != INVALID_FILE_ATTRIBUTES;
+}
+
+// Every key from the file, the table's default where the file lacks it; a missing file
+// reads as the defaults.
+int platform_load_settings(Settings *settings)
+{
+    if (!settings_place_known()) {
+        show_message(NULL, settings_nowhere_text, MB_ICONWARNING);
+        return 0;
+    }
+    if (profile_functions_take_it())
+        return load_through_profile_functions(settings);
+    char *bytes;
+    size_t length;
+    if (!extended_path(settings_path, L"", extended_file, extended_path_size) ||
+        !read_file_bytes(extended_file, &bytes, &length, NULL) || !bytes)
+        return 0;
+    read_settings_text(bytes, length, settings);
+    seam_free(bytes);
+    return 1;
 }
 
 // The file and start-up's rules for it, against the primary screen as last read.
@@ -93,72 +180,118 @@ void read_settings(void) { read_start_settings(primary_screen_width, primary_scr
 // The keys go into a copy beside the file ("mpaws.ini.new"), which then replaces the file in
 // one step, so that a failure part-way never leaves a file with some new values and some old.
 
-int settings_write_failing_step;
-
-static const char copy_suffix[] = ".new";
-
-// The file the profile functions mean by settings_path: a bare name is theirs to look up in
-// the Windows folder, any other path is used as it stands. 1, or 0 when it does not fit.
-static int settings_file_path(char *file, size_t size)
+// The copy gone: after a failed write, and before a new copy is made (one left by a save
+// that was cut short is no base for it).
+static void remove_copy(const wchar_t *copy)
 {
-    int length;
-    if (strpbrk(settings_path, "\\/:")) {
-        length = snprintf(file, size, "%s", settings_path);
-    } else {
-        char windows[settings_path_size];
-        UINT folder_length = GetWindowsDirectoryA(windows, sizeof windows);
-        if (folder_length == 0 || folder_length >= sizeof windows)
-            return 0;
-        const char *separator = windows[folder_length - 1] == '\\' ? "" : "\\";
-        length = snprintf(file, size, "%s%s%s", windows, separator, settings_path);
-    }
-    return length > 0 && (size_t)length < size;
-}
-
-// Counts the steps of one write; 1 when this one is the step a test asked to fail.
-static int injected_failure(int *step)
-{
-    return ++*step == settings_write_failing_step;
-}
-
-// The copy starts as the file, so that its other lines and sections are kept. Without a
-// file it starts empty: a copy left by an interrupted save must not be its base.
-static int start_copy(const char *file, const char *copy, int *step)
-{
-    if (injected_failure(step))
-        return 0;
-    if (CopyFileA(file, copy, FALSE))
-        return 1;
-    if (GetLastError() != ERROR_FILE_NOT_FOUND)
-        return 0;
-    return DeleteFileA(copy) || GetLastError() == ERROR_FILE_NOT_FOUND;
+    SetFileAttributesW(copy, FILE_ATTRIBUTE_NORMAL);  // a copy of a read-only file is read-only
+    DeleteFileW(copy);
 }
 
 // The profile functions may keep a file's contents cached by name: a flush writes out and
 // forgets what they hold, so that copies, deletions and replacements are seen afresh.
-static void forget_cached_profile(const char *path)
+static void forget_cached_profile(const wchar_t *path)
 {
-    WritePrivateProfileStringA(NULL, NULL, NULL, path);
+    WritePrivateProfileStringW(NULL, NULL, NULL, path);
 }
 
-static void remove_copy(const char *copy)
+// The copy starts as the file, so that its other lines and sections are kept. Only a file
+// that is not there starts an empty copy: any other failure to copy it (the file held by
+// another program, say) fails the save, or the file's other lines would be lost.
+static int start_copy(const wchar_t *file, const wchar_t *copy, int *step)
 {
-    forget_cached_profile(copy);
-    SetFileAttributesA(copy, FILE_ATTRIBUTE_NORMAL);  // a copy of a read-only file is read-only
-    DeleteFileA(copy);
+    if (!injected_failure(step) && CopyFileW(file, copy, FALSE))
+        return 1;
+    if (GetLastError() != ERROR_FILE_NOT_FOUND)
+        return 0;
+    return DeleteFileW(copy) || GetLastError() == ERROR_FILE_NOT_FOUND;
 }
 
-static int write_keys(const char *copy, int *step)
+static int write_keys(const wchar_t *copy, int *step)
 {
     for (int k = 0; k < settings_key_count; k++) {
         const settings_key &key = settings_keys[k];
-        char value[16];
-        snprintf(value, sizeof value, "%d", (int)(saved_settings.*key.field));
-        if (injected_failure(step) ||
-            !WritePrivateProfileStringA(settings_section, key.name, value, copy))
+        wchar_t name[32];
+        wchar_t value[16];
+        MultiByteToWideChar(CP_ACP, 0, key.name, -1, name, 32);
+        swprintf(value, 16, L"%d", (int)(saved_settings.*key.field));
+        if (injected_failure(step) || !WritePrivateProfileStringW(settings_section, name, value, copy))
             return 0;
     }
     forget_cached_profile(copy);
+    return 1;
+}
+
+static int write_through_profile_functions(void)
+{
+    static wchar_t copy[MAX_PATH];
+    size_t length = wcslen(settings_path);
+    wmemcpy(copy, settings_path, length);
+    wmemcpy(copy + length, copy_suffix, copy_suffix_length + 1);
+
+    int step = 0;
+    forget_cached_profile(settings_path);
+    if (!start_copy(settings_path, copy, &step) || !write_keys(copy, &step) ||
+        injected_failure(&step) ||
+        !MoveFileExW(copy, settings_path, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        forget_cached_profile(copy);
+        remove_copy(copy);
+        return 0;
+    }
+    return 1;
+}
+
+// The merged text into a new copy, on the disk; it keeps the file's hidden and similar
+// attributes, as a copy made by CopyFileW would.
+static int write_copy(const wchar_t *copy, const char *bytes, size_t length, DWORD attributes)
+{
+    remove_copy(copy);
+    DWORD kept = attributes == INVALID_FILE_ATTRIBUTES
+                     ? 0
+                     : attributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
+                                     FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED);
+    HANDLE file = CreateFileW(copy, GENERIC_WRITE, 0, NULL, CREATE_NEW,
+                              kept ? kept : FILE_ATTRIBUTE_NORMAL, NULL);
+    if (file == INVALID_HANDLE_VALUE)
+        return 0;
+    DWORD written = 0;
+    int ok = WriteFile(file, bytes, (DWORD)length, &written, NULL) && written == length;
+    ok = FlushFileBuffers(file) && ok;
+    ok = CloseHandle(file) && ok;
+    return ok;
+}
+
+static int write_by_our_own_code(void)
+{
+    if (!extended_path(settings_path, L"", extended_file, extended_path_size) ||
+        !extended_path(settings_path, copy_suffix, extended_copy, extended_path_size))
+        return 0;  // nothing touched yet
+    int step = 0;
+    char *old_bytes = 0;
+    size_t old_length = 0;
+    // Read-only is the user's word: the profile functions' copy would refuse the keys.
+    DWORD attributes = GetFileAttributesW(extended_file);
+    if (!read_file_bytes(extended_file, &old_bytes, &old_length, &step) ||
+        (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY))) {
+        seam_free(old_bytes);
+        return 0;
+    }
+    int had_file = old_bytes != 0;
+    char *merged;
+    size_t merged_length;
+    int ok = merge_settings_text(had_file ? old_bytes : "", old_length, &saved_settings, "\r\n",
+                                 &merged, &merged_length);
+    seam_free(old_bytes);
+    if (!ok)
+        return 0;
+    ok = !injected_failure(&step) &&
+         write_copy(extended_copy, merged, merged_length, had_file ? attributes : INVALID_FILE_ATTRIBUTES);
+    seam_free(merged);
+    if (!ok || injected_failure(&step) ||
+        !MoveFileExW(extended_copy, extended_file, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        remove_copy(extended_copy);
+        return 0;
+    }
     return 1;
 }
 
@@ -175,20 +308,7 @@ int platform_save_settings(const Settings *settings)
 
 int write_settings(void)
 {
-    char file[settings_path_size];
-    char copy[settings_path_size];
-    if (!settings_file_path(file, sizeof file))
+    if (!settings_place_known())
         return 0;
-    int length = snprintf(copy, sizeof copy, "%s%s", file, copy_suffix);
-    if (length <= 0 || (size_t)length >= sizeof copy)
-        return 0;  // too long for a path: nothing has been touched yet
-
-    int step = 0;
-    forget_cached_profile(file);
-    if (!start_copy(file, copy, &step) || !write_keys(copy, &step) || injected_failure(&step) ||
-        !MoveFileExA(copy, file, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        remove_copy(copy);
-        return 0;
-    }
-    return 1;
+    return profile_functions_take_it() ? write_through_profile_functions() : write_by_our_own_code();
 }

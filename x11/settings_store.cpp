@@ -1,5 +1,7 @@
-// mpaws.ini on X11: read with inih, checked with the shared rules of
-// behaviour/settings_values, and saved through a temporary file renamed over the old one.
+// mpaws.ini on X11: its place under the XDG config folder, read and merged by the Windows
+// profile rules (behaviour/settings_text), checked with the shared rules of
+// behaviour/settings_values, and saved through a temporary file beside it (beside a
+// symbolic link's target) renamed over it, or not at all.
 #include "x11/settings_store.h"
 
 #include <errno.h>
@@ -8,26 +10,26 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
-#include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <ini.h>
-
+#include "behaviour/allocation.h"
 #include "behaviour/pet_life.h"
 #include "behaviour/pet_state.h"
 #include "behaviour/platform.h"
+#include "behaviour/settings_text.h"
 #include "x11/desktop.h"
 #include "x11/ui.h"
 
-static const char section_name[] = "Setup";
 static char path[PATH_MAX + 16];
 static char folder[PATH_MAX];
 
+// Worked out afresh on each call, from the environment as it is then. XDG_CONFIG_HOME
+// counts only as an absolute path: a relative one is to be ignored.
 const char *settings_file_path(void)
 {
-    if (path[0])
-        return path;
+    path[0] = 0;
+    folder[0] = 0;
     const char *base = getenv("XDG_CONFIG_HOME");
     int length;
     if (base && base[0] == '/') {
@@ -48,55 +50,59 @@ const char *settings_file_path(void)
 
 // ---- reading
 
-// A value as the Windows profile reader takes it: an optional sign and the leading digits,
-// 0 when there are none, held at the ends of the int32 range.
-static int32_t profile_int(const char *text)
+// The whole file at name, or an empty text when there is none; 0 when it cannot be read.
+// The text comes from seam_alloc.
+static int read_whole_file(const char *name, char **text, size_t *length)
 {
-    const char *p = text;
-    int negative = 0;
-    if (*p == '-' || *p == '+')
-        negative = *p++ == '-';
-    int64_t value = 0;
-    for (; *p >= '0' && *p <= '9'; p++) {
-        if (value <= (int64_t)INT32_MAX + 1)
-            value = value * 10 + (*p - '0');
-    }
-    if (negative)
-        value = -value;
-    if (value > INT32_MAX)
-        return INT32_MAX;
-    if (value < INT32_MIN)
-        return INT32_MIN;
-    return (int32_t)value;
-}
-
-struct read_state {
-    Settings *settings;
-    int seen[16];  // the first of repeated keys counts
-};
-
-static int on_ini_value(void *user, const char *section, const char *name, const char *value)
-{
-    read_state *state = (read_state *)user;
-    if (strcasecmp(section, section_name) != 0)
-        return 1;
-    for (int k = 0; k < settings_key_count; k++) {
-        if (strcasecmp(name, settings_keys[k].name) != 0 || state->seen[k])
+    *text = 0;
+    *length = 0;
+    int descriptor = open(name, O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0)
+        return errno == ENOENT;
+    size_t capacity = 0;
+    int ok = 1;
+    for (;;) {
+        if (*length == capacity) {
+            size_t bigger = capacity ? capacity * 2 : 4096;
+            char *grown = (char *)seam_alloc(bigger);
+            if (!grown) {
+                ok = 0;
+                break;
+            }
+            if (*text)
+                memcpy(grown, *text, *length);
+            seam_free(*text);
+            *text = grown;
+            capacity = bigger;
+        }
+        ssize_t got = read(descriptor, *text + *length, capacity - *length);
+        if (got < 0 && errno == EINTR)
             continue;
-        state->seen[k] = 1;
-        if (value[0])  // an empty value counts as missing
-            state->settings->*settings_keys[k].field = profile_int(value);
+        if (got <= 0) {
+            ok = got == 0;
+            break;
+        }
+        *length += (size_t)got;
     }
-    return 1;  // lines it cannot read are skipped, as on Windows
+    close(descriptor);
+    if (!ok) {
+        seam_free(*text);
+        *text = 0;
+        *length = 0;
+    }
+    return ok;
 }
 
 int platform_load_settings(Settings *settings)
 {
-    read_state state;
-    memset(&state, 0, sizeof state);
-    state.settings = settings;
-    // A missing file leaves the defaults.
-    return settings_file_path()[0] && ini_parse(path, on_ini_value, &state) >= 0;
+    char *text;
+    size_t length;
+    // A missing file, or one that cannot be read, leaves the defaults.
+    if (!settings_file_path()[0] || !read_whole_file(path, &text, &length) || !text)
+        return 0;
+    read_settings_text(text, length, settings);
+    seam_free(text);
+    return 1;
 }
 
 void read_settings(void)
@@ -115,133 +121,79 @@ int platform_save_settings(const Settings *settings) { return save_settings(sett
 
 // ---- writing
 
-// The whole file, or an empty text when there is none; 0 when it cannot be read.
-static int read_whole_file(char **text, size_t *length)
+// The file a save writes: path itself, or the file its chain of symbolic links ends at (a
+// link kept in a dotfiles folder stays a link). 0 for a loop or a name too long.
+static int link_target(char *target, size_t size)
 {
-    *text = 0;
-    *length = 0;
-    FILE *file = fopen(path, "rb");
-    if (!file)
-        return errno == ENOENT;
-    size_t capacity = 0;
-    char chunk[4096];
-    size_t got;
-    int ok = 1;
-    while ((got = fread(chunk, 1, sizeof chunk, file)) > 0) {
-        if (*length + got > capacity) {
-            size_t bigger = (capacity + got) * 2;
-            char *grown = (char *)realloc(*text, bigger);
-            if (!grown) {
-                ok = 0;
-                break;
-            }
-            *text = grown;
-            capacity = bigger;
+    if ((size_t)snprintf(target, size, "%s", path) >= size)
+        return 0;
+    for (int hops = 0; hops < 40; hops++) {
+        char link[PATH_MAX];
+        ssize_t length = readlink(target, link, sizeof link - 1);
+        if (length < 0)
+            return errno == EINVAL || errno == ENOENT;  // not a link, or nothing there yet
+        link[length] = 0;
+        if (link[0] == '/') {
+            if ((size_t)snprintf(target, size, "%s", link) >= size)
+                return 0;
+            continue;
         }
-        memcpy(*text + *length, chunk, got);
-        *length += got;
+        // A relative link is relative to the folder the link is in.
+        char *slash = strrchr(target, '/');
+        size_t kept = slash ? (size_t)(slash - target) + 1 : 0;
+        if (kept + (size_t)length >= size)
+            return 0;
+        memcpy(target + kept, link, (size_t)length + 1);
     }
-    if (ferror(file))
-        ok = 0;
-    fclose(file);
-    if (!ok) {
-        free(*text);
-        *text = 0;
-    }
-    return ok;
+    return 0;
 }
 
-static void trim(const char **start, const char **end)
+static int write_all(int descriptor, const char *bytes, size_t length)
 {
-    while (*start < *end && (**start == ' ' || **start == '\t'))
-        (*start)++;
-    while (*end > *start && ((*end)[-1] == ' ' || (*end)[-1] == '\t' || (*end)[-1] == '\r'))
-        (*end)--;
-}
-
-// The section a "[name]" line opens, trimmed; 0 for any other line.
-static int section_of(const char *line, const char *end, const char **name, size_t *name_length)
-{
-    trim(&line, &end);
-    if (line >= end || *line != '[')
-        return 0;
-    const char *close = (const char *)memchr(line, ']', (size_t)(end - line));
-    if (!close)
-        return 0;
-    const char *start = line + 1;
-    const char *stop = close;
-    trim(&start, &stop);
-    *name = start;
-    *name_length = (size_t)(stop - start);
+    while (length > 0) {
+        ssize_t written = write(descriptor, bytes, length);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return 0;
+        bytes += written;
+        length -= (size_t)written;
+    }
     return 1;
 }
 
-// The settings key a "name=value" line sets, or -1.
-static int key_of(const char *line, const char *end)
+// The merged text into a new file named temporary with the old file's permissions (mode, or
+// 0644 less the umask for a first file), on the disk: 1, or 0 with nothing left there.
+static int write_temporary(const char *temporary, const char *text, size_t length,
+                           const struct stat *old)
 {
-    const char *equals = (const char *)memchr(line, '=', (size_t)(end - line));
-    if (!equals)
-        return -1;
-    const char *start = line;
-    const char *stop = equals;
-    trim(&start, &stop);
-    for (int k = 0; k < settings_key_count; k++)
-        if (strlen(settings_keys[k].name) == (size_t)(stop - start) &&
-            strncasecmp(start, settings_keys[k].name, (size_t)(stop - start)) == 0)
-            return k;
-    return -1;
-}
-
-static int write_key(FILE *out, int k, const Settings *values)
-{
-    return fprintf(out, "%s=%d\n", settings_keys[k].name, (int)(values->*settings_keys[k].field)) > 0;
-}
-
-// The old text with each key's first line in [Setup] replaced, the missing keys added at the
-// end of that section, or a new section at the end when there is none.
-static int write_merged(FILE *out, const char *text, size_t length, const Settings *values)
-{
-    int written[16] = {0};
-    int in_setup = 0;
-    int had_setup = 0;
-    int ok = 1;
-    const char *p = text;
-    const char *stop = text + length;
-    while (p < stop && ok) {
-        const char *end = (const char *)memchr(p, '\n', (size_t)(stop - p));
-        const char *next = end ? end + 1 : stop;
-        if (!end)
-            end = stop;
-        const char *name;
-        size_t name_length;
-        if (section_of(p, end, &name, &name_length)) {
-            if (in_setup)
-                for (int k = 0; k < settings_key_count && ok; k++)
-                    if (!written[k])
-                        ok = write_key(out, k, values), written[k] = 1;
-            in_setup = name_length == strlen(section_name) &&
-                       strncasecmp(name, section_name, name_length) == 0;
-            had_setup |= in_setup;
-        } else if (in_setup) {
-            int k = key_of(p, end);
-            if (k >= 0 && !written[k]) {
-                ok = write_key(out, k, values);
-                written[k] = 1;
-                p = next;
-                continue;
-            }
-        }
-        ok = ok && fwrite(p, 1, (size_t)(end - p), out) == (size_t)(end - p) && fputc('\n', out) != EOF;
-        p = next;
-    }
-    if (!ok)
+    // A temporary file left by a save that was cut short is no base for this one.
+    unlink(temporary);
+    int descriptor = open(temporary, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (descriptor < 0)
         return 0;
-    if (!had_setup)
-        ok = fprintf(out, "[%s]\n", section_name) > 0;
-    for (int k = 0; k < settings_key_count && ok; k++)
-        if (!written[k])
-            ok = write_key(out, k, values);
+    int ok = (!old || fchmod(descriptor, old->st_mode & 07777) == 0) &&
+             write_all(descriptor, text, length) && fsync(descriptor) == 0;
+    ok = close(descriptor) == 0 && ok;
+    if (!ok)
+        unlink(temporary);
     return ok;
+}
+
+// The folder the file was renamed in, on the disk too: a crash after the save keeps it.
+static void sync_folder_of(const char *file)
+{
+    char name[PATH_MAX];
+    snprintf(name, sizeof name, "%s", file);
+    char *slash = strrchr(name, '/');
+    if (!slash)
+        return;
+    slash[slash == name ? 1 : 0] = 0;
+    int descriptor = open(name, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (descriptor >= 0) {
+        fsync(descriptor);
+        close(descriptor);
+    }
 }
 
 int save_settings(const Settings *values)
@@ -259,32 +211,33 @@ int save_settings(const Settings *values)
     if (mkdir(folder, 0755) != 0 && errno != EEXIST)
         return 0;
 
+    char target[PATH_MAX];
     char temporary[PATH_MAX];
-    int length = snprintf(temporary, sizeof temporary, "%s.new", path);
-    if (length <= 0 || (size_t)length >= sizeof temporary)
+    if (!link_target(target, sizeof target) ||
+        (size_t)snprintf(temporary, sizeof temporary, "%s.new", target) >= sizeof temporary)
         return 0;
+    char *old_text;
+    size_t old_length;
+    if (!read_whole_file(target, &old_text, &old_length))
+        return 0;
+    struct stat old;
+    int had_file = old_text != 0 && stat(target, &old) == 0;
     char *text;
-    size_t text_length;
-    if (!read_whole_file(&text, &text_length))
+    size_t length;
+    int ok = merge_settings_text(old_text ? old_text : "", old_length, values, "\n", &text, &length);
+    seam_free(old_text);
+    if (!ok)
         return 0;
-    int descriptor = open(temporary, O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    FILE *out = descriptor >= 0 ? fdopen(descriptor, "w") : 0;
-    if (!out) {
-        if (descriptor >= 0)
-            close(descriptor);
-        free(text);
+    ok = write_temporary(temporary, text, length, had_file ? &old : 0);
+    seam_free(text);
+    // Only a temporary file written whole takes the old one's place.
+    if (!ok)
+        return 0;
+    if (rename(temporary, target) != 0) {
         unlink(temporary);
         return 0;
     }
-    int ok = write_merged(out, text ? text : "", text_length, values);
-    free(text);
-    ok = fflush(out) == 0 && ok;
-    ok = fsync(fileno(out)) == 0 && ok;
-    ok = fclose(out) == 0 && ok;
-    if (!ok || rename(temporary, path) != 0) {
-        unlink(temporary);
-        return 0;
-    }
+    sync_folder_of(target);
     saved_settings = *values;
     return 1;
 }

@@ -6,7 +6,8 @@
 
 #include "behaviour/settings_values.h"
 
-// The file's path; empty when neither XDG_CONFIG_HOME nor HOME names a folder.
+// The file's path; empty when neither XDG_CONFIG_HOME (an absolute path; a relative one is
+// ignored) nor HOME names a folder.
 const char *settings_file_path(void);
 
 // Reads the file into current_settings and saved_settings with start-up's rules against the
@@ -14,8 +15,10 @@ const char *settings_file_path(void);
 void read_settings(void);
 
 // Writes every key of the table to the file at once, atomically (a temporary file beside
-// it, then rename), keeping the file's other lines and sections; 1 on success, and
-// saved_settings then holds values. On failure the file and saved_settings stay as they were.
+// it, or beside the file a symbolic link leads to, written whole with the old file's
+// permissions, then renamed over it), keeping the file's other lines and sections; 1 on
+// success, and saved_settings then holds values. On failure (a write, a flush or the rename
+// refused, a full disk) the file and saved_settings stay as they were.
 int save_settings(const Settings *values);
 
 // 1 when the margins in screen pixels leave the 42-pixel cat room on the primary monitor, as

@@ -155,7 +155,7 @@ class OptionDialog : public ::testing::Test {
     void use_path(const std::string &file)
     {
         path = file;
-        snprintf(settings_path, sizeof settings_path, "%s", path.c_str());
+        MultiByteToWideChar(CP_ACP, 0, path.c_str(), -1, settings_path, settings_path_size);
     }
 
     HWND open(void)

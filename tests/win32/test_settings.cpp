@@ -1,5 +1,6 @@
 // The settings file: where it is found, how it is read (defaults, the margin rule and its
-// repair, mode and timer taken as they come) and how it is written back.
+// repair, mode and timer taken as they come, the profile rules as Windows reads them) and
+// how it is written back, in folders of any name and paths of any length.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -9,11 +10,21 @@
 #include <string>
 
 #include "behaviour/pet_state.h"
+#include "behaviour/platform.h"
+#include "behaviour/settings_text.h"
 #include "behaviour/settings_values.h"
 #include "win32/settings_store.h"
 #include "win32/desktop.h"
 #include "support/dialog_support.h"
 #include "support/message_recorder.h"
+#include "support/wide_files.h"
+#include "tests/shared/profile_cases.h"
+
+// settings_path from a path in the ANSI code page, as the temporary folder comes.
+static void use_settings_path(const std::string &path)
+{
+    MultiByteToWideChar(CP_ACP, 0, path.c_str(), -1, settings_path, settings_path_size);
+}
 
 // Settings files of these tests live in a fresh folder under the temporary folder.
 class SettingsFile : public ::testing::Test {
@@ -44,19 +55,24 @@ protected:
         RemoveDirectoryA(folder);
     }
 
+    std::string path;  // settings_path as it was given
+
     // A new file for each use: the platform caches profile files by name.
     void use_file(const char *content)
     {
-        snprintf(settings_path, settings_path_size, "%s\\mpaws-%d.ini", folder, ++file_number);
+        char name[MAX_PATH + 32];
+        snprintf(name, sizeof name, "%s\\mpaws-%d.ini", folder, ++file_number);
+        path = name;
+        use_settings_path(path);
         if (content) {
-            FILE *file = fopen(settings_path, "wb");
-            ASSERT_NE(nullptr, file) << settings_path;
+            FILE *file = fopen(path.c_str(), "wb");
+            ASSERT_NE(nullptr, file) << path;
             fputs(content, file);
             fclose(file);
         }
     }
 
-    std::string file_text(void) { return read_whole_file(settings_path); }
+    std::string file_text(void) { return read_whole_file(path); }
 };
 
 static void expect_settings(const Settings &expected, const Settings &actual, const char *which)
@@ -197,7 +213,7 @@ TEST_F(SettingsFile, WritingRewritesAllSixKeysInPlace)
              "Top Margin=0\n[Last]\nx=1\n");
     saved_settings = Settings{2, 11, 22, 33, 44, 555, 0, 0, 1};
     EXPECT_EQ(1, write_settings());
-    WritePrivateProfileStringA(NULL, NULL, NULL, settings_path);
+    WritePrivateProfileStringA(NULL, NULL, NULL, path.c_str());
 
     std::string text = file_text();
     const char *expected_in_order[] = {
@@ -230,18 +246,20 @@ TEST_F(SettingsFile, WritingCreatesTheFileAndReportsFailure)
     use_file(NULL);
     saved_settings = Settings{0, 1, 2, 3, 4, 100, 0, 0, 1};
     EXPECT_EQ(1, write_settings());
-    WritePrivateProfileStringA(NULL, NULL, NULL, settings_path);
+    WritePrivateProfileStringA(NULL, NULL, NULL, path.c_str());
     EXPECT_EQ("[Setup]\r\nMode=0\r\nTop Margin=1\r\nBottom Margin=2\r\nLeft Margin=3\r\n"
               "Right Margin=4\r\nTimer=100\r\nScale=0\r\nWork Area=0\r\nFull Screen=1\r\n",
               file_text());
 
-    snprintf(settings_path, settings_path_size, "%s\\no-such-folder\\mpaws.ini", folder);
+    use_settings_path(std::string(folder) + "\\no-such-folder\\mpaws.ini");
     EXPECT_EQ(0, write_settings()) << "a file that cannot be created is a failed write";
 }
 
-// Every step of a write made to fail in turn: the copy, each key, the replace. The old file
-// stays byte for byte (or stays missing), and nothing is left beside it. The step after the
-// last is no step at all, so that write succeeds.
+// Every step of a write made to fail in turn, as a file held by another program fails it:
+// the copy, each key, the replace. The old file stays byte for byte (or stays missing), and
+// nothing is left beside it: a copy that failed is not taken for a file not there yet,
+// whose save would start empty and drop the file's other lines. The step after the last is
+// no step at all, so that write succeeds.
 TEST_F(SettingsFile, AFailureAtAnyStepLeavesTheOldFileWhole)
 {
     const char *starts[] = {
@@ -275,126 +293,282 @@ TEST_F(SettingsFile, AFailureAtAnyStepLeavesTheOldFileWhole)
     }
 }
 
-// The copy's name is the file's with ".new" added, built within the path's 260 characters:
-// a path with no room for it is a failed write that touches nothing.
-TEST_F(SettingsFile, ThePathMustLeaveRoomForTheCopysName)
+// A folder path of any length: up to where the profile functions reach (the copy's name
+// shorter than MAX_PATH) they write the file; past it our own code writes it, by the same
+// rules, keeping the file's other lines, with nothing left beside it; either way the values
+// read back. The folders nest, each name shorter than a file system allows.
+TEST_F(SettingsFile, PathsOfAnyLengthAreWrittenAndReadBack)
 {
-    saved_settings = Settings{0, 0, 0, 0, 0, 100, 0, 0, 1};
-    for (size_t length : {255u, 256u, 259u}) {
+    std::wstring base = widen(folder);
+    for (size_t length : {255u, 256u, 259u, 260u, 300u, 1000u, 4000u}) {
         SCOPED_TRACE("path of " + std::to_string(length) + " characters");
-        std::string path = std::string(folder) + "\\";
-        path += std::string(length - path.size() - 4, 'p') + ".ini";
-        ASSERT_EQ(length, path.size());
-        snprintf(settings_path, settings_path_size, "%s", path.c_str());
-        int expected = length + 4 <= settings_path_size - 1;
-        EXPECT_EQ(expected, write_settings());
-        EXPECT_EQ(expected ? path.substr(strlen(folder) + 1) : "", folder_listing(folder));
-        DeleteFileA(path.c_str());
-        WritePrivateProfileStringA(NULL, NULL, NULL, path.c_str());
+        size_t folder_length = length - 10;  // without "\\mpaws.ini"
+        std::wstring place = base, top;
+        while (place.size() < folder_length) {
+            size_t room = folder_length - place.size() - 1;  // after the separator
+            size_t part = std::min<size_t>(room, 120);
+            if (room - part == 1)
+                part--;  // leave no lone separator for the last folder
+            place += L"\\" + std::wstring(part, L'p');
+            if (top.empty())
+                top = place;
+        }
+        std::wstring file = place + L"\\mpaws.ini";
+        ASSERT_EQ(length, file.size());
+        ASSERT_TRUE(make_wide_folders(place));
+        ASSERT_TRUE(write_wide_file(file, "; mine\r\n[Setup]\r\nMode=0\r\nTimer=90\r\n[Other]\r\nx=1\r\n"));
+        wcscpy(settings_path, file.c_str());
+
+        saved_settings = Settings{2, 1, 2, 3, 4, 321, 2, 1, 0};
+        EXPECT_EQ(1, write_settings());
+        WritePrivateProfileStringW(NULL, NULL, NULL, file.c_str());
+        std::string text = read_wide_file(file);
+        for (const char *line : {"; mine\r\n", "[Setup]\r\n", "Mode=2\r\n", "Timer=321\r\n", "Scale=2\r\n",
+                                 "Full Screen=0\r\n", "[Other]\r\nx=1\r\n"})
+            EXPECT_NE(std::string::npos, text.find(line)) << line << " missing from:\n" << text;
+        EXPECT_EQ("mpaws.ini", wide_folder_listing(place));
+
+        primary_screen_width = 4000;
+        primary_screen_height = 4000;
+        read_settings();
+        EXPECT_EQ(321, current_settings.timer);
+        EXPECT_EQ(2, current_settings.scale);
+        EXPECT_EQ(4, current_settings.right_margin);
+        remove_wide_tree(top);
     }
 }
 
-// A bare name is where the profile functions look for it, in the Windows folder: written
-// there, the values read back.
-TEST_F(SettingsFile, ABareNameIsWrittenInTheWindowsFolder)
+// A long path's write made to fail at each of its steps (reading the file, writing the
+// copy, the replace): the old file stays byte for byte and nothing is left beside it.
+TEST_F(SettingsFile, AFailureAtAnyStepOfALongPathLeavesTheOldFileWhole)
+{
+    std::wstring place = widen(folder) + L"\\" + std::wstring(150, L'l') + L"\\" + std::wstring(150, L'm');
+    ASSERT_TRUE(make_wide_folders(place));
+    std::wstring file = place + L"\\mpaws.ini";
+    const std::string before = "; a comment\r\n[Setup]\r\nTimer=150\r\nExtra=keep\r\n[Other]\r\nMode=9\r\n";
+    ASSERT_TRUE(write_wide_file(file, before));
+    wcscpy(settings_path, file.c_str());
+    saved_settings = Settings{2, 11, 22, 33, 44, 555, 0, 0, 1};
+    int failing_step = 1;
+    for (;; failing_step++) {
+        settings_write_failing_step = failing_step;
+        int written = write_settings();
+        settings_write_failing_step = 0;
+        if (written)
+            break;
+        SCOPED_TRACE("step " + std::to_string(failing_step));
+        EXPECT_EQ(before, read_wide_file(file));
+        EXPECT_EQ("mpaws.ini", wide_folder_listing(place));
+        ASSERT_LT(failing_step, 100) << "the injected failure is never reached";
+    }
+    EXPECT_EQ(3, failing_step - 1) << "steps: reading, the copy, the replace";
+    std::string after = read_wide_file(file);
+    EXPECT_NE(std::string::npos, after.find("Timer=555\r\n")) << after;
+    EXPECT_NE(std::string::npos, after.find("Extra=keep\r\n")) << after;
+    EXPECT_EQ("mpaws.ini", wide_folder_listing(place));
+    remove_wide_tree(widen(folder) + L"\\" + std::wstring(150, L'l'));
+}
+
+// A file that is there but cannot be read (another program holds it open and lets no one
+// read it, though it may be replaced) is a failed save: starting from an empty copy would
+// replace the file by one without its other lines and sections. Both ways of writing.
+// (Wine refuses to replace any open file as well; the step test above fails the copy alone.)
+TEST_F(SettingsFile, AFileThatCannotBeReadIsAFailedSaveNotAnEmptyOne)
+{
+    const std::string before = "; mine\r\n[Setup]\r\nTimer=150\r\n[Other]\r\nkeep=1\r\n";
+    std::wstring places[] = {
+        widen(folder),
+        widen(folder) + L"\\" + std::wstring(150, L'h') + L"\\" + std::wstring(150, L'i'),
+    };
+    for (const std::wstring &place : places) {
+        SCOPED_TRACE(place.size() < MAX_PATH ? "through the profile functions" : "through our own code");
+        ASSERT_TRUE(make_wide_folders(place));
+        std::wstring file = place + L"\\held.ini";
+        ASSERT_TRUE(write_wide_file(file, before));
+        wcscpy(settings_path, file.c_str());
+        HANDLE held = CreateFileW(extended(file).c_str(), GENERIC_READ, FILE_SHARE_DELETE, NULL,
+                                  OPEN_EXISTING, 0, NULL);
+        ASSERT_NE(INVALID_HANDLE_VALUE, held);
+        saved_settings = Settings{2, 11, 22, 33, 44, 555, 0, 0, 1};
+        int written = write_settings();
+        CloseHandle(held);
+        WritePrivateProfileStringW(NULL, NULL, NULL, file.c_str());
+        EXPECT_EQ(0, written);
+        EXPECT_EQ(before, read_wide_file(file));
+        EXPECT_EQ(std::string::npos, wide_folder_listing(place).find(".new")) << wide_folder_listing(place);
+        SetFileAttributesW(extended(file).c_str(), FILE_ATTRIBUTE_NORMAL);
+        DeleteFileW(extended(file).c_str());
+    }
+    remove_wide_tree(widen(folder) + L"\\" + std::wstring(150, L'h'));
+}
+
+// Folders named in other alphabets, as a Greek, Russian or Japanese user's own folder
+// is: the file is found beside the program, read, and written with every key there.
+TEST_F(SettingsFile, FoldersNamedInOtherAlphabets)
+{
+    const char *names[] = {"Zoë's Cät Ψ", "Ελληνικά φάκελος", "Кошка на столе", "猫のフォルダ", "고양이"};
+    for (const char *name : names) {
+        SCOPED_TRACE(name);
+        std::wstring place = widen(folder) + L"\\" + widen(name);
+        ASSERT_TRUE(make_wide_folders(place));
+        std::wstring module = place + L"\\moony-paws.exe";
+        settings_path_from_module(module.c_str(), (unsigned)module.size());
+        EXPECT_EQ(narrow(place + L"\\mpaws.ini"), narrow(settings_path));
+        ASSERT_TRUE(write_wide_file(place + L"\\mpaws.ini", "[Setup]\r\nScale=2\r\nTimer=70\r\n"));
+        start_recording_boxes();
+        read_settings();
+        EXPECT_EQ(2, current_settings.scale);
+        EXPECT_EQ(70, current_settings.timer);
+        EXPECT_TRUE(recorded_boxes.empty()) << describe_recorded_boxes();
+
+        saved_settings = Settings{0, 5, 6, 7, 8, 90, 3, 1, 0};
+        EXPECT_EQ(1, write_settings());
+        WritePrivateProfileStringW(NULL, NULL, NULL, settings_path);
+        EXPECT_EQ("[Setup]\r\nScale=3\r\nTimer=90\r\nMode=0\r\nTop Margin=5\r\nBottom Margin=6\r\n"
+                  "Left Margin=7\r\nRight Margin=8\r\nWork Area=1\r\nFull Screen=0\r\n",
+                  read_wide_file(place + L"\\mpaws.ini"));
+        EXPECT_EQ("mpaws.ini", wide_folder_listing(place));
+        remove_wide_tree(place);
+    }
+}
+
+// Nowhere to keep the file (no folder could be had for the program): one box says so, the
+// run has the defaults, and a save writes nothing, anywhere. A bare name counts as no
+// place: the profile functions would take it to the Windows folder.
+TEST_F(SettingsFile, WithoutAPlaceOneBoxTheDefaultsAndNothingWritten)
 {
     char windows[MAX_PATH];
     UINT length = GetWindowsDirectoryA(windows, sizeof windows);
     ASSERT_GT(length, 0u);
-    std::string windows_folder(windows, length);
     std::string name = "mpaws-test-" + std::to_string(GetCurrentProcessId()) + ".ini";
-    std::string full = windows_folder + (windows_folder.back() == '\\' ? "" : "\\") + name;
-    HANDLE probe = CreateFileA(full.c_str(), GENERIC_WRITE, 0, NULL, CREATE_NEW, 0, NULL);
-    if (probe == INVALID_HANDLE_VALUE)
-        GTEST_SKIP() << "the Windows folder cannot be written here";
-    CloseHandle(probe);
-    DeleteFileA(full.c_str());
-
-    snprintf(settings_path, settings_path_size, "%s", name.c_str());
-    saved_settings = Settings{2, 1, 2, 3, 4, 321, 0, 0, 1};
-    int written = write_settings();
-    std::string text = read_whole_file(full);
-    std::string left_copy = read_whole_file(full + ".new");
-    read_settings();
-    DeleteFileA(full.c_str());
+    std::string in_windows = std::string(windows, length) + "\\" + name;
+    const std::string planted = "[Setup]\r\nTimer=321\r\n";
+    FILE *plant = fopen(in_windows.c_str(), "wb");
+    if (plant) {
+        fputs(planted.c_str(), plant);
+        fclose(plant);
+    }
+    char current[MAX_PATH];
+    GetCurrentDirectoryA(sizeof current, current);
+    SetCurrentDirectoryA(folder);
+    for (const char *given : {"", name.c_str()}) {
+        SCOPED_TRACE(std::string("settings path '") + given + "'");
+        use_settings_path(given);
+        start_recording_boxes();
+        read_settings();
+        Settings defaults;
+        set_default_settings(&defaults);
+        expect_settings(defaults, current_settings, "read");
+        ASSERT_EQ(1u, recorded_boxes.size()) << describe_recorded_boxes();
+        EXPECT_EQ(settings_nowhere_text, recorded_boxes[0].text);
+        EXPECT_EQ((UINT)MB_ICONWARNING, recorded_boxes[0].icon);
+        saved_settings = Settings{2, 1, 2, 3, 4, 555, 0, 0, 1};
+        EXPECT_EQ(0, write_settings());
+        EXPECT_EQ(1u, recorded_boxes.size()) << "a save shows no box of its own here";
+    }
+    SetCurrentDirectoryA(current);
+    EXPECT_EQ(plant ? planted : "(missing)", read_whole_file(in_windows));
+    EXPECT_EQ("(missing)", read_whole_file(std::string(windows, length) + "\\mpaws.ini"));
+    EXPECT_EQ("", folder_listing(folder)) << "nothing in the current folder either";
+    DeleteFileA(in_windows.c_str());
     WritePrivateProfileStringA(NULL, NULL, NULL, name.c_str());
-    EXPECT_EQ(1, written);
-    EXPECT_NE(std::string::npos, text.find("Timer=321")) << text;
-    EXPECT_EQ("(missing)", left_copy);
-    EXPECT_EQ(321, current_settings.timer);
 }
 
-// The path is the executable's folder plus "mpaws.ini"; a folder too long for that gives
-// the bare name, which the profile functions look for in the Windows folder.
+// The table of cases (tests/shared/profile_cases.h): Windows' own reader gives the answers
+// written there, and our reader, the one behind long paths here and the Linux program, the
+// same; read by the program at a long path, each case that asks for one of our keys too.
+TEST_F(SettingsFile, TheProfileReaderAndOursAgreeOnEveryCase)
+{
+    std::wstring long_place = widen(folder) + L"\\" + std::wstring(200, L't') + L"\\" + std::wstring(100, L'u');
+    ASSERT_TRUE(make_wide_folders(long_place));
+    int number = 0;
+    for (const profile_case &c : profile_cases) {
+        std::wstring file = widen(folder) + L"\\case-" + std::to_wstring(++number) + L".ini";
+        ASSERT_TRUE(write_wide_file(file, std::string(c.text, c.length)));
+        int windows = (int)GetPrivateProfileIntW(widen(c.section).c_str(), widen(c.key).c_str(),
+                                                 profile_case_default, file.c_str());
+        WritePrivateProfileStringW(NULL, NULL, NULL, file.c_str());
+        DeleteFileW(file.c_str());
+        EXPECT_EQ(c.expected, windows) << "Windows: " << c.what;
+        EXPECT_EQ(c.expected, profile_int(c.text, c.length, c.section, c.key, profile_case_default))
+            << "ours: " << c.what;
+
+        for (int k = 0; k < settings_key_count; k++) {
+            if (strcmp(c.section, "Setup") != 0 || strcmp(c.key, settings_keys[k].name) != 0)
+                continue;
+            std::wstring long_file = long_place + L"\\mpaws.ini";
+            ASSERT_TRUE(write_wide_file(long_file, std::string(c.text, c.length)));
+            wcscpy(settings_path, long_file.c_str());
+            Settings read;
+            for (int j = 0; j < settings_key_count; j++)
+                read.*settings_keys[j].field = profile_case_default;
+            EXPECT_EQ(1, platform_load_settings(&read));
+            EXPECT_EQ(c.expected, read.*settings_keys[k].field) << "the program at a long path: " << c.what;
+        }
+    }
+    remove_wide_tree(widen(folder) + L"\\" + std::wstring(200, L't'));
+}
+
+// The path is the executable's folder plus "mpaws.ini", at any length; a name without a
+// folder gives none (never the Windows folder).
 TEST(SettingsPath, FromTheModuleName)
 {
-    std::string folder_246 = "C:\\" + std::string(242, 'a') + "\\";
-    std::string folder_247 = "C:\\" + std::string(243, 'a') + "\\";
+    std::wstring folder_246 = L"C:\\" + std::wstring(242, L'a') + L"\\";
+    std::wstring folder_247 = L"C:\\" + std::wstring(243, L'a') + L"\\";
+    std::wstring folder_32000 = L"\\\\?\\C:\\" + std::wstring(31992, L'c') + L"\\";
+    std::wstring folder_too_long = L"\\\\?\\C:\\" + std::wstring(32767 - 7 - 13, L'c') + L"\\";
     ASSERT_EQ(246u, folder_246.size());
     struct path_case {
-        std::string module_name;
-        std::string expected;
+        std::wstring module_name;
+        std::wstring expected;
     } cases[] = {
-        {"C:\\games\\moony\\moony-paws.exe", "C:\\games\\moony\\mpaws.ini"},
-        {"D:moony-paws.exe", "D:mpaws.ini"},
-        {"moony-paws.exe", "mpaws.ini"},
-        {folder_246 + "m.exe", folder_246 + "mpaws.ini"},
-        {folder_247 + "m.exe", "mpaws.ini"},
-        {"C:\\" + std::string(250, 'b') + "\\m.exe", "mpaws.ini"},
+        {L"C:\\games\\moony\\moony-paws.exe", L"C:\\games\\moony\\mpaws.ini"},
+        {L"C:\\Users\\Ζωή\\Desktop\\Zoë's Cät Ψ\\moony-paws.exe", L"C:\\Users\\Ζωή\\Desktop\\Zoë's Cät Ψ\\mpaws.ini"},
+        {L"D:moony-paws.exe", L"D:mpaws.ini"},
+        {L"\\\\server\\share\\moony-paws.exe", L"\\\\server\\share\\mpaws.ini"},
+        {L"moony-paws.exe", L""},
+        {folder_246 + L"m.exe", folder_246 + L"mpaws.ini"},
+        {folder_247 + L"m.exe", folder_247 + L"mpaws.ini"},
+        {L"C:\\" + std::wstring(250, L'b') + L"\\m.exe", L"C:\\" + std::wstring(250, L'b') + L"\\mpaws.ini"},
+        {folder_32000 + L"m.exe", folder_32000 + L"mpaws.ini"},
+        {folder_too_long + L"m.exe", L""},
     };
     for (const path_case &c : cases) {
         settings_path_from_module(c.module_name.c_str(), (unsigned)c.module_name.size());
-        EXPECT_EQ(c.expected, std::string(settings_path)) << "module " << c.module_name.size()
-                                                          << " chars: " << c.module_name;
+        EXPECT_EQ(narrow(c.expected), narrow(settings_path)) << "module of " << c.module_name.size()
+                                                             << " characters";
     }
 }
 
 TEST(SettingsPath, ModuleNameThatFillsTheBufferIsNotOverrun)
 {
-    // As GetModuleFileNameA leaves a name it had to cut: 260 characters, no terminator.
+    // As GetModuleFileNameW leaves a name it had to cut: the whole buffer, no terminator.
     // A guard follows, so a read past the buffer would find a separator there.
-    struct {
-        char name[settings_path_size];
-        char guard[8];
+    static struct {
+        wchar_t name[settings_path_size];
+        wchar_t guard[8];
     } buffer;
-    memset(buffer.name, 'a', sizeof buffer.name);
-    buffer.name[2] = '\\';
-    memcpy(buffer.guard, "\\\\\\\\\\\\\\", 8);
+    wmemset(buffer.name, L'a', settings_path_size);
+    buffer.name[2] = L'\\';
+    wmemset(buffer.guard, L'\\', 8);
     settings_path_from_module(buffer.name, settings_path_size);
-    EXPECT_EQ(std::string("mpaws.ini"), std::string(settings_path));
+    EXPECT_EQ(L'\0', settings_path[0]);
 }
 
-TEST(SettingsPath, CurrentFolderWhenTheModuleNameIsMissing)
+TEST(SettingsPath, NoModuleNameGivesNoPlace)
 {
-    char old_folder[MAX_PATH];
-    GetCurrentDirectoryA(sizeof old_folder, old_folder);
-    char temp[MAX_PATH];
-    GetTempPathA(sizeof temp, temp);  // ends in a backslash
-    std::string folder(temp);
-    folder.pop_back();
-
-    struct cwd_case {
-        std::string folder;
-        std::string expected;
-    } cases[] = {
-        {folder, folder + "\\mpaws.ini"},
-        {"C:\\", "C:\\mpaws.ini"},
-    };
-    for (const cwd_case &c : cases) {
-        ASSERT_TRUE(SetCurrentDirectoryA(c.folder.c_str())) << c.folder;
-        settings_path_from_module("", 0);
-        EXPECT_EQ(c.expected, std::string(settings_path)) << "current folder " << c.folder;
-    }
-    SetCurrentDirectoryA(old_folder);
+    wcscpy(settings_path, L"C:\\old\\mpaws.ini");
+    settings_path_from_module(L"", 0);
+    EXPECT_EQ(L'\0', settings_path[0]) << "not the current folder, not the Windows folder";
 }
 
 TEST(SettingsPath, BuiltBesideThisProgram)
 {
-    char module_name[MAX_PATH];
-    DWORD length = GetModuleFileNameA(NULL, module_name, sizeof module_name);
+    wchar_t module_name[MAX_PATH];
+    DWORD length = GetModuleFileNameW(NULL, module_name, MAX_PATH);
     ASSERT_GT(length, 0u);
-    std::string expected(module_name, length);
-    expected = expected.substr(0, expected.find_last_of("\\:") + 1) + "mpaws.ini";
+    std::wstring expected(module_name, length);
+    expected = expected.substr(0, expected.find_last_of(L"\\:") + 1) + L"mpaws.ini";
     build_settings_path();
-    EXPECT_EQ(expected, std::string(settings_path));
+    EXPECT_EQ(narrow(expected), narrow(settings_path));
 }

@@ -1,16 +1,22 @@
-// The X11 settings file: reading with its checks, and the save that writes every key at
-// once through a temporary file, keeping the rest of the file, or changes nothing.
+// The X11 settings file: where it is, reading with its checks and by the rules Windows
+// reads it by, and the save that writes every key at once through a temporary file,
+// keeping the rest of the file, its permissions and a symbolic link to it, or changes
+// nothing.
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <string>
 
+#include "behaviour/platform.h"
 #include "behaviour/settings_values.h"
+#include "tests/shared/profile_cases.h"
 #include "x11/desktop.h"
 #include "x11/settings_store.h"
 #include "x11/ui.h"
@@ -37,12 +43,31 @@ static std::string read_text(const std::string &path)
     return text;
 }
 
-static void write_text(const std::string &path, const char *text)
+static void write_text(const std::string &path, const char *text, size_t length)
 {
     FILE *file = fopen(path.c_str(), "wb");
     ASSERT_TRUE(file);
-    fputs(text, file);
+    fwrite(text, 1, length, file);
     fclose(file);
+}
+static void write_text(const std::string &path, const char *text)
+{
+    write_text(path, text, strlen(text));
+}
+
+// The names in a folder, sorted, joined by spaces.
+static std::string listing(const std::string &where)
+{
+    std::string command = "ls -A '" + where + "' 2>/dev/null | sort | tr '\\n' ' '";
+    FILE *pipe = popen(command.c_str(), "r");
+    std::string text;
+    char chunk[256];
+    size_t got;
+    while (pipe && (got = fread(chunk, 1, sizeof chunk, pipe)) > 0)
+        text.append(chunk, got);
+    if (pipe)
+        pclose(pipe);
+    return text;
 }
 
 class SettingsStore : public ::testing::Test {
@@ -63,6 +88,13 @@ protected:
         rmdir(temporary.c_str());
         unlink(temporary.c_str());
         messages.clear();
+    }
+    void TearDown() override
+    {
+        unlink(file.c_str());
+        unlink((folder + "/elsewhere/mpaws.ini").c_str());
+        unlink((folder + "/elsewhere/target.ini").c_str());
+        rmdir((folder + "/elsewhere").c_str());
     }
 };
 
@@ -127,7 +159,7 @@ TEST_F(SettingsStore, ReadingChecksValuesAsOnWindows)
         {"[SETUP]\nMODE=0\nMode=2\n", &Settings::mode, 0, 0, ""},
         {"Mode=2\n", &Settings::mode, 1, 1, ""},
         {"[Setup]\nTimer=0\n", &Settings::timer, 150, 0, ""},
-        {"[Setup]\nTimer=99999999999\n", &Settings::timer, 150, 2147483647, ""},
+        {"[Setup]\nTimer=99999999999\n", &Settings::timer, 150, 1215752191, ""},  // wraps, as on Windows
         {"[Setup]\nTimer=10\n", &Settings::timer, 10, 10, ""},
         {"[Setup]\nLeft Margin=-1\n", &Settings::left_margin, 0, 0, "Invalid Margin Values !"},
         {"[Setup]\nTop Margin=400\nBottom Margin=400\n", &Settings::top_margin, 0, 0,
@@ -152,4 +184,157 @@ TEST_F(SettingsStore, MarginsFitTheStartScreen)
     EXPECT_EQ(0, margins_fit_screen(364, 0, 363, 0));
     EXPECT_EQ(0, margins_fit_screen(0, -1, 0, 0));
     EXPECT_EQ(0, margins_fit_screen(2147483647, 0, 2147483647, 0));
+}
+
+// The table of cases Windows' own reader answers (tests/shared/profile_cases.h), read
+// through the file by the program's reader: each case that asks for one of our keys.
+TEST_F(SettingsStore, ReadsTheFileAsWindowsReadsIt)
+{
+    int asked = 0;
+    for (const profile_case &c : profile_cases) {
+        for (int k = 0; k < settings_key_count; k++) {
+            if (strcmp(c.section, "Setup") != 0 || strcmp(c.key, settings_keys[k].name) != 0)
+                continue;
+            write_text(file, c.text, c.length);
+            Settings read;
+            for (int j = 0; j < settings_key_count; j++)
+                read.*settings_keys[j].field = profile_case_default;
+            EXPECT_EQ(1, platform_load_settings(&read)) << c.what;
+            EXPECT_EQ(c.expected, read.*settings_keys[k].field) << c.what;
+            asked++;
+        }
+    }
+    EXPECT_GT(asked, 100);
+}
+
+// XDG_CONFIG_HOME names the folder only as an absolute path; a relative or empty one is
+// ignored for ~/.config, and without HOME there is no file at all.
+TEST_F(SettingsStore, WhereTheFileIs)
+{
+    const char *old_xdg = getenv("XDG_CONFIG_HOME");
+    std::string kept_xdg = old_xdg ? old_xdg : "";
+    const char *old_home = getenv("HOME");
+    std::string kept_home = old_home ? old_home : "";
+    const struct {
+        const char *xdg, *home, *expected;
+    } cases[] = {
+        {"/cfg", "/home/cat", "/cfg/moony-paws/mpaws.ini"},
+        {"cfg", "/home/cat", "/home/cat/.config/moony-paws/mpaws.ini"},
+        {"./cfg", "/home/cat", "/home/cat/.config/moony-paws/mpaws.ini"},
+        {"", "/home/cat", "/home/cat/.config/moony-paws/mpaws.ini"},
+        {nullptr, "/home/cat", "/home/cat/.config/moony-paws/mpaws.ini"},
+        {"cfg", "home/cat", ""},
+        {nullptr, nullptr, ""},
+    };
+    for (const auto &c : cases) {
+        if (c.xdg)
+            setenv("XDG_CONFIG_HOME", c.xdg, 1);
+        else
+            unsetenv("XDG_CONFIG_HOME");
+        if (c.home)
+            setenv("HOME", c.home, 1);
+        else
+            unsetenv("HOME");
+        EXPECT_EQ(c.expected, std::string(settings_file_path()))
+            << "XDG_CONFIG_HOME=" << (c.xdg ? c.xdg : "(unset)") << " HOME=" << (c.home ? c.home : "(unset)");
+    }
+    setenv("XDG_CONFIG_HOME", kept_xdg.c_str(), 1);
+    if (old_home)
+        setenv("HOME", kept_home.c_str(), 1);
+    EXPECT_EQ(file, settings_file_path());
+}
+
+// A write of the temporary file that fails part-way (here the file-size limit; on a full
+// disk the same) leaves the old file whole, no temporary file, and reports the failure.
+TEST_F(SettingsStore, AWriteThatFailsKeepsTheOldFile)
+{
+    const char *old_text = "; my settings\n[Setup]\nMode=2\nTimer=300\n[Other]\nx=1\n";
+    write_text(file, old_text);
+    read_settings();
+    Settings values = saved_settings;
+    values.timer = 40;
+    struct rlimit old_limit;
+    ASSERT_EQ(0, getrlimit(RLIMIT_FSIZE, &old_limit));
+    struct rlimit small = old_limit;
+    small.rlim_cur = 20;  // the merged text is longer
+    void (*old_handler)(int) = signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(0, setrlimit(RLIMIT_FSIZE, &small));
+    int saved = save_settings(&values);
+    setrlimit(RLIMIT_FSIZE, &old_limit);
+    signal(SIGXFSZ, old_handler);
+    EXPECT_EQ(0, saved);
+    EXPECT_EQ(old_text, read_text(file));
+    EXPECT_EQ("mpaws.ini ", listing(folder + "/moony-paws"));
+    EXPECT_EQ(300, saved_settings.timer);
+    EXPECT_EQ(1, save_settings(&values)) << "without the limit the same save succeeds";
+    EXPECT_EQ(40, saved_settings.timer);
+}
+
+// A settings file that is a symbolic link (to a dotfiles folder, say) is saved through the
+// link: the link stays, its target gets the keys, and the temporary file is made beside the
+// target. A file keeps its permissions; a new one gets 0644 less the umask.
+TEST_F(SettingsStore, SaveWritesThroughLinksAndKeepsPermissions)
+{
+    std::string elsewhere = folder + "/elsewhere";
+    mkdir(elsewhere.c_str(), 0755);
+    std::string target = elsewhere + "/target.ini";
+    const struct {
+        const char *what;
+        const char *link;  // the link's text; none: the file itself
+        mode_t mode;       // the old file's; 0: there is none
+        mode_t expected_mode;
+    } cases[] = {
+        {"a private file", nullptr, 0600, 0600},
+        {"a file others may read", nullptr, 0644, 0644},
+        {"a file of odd permissions", nullptr, 0640, 0640},
+        {"a new file", nullptr, 0, 0644 & ~022},
+        {"an absolute link", "TARGET", 0600, 0600},
+        {"a relative link", "../elsewhere/target.ini", 0600, 0600},
+        {"a link to a file not made yet", "TARGET", 0, 0644 & ~022},
+    };
+    mode_t old_umask = umask(022);
+    Settings values;
+    set_default_settings(&values);
+    values.timer = 77;
+    for (const auto &c : cases) {
+        unlink(file.c_str());
+        unlink(target.c_str());
+        std::string written = file;
+        if (c.link) {
+            std::string text = std::string(c.link) == "TARGET" ? target : c.link;
+            ASSERT_EQ(0, symlink(text.c_str(), file.c_str())) << c.what;
+            written = target;
+        }
+        if (c.mode) {
+            write_text(written, "[Setup]\nTimer=5\n[Keep]\nme=1\n");
+            chmod(written.c_str(), c.mode);
+        }
+        EXPECT_EQ(1, save_settings(&values)) << c.what;
+        struct stat link_status, status;
+        ASSERT_EQ(0, lstat(file.c_str(), &link_status)) << c.what;
+        EXPECT_EQ(c.link != nullptr, S_ISLNK(link_status.st_mode)) << c.what;
+        ASSERT_EQ(0, stat(written.c_str(), &status)) << c.what;
+        EXPECT_EQ(c.expected_mode, status.st_mode & 07777) << c.what;
+        std::string text = read_text(written);
+        EXPECT_NE(std::string::npos, text.find("Timer=77\n")) << c.what << ": " << text;
+        if (c.mode) {
+            EXPECT_NE(std::string::npos, text.find("[Keep]\nme=1\n")) << c.what << ": " << text;
+        }
+        EXPECT_EQ("mpaws.ini ", listing(folder + "/moony-paws")) << c.what;
+        EXPECT_EQ(c.link ? "target.ini " : "", listing(elsewhere)) << c.what;
+    }
+    umask(old_umask);
+}
+
+// A link that leads round in a circle is no file to save to: nothing is written.
+TEST_F(SettingsStore, ALinkLoopIsAFailedSave)
+{
+    ASSERT_EQ(0, symlink("mpaws.ini", file.c_str()));
+    Settings values;
+    set_default_settings(&values);
+    EXPECT_EQ(0, save_settings(&values));
+    struct stat status;
+    ASSERT_EQ(0, lstat(file.c_str(), &status));
+    EXPECT_TRUE(S_ISLNK(status.st_mode));
+    EXPECT_EQ("mpaws.ini ", listing(folder + "/moony-paws"));
 }

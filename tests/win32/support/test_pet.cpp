@@ -23,21 +23,21 @@ Settings settings_with_mode(int mode)
 void write_program_settings(const Settings &settings)
 {
     build_settings_path();
-    FILE *file = fopen(settings_path, "w");
+    FILE *file = _wfopen(settings_path, L"w");
     if (!file)
         return;
     fprintf(file, "[Setup]\n");
     for (int k = 0; k < settings_key_count; k++)
         fprintf(file, "%s=%d\n", settings_keys[k].name, (int)(settings.*settings_keys[k].field));
     fclose(file);
-    WritePrivateProfileStringA(NULL, NULL, NULL, settings_path);
+    WritePrivateProfileStringW(NULL, NULL, NULL, settings_path);
 }
 
 void remove_program_settings(void)
 {
     build_settings_path();
-    DeleteFileA(settings_path);
-    WritePrivateProfileStringA(NULL, NULL, NULL, settings_path);
+    DeleteFileW(settings_path);
+    WritePrivateProfileStringW(NULL, NULL, NULL, settings_path);
 }
 
 int start_test_pet_from(HINSTANCE instance, const Settings &settings, int show_command)

@@ -1,0 +1,145 @@
+// Our reader of the settings file against the table of cases whose answers are Windows'
+// (tests/shared/profile_cases.h, checked against the profile functions in the Win32 tests),
+// and the merge that writes the keys back: what it writes reads back as written, whatever
+// the file held, and every other line stays as it was.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "behaviour/allocation.h"
+#include "behaviour/settings_text.h"
+#include "tests/shared/profile_cases.h"
+
+TEST(SettingsText, ReadsEveryCaseAsWindowsDoes)
+{
+    for (const profile_case &c : profile_cases) {
+        EXPECT_EQ(c.expected, profile_int(c.text, c.length, c.section, c.key, profile_case_default))
+            << c.what;
+    }
+}
+
+static std::string merged_text(const std::string &old, const Settings &values, const char *end = "\n")
+{
+    char *merged = nullptr;
+    size_t length = 0;
+    EXPECT_EQ(1, merge_settings_text(old.data(), old.size(), &values, end, &merged, &length));
+    std::string text(merged ? merged : "", length);
+    seam_free(merged);
+    return text;
+}
+
+static Settings sample_values(void)
+{
+    Settings values = {2, 11, 22, 33, 44, 555, 3, 1, 0};
+    return values;
+}
+
+static Settings read_back(const std::string &text)
+{
+    Settings read;
+    set_default_settings(&read);
+    read.mode = -99;  // a key the merge failed to write shows
+    read_settings_text(text.data(), text.size(), &read);
+    return read;
+}
+
+static std::string describe(const Settings &s)
+{
+    std::string text;
+    for (int k = 0; k < settings_key_count; k++)
+        text += std::string(settings_keys[k].name) + "=" + std::to_string(s.*settings_keys[k].field) + " ";
+    return text;
+}
+
+// Whatever a file holds, the keys written read back as written; and a key of the table that
+// is not one of ours (another section, a comment line) reads as before.
+TEST(SettingsText, MergedKeysReadBackFromEveryCase)
+{
+    Settings values = sample_values();
+    for (const profile_case &c : profile_cases) {
+        std::string merged = merged_text(std::string(c.text, c.length), values);
+        EXPECT_EQ(describe(values), describe(read_back(merged))) << c.what;
+        bool ours = false;
+        for (int k = 0; k < settings_key_count; k++)
+            ours |= std::string(c.section) == "Setup" && std::string(c.key) == settings_keys[k].name;
+        if (!ours) {
+            EXPECT_EQ(c.expected, profile_int(merged.data(), merged.size(), c.section, c.key,
+                                              profile_case_default))
+                << c.what;
+        }
+    }
+}
+
+TEST(SettingsText, MergeKeepsTheFileAndReplacesEachKeyOnce)
+{
+    Settings values;
+    set_default_settings(&values);
+    values.top_margin = 12;
+    const std::string every_key = "Mode=1\nTop Margin=12\nBottom Margin=0\nLeft Margin=0\n"
+                                  "Right Margin=0\nTimer=150\nScale=0\nWork Area=0\nFull Screen=1\n";
+    const std::string but_mode_and_timer = "Top Margin=12\nBottom Margin=0\nLeft Margin=0\n"
+                                           "Right Margin=0\nScale=0\nWork Area=0\nFull Screen=1\n";
+    const std::string but_mode = "Top Margin=12\nBottom Margin=0\nLeft Margin=0\n"
+                                 "Right Margin=0\nTimer=150\nScale=0\nWork Area=0\nFull Screen=1\n";
+    const struct {
+        const char *what;
+        std::string old, expected;
+        const char *end;
+    } cases[] = {
+        {"no file", "", "[Setup]\n" + every_key, "\n"},
+        {"no file, Windows line ends", "",
+         "[Setup]\r\nMode=1\r\nTop Margin=12\r\nBottom Margin=0\r\nLeft Margin=0\r\n"
+         "Right Margin=0\r\nTimer=150\r\nScale=0\r\nWork Area=0\r\nFull Screen=1\r\n", "\r\n"},
+        {"only another section, its last line without an end", "[Other]\nx=1",
+         "[Other]\nx=1\n[Setup]\n" + every_key, "\n"},
+        {"other sections, comments, a key in another case and a blank line",
+         "; my cat\n[Other]\nMode=9\n[setup]\n mode = 0 ; old\nTimer=500\nmine=1\n\n[Last]\nx=y",
+         "; my cat\n[Other]\nMode=9\n[setup]\nMode=1\nTimer=150\nmine=1\n\n" + but_mode_and_timer +
+             "[Last]\nx=y\n", "\n"},
+        {"each line keeps its own end", "[Setup]\r\nMode=2\r\nextra=1\rTimer=9\n",
+         "[Setup]\r\nMode=1\r\nextra=1\rTimer=150\n" + but_mode_and_timer, "\n"},
+        {"a key without a value, a repeated key, a repeated section",
+         "[Setup]\nTimer\nTimer=5\n[Setup]\nMode=0\n",
+         "[Setup]\nTimer=150\nTimer=5\nMode=1\n" + but_mode_and_timer + "[Setup]\nMode=0\n", "\n"},
+        {"a commented-out key stays", "[Setup]\n;Mode=2\n", "[Setup]\n;Mode=2\n" + every_key, "\n"},
+        {"UTF-8 mark kept", "\xef\xbb\xbf[Setup]\nMode=0\n", "\xef\xbb\xbf[Setup]\nMode=1\n" + but_mode, "\n"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(c.expected, merged_text(c.old, values, c.end)) << c.what;
+}
+
+// A UTF-16 file stays UTF-16, in its own byte order.
+TEST(SettingsText, MergeWritesUtf16InTheFilesOrder)
+{
+    Settings values = sample_values();
+    for (int big_endian = 0; big_endian <= 1; big_endian++) {
+        const std::string ascii = "[Setup]\r\nMode=0\r\nNote=\x01\r\n";
+        std::string old = big_endian ? "\xfe\xff" : "\xff\xfe";
+        for (char c : ascii) {
+            old += big_endian ? '\0' : c;
+            old += big_endian ? c : '\0';
+        }
+        old.replace(old.find(big_endian ? std::string("\0\x01", 2) : std::string("\x01\0", 2)), 2,
+                    big_endian ? "\x03\xa8" : "\xa8\x03");  // a Greek letter
+        std::string merged = merged_text(old, values, "\r\n");
+        EXPECT_EQ(describe(values), describe(read_back(merged))) << big_endian;
+        EXPECT_EQ(old.substr(0, 2), merged.substr(0, 2)) << big_endian;
+        EXPECT_EQ(0u, merged.size() % 2) << big_endian;
+        EXPECT_NE(std::string::npos, merged.find(big_endian ? "\x03\xa8" : "\xa8\x03")) << big_endian;
+        std::string mode_line = big_endian ? std::string("\0M\0o\0d\0e\0=\0002", 12)
+                                           : std::string("M\0o\0d\0e\0=\0002\0", 12);
+        EXPECT_NE(std::string::npos, merged.find(mode_line)) << big_endian;
+    }
+}
+
+TEST(SettingsText, MergeReportsWhenMemoryRunsOut)
+{
+    Settings values = sample_values();
+    char *merged = reinterpret_cast<char *>(1);
+    size_t length = 1;
+    seam_reset(1, 0);
+    EXPECT_EQ(0, merge_settings_text("[Setup]\n", 8, &values, "\n", &merged, &length));
+    seam_reset(0, 0);
+    EXPECT_EQ(nullptr, merged);
+    EXPECT_EQ(0u, length);
+}
