@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes the seed inputs of the option_rules, command_line and world harnesses into
+"""Writes the seed inputs of the option_rules, command_line, world and settings_text harnesses into
 tests/fuzz/<harness>/ (their layouts are described at the top of each fuzz_<harness>.cpp):
     python3 tests/fuzz/make_seeds.py
 A seed is a plain case of each rule; the fuzzer finds the rest from them."""
@@ -71,3 +71,18 @@ write('world', 'int32-ends', world(2, [(2147483647 - 10, 0, 100, 100), (-2147483
                                    (2147483647, 2147483647, 2147483647, 2147483647), -1, 480, 4, 0, 1,
                                    (-2147483648, 2147483647), (2147483647, -2147483648), (2147483647, 42)))
 write('world', 'no-monitors', world(0, [], (0, 0, 0, 0), 1, 96, 1, 0, 0, (0, 0), (0, 0), (42, 42)))
+
+
+# The settings file: nine values to merge in, then a file as users and programs write them.
+values = struct.pack('<9i', 2, 10, 20, 30, 40, 300, 2, 1, 0)
+settings_files = {
+    'plain': b'[Setup]\r\nMode=1\r\nTop Margin=0\r\nTimer=150\r\n',
+    'other-sections': b'[Other]\nMode=2\n[Setup]\n  Timer = 40 ms\n;Mode=0\n[Setup]\nMode=0\n[Tail]\nkept=1\n',
+    'no-section': b'Mode=2\n',
+    'long-comment': b'[Setup]\n; ' + b'x' * 250 + b' Top Margin=2000000000\n',
+    'utf8-bom': b'\xef\xbb\xbf[Setup]\nScale=3\n',
+    'utf16': '\ufeff[Setup]\r\nWork Area=1\r\n'.encode('utf-16-le'),
+    'numbers': b'[Setup]\nMode=+2\nTimer=0x1F\nScale=99999999999\nTop Margin="40"\n',
+}
+for name, text in settings_files.items():
+    write('settings_text', name, values + text)
