@@ -44,6 +44,21 @@ int platform_load_settings(Settings *settings)
 int platform_save_settings(const Settings *)
 {
     record("save settings");
+    return !stand_in_desktop.save_fails;
+}
+
+int platform_starts_at_login(void)
+{
+    record("starts at login?");
+    return stand_in_desktop.starts_at_login;
+}
+
+int platform_start_at_login(int on)
+{
+    record(on ? "start at login 1" : "start at login 0");
+    if (stand_in_desktop.start_at_login_fails)
+        return 0;
+    stand_in_desktop.starts_at_login = on;
     return 1;
 }
 

@@ -15,7 +15,8 @@ extern std::vector<std::string> recorded_messages;
 // "capture", "release", "cursor drag", "cursor restore", "drag moved X,Y", "backdrop X,Y",
 // "picture", "shape", "move", "present" or "present picture", "remake", "place", "hide",
 // "show", "timer N",
-// "timer stop", "option dialog", "about box", "quit", "load settings", "save settings".
+// "timer stop", "option dialog", "about box", "quit", "load settings", "save settings",
+// "starts at login?", "start at login 1" or "start at login 0".
 extern std::vector<std::string> recorded_calls;
 // The drag's calls are among them; the older name reads the same list.
 extern std::vector<std::string> &recorded_drag_calls;
@@ -33,6 +34,9 @@ struct recorded_desktop {
     screen_rect monitors[4];
     screen_rect work_areas[4];
     int32_t dpi[4];
+    int save_fails;              // platform_save_settings answers 0
+    int starts_at_login;         // what the system records; the start-at-login calls change it
+    int start_at_login_fails;    // platform_start_at_login answers 0 and changes nothing
 };
 extern recorded_desktop stand_in_desktop;
 
