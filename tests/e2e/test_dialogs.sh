@@ -1,7 +1,7 @@
 # The Option dialog and the About box, opened from the pop-up menu and used with the mouse
 # and the keyboard.
 
-e2e_tests+=(option_dialog_and_restart about_box)
+e2e_tests+=(option_dialog_and_restart start_at_login about_box)
 
 # open_dialog KEY TITLE: opens the pop-up menu on the cat, chooses KEY, waits for the
 # window TITLE and reads it. 1 when it did not come.
@@ -124,6 +124,44 @@ test_option_dialog_and_restart() {
     # A 150 ms tick moves the window at most 7 times a second.
     expect_range 15 99999 "${seen[max_moves_per_second]}" "most moves within a second ($watch)"
     expect_true "running after 20 s at a 10 ms tick" pet_running
+}
+
+# The Run value the program writes for starting at login, as Wine's registry holds it:
+# its data, or "none".
+run_key='HKCU\Software\Microsoft\Windows\CurrentVersion\Run'
+run_value() {
+    local line
+    line=$(wine reg query "$run_key" /v "Moony Paws" 2>/dev/null | tr -d '\r' |
+        grep -m1 "^ *Moony Paws *REG_") || { echo none; return; }
+    sed 's/^ *Moony Paws *REG_[A-Z_]* *//' <<<"$line"
+}
+
+# The box shows the registry's record as the dialog opens; checked and OK'd it writes this
+# copy's path, quoted; cleared and OK'd it removes the value; mpaws.ini is not written.
+test_start_at_login() {
+    wine reg delete "$run_key" /v "Moony Paws" /f >/dev/null 2>&1
+    new_run start_at_login "${slow_settings[@]}"
+    local settings_before expected
+    settings_before=$(cat "$pet_dir/mpaws.ini")
+    expected="\"$(winepath -w "$pet_dir/moony-paws.exe" 2>/dev/null)\""
+    start_pet
+    read_pet wait-pet 15000 || { fail "no pet window within 15 s"; return; }
+    open_dialog o "$option_title" || { fail "no Option dialog from the menu"; return; }
+    expect_eq 0 "${child_checked[$IDC_START_AT_LOGIN]}" "box without a Run value"
+    click_control $IDC_START_AT_LOGIN
+    click_control $IDOK
+    probe wait-gone "$option_title" 5000 >/dev/null || fail "the dialog stayed open after checking"
+    expect_eq "$expected" "$(run_value)" "Run value after checking the box"
+
+    open_dialog o "$option_title" || { fail "no Option dialog the second time"; return; }
+    expect_eq 1 "${child_checked[$IDC_START_AT_LOGIN]}" "box with the Run value"
+    click_control $IDC_START_AT_LOGIN
+    click_control $IDOK
+    probe wait-gone "$option_title" 5000 >/dev/null || fail "the dialog stayed open after clearing"
+    expect_eq none "$(run_value)" "Run value after clearing the box"
+    expect_eq "$settings_before" "$(cat "$pet_dir/mpaws.ini")" "mpaws.ini after both"
+    expect_true "running after both" pet_running
+    wine reg delete "$run_key" /v "Moony Paws" /f >/dev/null 2>&1
 }
 
 test_about_box() {
