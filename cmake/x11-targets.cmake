@@ -7,7 +7,7 @@ find_library(MOONY_INIH NAMES libinih.a inih REQUIRED)
 find_library(MOONY_XFT Xft REQUIRED)
 find_library(MOONY_FONTCONFIG fontconfig REQUIRED)
 
-# The committed bitmaps and cursors as pixel arrays, named by their resource ids.
+# The committed bitmaps, cursors and the icon as pixel arrays, named by their resource ids.
 set(MOONY_ART_INPUTS
     IDB_SPRITES=${CMAKE_SOURCE_DIR}/resources/sprites.bmp
     IDB_SILHOUETTE=${CMAKE_SOURCE_DIR}/resources/silhouette.bmp
@@ -16,7 +16,8 @@ set(MOONY_ART_INPUTS
     IDB_PERFORATION=${CMAKE_SOURCE_DIR}/resources/perforation.bmp
     IDB_PORTRAIT=${CMAKE_SOURCE_DIR}/resources/portrait.bmp
     IDC_CAT=${CMAKE_SOURCE_DIR}/resources/cat.cur
-    IDC_GRAB=${CMAKE_SOURCE_DIR}/resources/grab.cur)
+    IDC_GRAB=${CMAKE_SOURCE_DIR}/resources/grab.cur
+    IDI_MOONY_PAWS=${CMAKE_SOURCE_DIR}/resources/moony-paws.ico)
 set(MOONY_ART_FILES)
 foreach(input ${MOONY_ART_INPUTS})
   string(REGEX REPLACE "^[^=]*=" "" file ${input})

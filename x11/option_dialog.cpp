@@ -25,8 +25,9 @@
 #include "x11/settings_store.h"
 #include "x11/ui_widgets.h"
 
-// The Win32 template's dialog units, scaled to pixels for a 12-pixel font.
-static int px(int units) { return units * 7 / 4; }
+// The Win32 template's dialog units, scaled to pixels for a 12-pixel font at 96 DPI, and
+// in proportion at the desktop's DPI.
+static int px(int units) { return ui_length(units * 7 / 4); }
 
 // The open dialog and its controls; none while it is closed.
 struct option_controls {
@@ -216,6 +217,7 @@ void ui_open_option_dialog(void)
     if (dialog.window)
         return;
     ui_open_toolkit();
+    ui_follow_dpi();
     build_dialog();
 }
 
