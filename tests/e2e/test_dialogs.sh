@@ -1,7 +1,7 @@
 # The Option dialog and the About box, opened from the pop-up menu and used with the mouse
 # and the keyboard.
 
-e2e_tests+=(option_dialog_and_restart start_at_login about_box)
+e2e_tests+=(option_dialog_and_restart start_at_login about_box about_box_pictures_at_200_percent)
 
 # open_dialog KEY TITLE: opens the pop-up menu on the cat, chooses KEY, waits for the
 # window TITLE and reads it. 1 when it did not come.
@@ -195,4 +195,81 @@ test_about_box() {
     open_menu && choose e
     wait_exit 10
     expect_eq 0 "$pet_exit" "exit code after Exit"
+}
+
+# drag_window_to TITLE X Y: drags the window by its caption until its corner is at X,Y.
+drag_window_to() {
+    read_window "$1" || return 1
+    local grab_x=$((win[x] + win[w] / 2)) grab_y=$((win[y] + 8)) step
+    pointer_to "$grab_x" "$grab_y"
+    xdotool mousedown 1
+    for step in 1 2 3 4 5 6 7 8; do
+        pointer_to $((grab_x + ($2 - win[x]) * step / 8)) $((grab_y + ($3 - win[y]) * step / 8))
+    done
+    xdotool mouseup 1
+    wait_until 3 window_corner_at "$1" "$2" "$3"
+}
+window_corner_at() { read_window "$1" && [ "${win[x]} ${win[y]}" = "$2 $3" ]; }
+
+# At 96 and at 192 DPI the About box's pictures stand where the layout puts them, in the
+# pet's scale: the portrait and the logo (its black the dialog's own colour) each pixel
+# an exact block of the bitmap's, the film strip in whole blocks while it plays, the box
+# twice its 96-DPI size at 192, and nothing left behind by five more openings.
+test_about_box_pictures_at_200_percent() {
+    local dpi scale shot portrait px py pw ph lx ly fx fy client_96="" result cw ch
+    local pet_size  # the driver finds the pet window by its size
+    for dpi in 96 192; do
+        scale=$((dpi / 96))
+        pet_size=$((42 * scale))
+        desktop_set_dpi $dpi
+        new_run "about$dpi" "${slow_settings[@]}"
+        start_pet
+        if ! read_pet wait-pet 15000 || ! open_dialog a "$about_title"; then
+            fail "$dpi DPI: no About box"
+            stop_pet
+            continue
+        fi
+        drag_window_to "$about_title" 4 4 || fail "$dpi DPI: the About box did not move to 4,4"
+        read_window "$about_title" || { fail "$dpi DPI: the About box went away"; stop_pet; continue; }
+        # The picture control is the leftmost static: x y w h of it.
+        portrait=$(probe window "$about_title" | grep "class=Static " |
+            sed 's/.* x=\(-*[0-9]*\) y=\(-*[0-9]*\) w=\([0-9]*\) h=\([0-9]*\) .*/\1 \2 \3 \4/' |
+            sort -n | head -n 1)
+        read -r px py pw ph <<<"$portrait"
+        expect_eq "$((100 * scale)) $((107 * scale))" "$pw $ph" "$dpi DPI: the portrait's size"
+        shot=$runs_dir/about$dpi.ppm
+        shot "$shot"
+        result=$($pixels picture "$shot" "$px" "$py" "$root/resources/portrait.bmp" $scale)
+        expect_eq "mismatches=0 first=none" "$result" "$dpi DPI: the portrait"
+        lx=$((win[client_x] + (win[client_w] - 269 * scale) / 2))
+        ly=$((win[client_y] + win[client_h] * 8 / 150))
+        result=$($pixels picture "$shot" $lx $ly "$root/resources/logo.bmp" $scale 000000 \
+            $((win[client_x] + 1)) $((win[client_y] + 1)))
+        expect_eq "mismatches=0 first=none" "$result" "$dpi DPI: the logo"
+        fx=$((win[client_x] + 168 * win[client_w] / 220))
+        fy=$((win[client_y] + 58 * win[client_h] / 150))
+        result=$($pixels blocks "$shot" $fx $fy $((70 * scale)) $((65 * scale)) $scale)
+        expect_eq "bad_blocks=0" "$result" "$dpi DPI: the film strip"
+        # Every opening releases what it made, the enlargements too.
+        local before after round
+        probe press "$about_title" $IDOK >/dev/null
+        probe wait-gone "$about_title" 5000 >/dev/null || fail "$dpi DPI: OK left the About box open"
+        before=$(probe objects | sed -n 's/.* gdi_objects=\([0-9-]*\).*/\1/p')
+        for round in 1 2 3 4 5; do
+            open_dialog a "$about_title" || { fail "$dpi DPI: no About box at opening $round"; break; }
+            probe press "$about_title" $IDOK >/dev/null
+            probe wait-gone "$about_title" 5000 >/dev/null
+        done
+        after=$(probe objects | sed -n 's/.* gdi_objects=\([0-9-]*\).*/\1/p')
+        expect_eq "$before" "$after" "$dpi DPI: GDI objects before and after five more openings"
+        if [ $dpi = 96 ]; then
+            client_96="${win[client_w]} ${win[client_h]}"
+        else
+            read -r cw ch <<<"$client_96"
+            expect_range $((cw * 2 - 2)) $((cw * 2 + 2)) "${win[client_w]}" "client width at 192 DPI (at 96: $cw)"
+            expect_range $((ch * 2 - 2)) $((ch * 2 + 2)) "${win[client_h]}" "client height at 192 DPI (at 96: $ch)"
+        fi
+        stop_pet
+    done
+    desktop_set_dpi 96
 }
