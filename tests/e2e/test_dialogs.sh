@@ -197,19 +197,6 @@ test_about_box() {
     expect_eq 0 "$pet_exit" "exit code after Exit"
 }
 
-# drag_window_to TITLE X Y: drags the window by its caption until its corner is at X,Y.
-drag_window_to() {
-    read_window "$1" || return 1
-    local grab_x=$((win[x] + win[w] / 2)) grab_y=$((win[y] + 8)) step
-    pointer_to "$grab_x" "$grab_y"
-    xdotool mousedown 1
-    for step in 1 2 3 4 5 6 7 8; do
-        pointer_to $((grab_x + ($2 - win[x]) * step / 8)) $((grab_y + ($3 - win[y]) * step / 8))
-    done
-    xdotool mouseup 1
-    wait_until 3 window_corner_at "$1" "$2" "$3"
-}
-window_corner_at() { read_window "$1" && [ "${win[x]} ${win[y]}" = "$2 $3" ]; }
 
 # At 96 and at 192 DPI the About box's pictures stand where the layout puts them, in the
 # pet's scale: the portrait and the logo (its black the dialog's own colour) each pixel
