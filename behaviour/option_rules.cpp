@@ -20,6 +20,11 @@ static const char invalid_scale_text[] = "Invalid Scale Value !  Please Re-enter
 const char save_failed_text[] =
     "Could not save the settings to mpaws.ini. Please check that the folder can be written to.";
 
+const char start_at_login_failed_text[] =
+    "Could not change whether Moony Paws starts at login.";
+
+static int start_at_login_shown;  // what the open dialog's box showed, or was last changed to
+
 enum {
     longest_number = 4,  // a fifth digit makes a field invalid, so atoi never overflows
     largest_scale = 4,
@@ -87,4 +92,23 @@ int save_option_values(const Settings *values)
         return 0;
     saved_settings = *values;
     return 1;
+}
+
+int start_at_login_shown_on(void)
+{
+    start_at_login_shown = platform_starts_at_login() != 0;
+    return start_at_login_shown;
+}
+
+const char *accept_option_values(const Settings *values, int start_at_login_checked)
+{
+    if (!save_option_values(values))
+        return save_failed_text;
+    start_at_login_checked = start_at_login_checked != 0;
+    if (start_at_login_checked == start_at_login_shown)
+        return 0;
+    if (!platform_start_at_login(start_at_login_checked))
+        return start_at_login_failed_text;
+    start_at_login_shown = start_at_login_checked;
+    return 0;
 }

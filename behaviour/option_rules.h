@@ -40,6 +40,17 @@ int full_screen_shown_on(const Settings *settings);
 // 1 when every key of the table holds the same value in both.
 int same_settings(const Settings *a, const Settings *b);
 
+// The Start at login box shows what the system records when the dialog opens, read here
+// (platform_starts_at_login) and kept for OK to compare with.
+int start_at_login_shown_on(void);
+
+// OK's saves, in order: the settings as save_option_values does, then starting at login,
+// changed through platform_start_at_login only when the box differs from what it showed
+// (which then takes the box's state, so a failed change is tried again at the next OK).
+// Returns 0 when both succeeded, else the message to show with the dialog left open.
+extern const char start_at_login_failed_text[];
+const char *accept_option_values(const Settings *values, int start_at_login_checked);
+
 // OK's save: nothing when values are what is saved; else every key written through
 // platform_save_settings, and saved_settings takes the values only when that succeeded, so
 // that the next OK sees the change again and retries. 0 on failure: the dialog then shows

@@ -67,6 +67,12 @@ void platform_show_window(void);
 int platform_start_timer(int32_t milliseconds);
 void platform_stop_timer(void);
 
+// Starting with the user's session, as the system itself records it for this program (a
+// value of the Run key on Windows, an XDG autostart entry on Linux): 1 when it does; and
+// recording it (on 1) or removing the record (on 0), 1 on success.
+int platform_starts_at_login(void);
+int platform_start_at_login(int on);
+
 // The menu's commands: each dialog opens at most once and is modeless; quitting ends the
 // program's loop after the pet window is gone.
 void platform_open_option_dialog(void);

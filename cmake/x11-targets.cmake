@@ -6,7 +6,7 @@ find_library(MOONY_FLTK_STATIC NAMES libfltk.a REQUIRED)
 find_library(MOONY_XFT Xft REQUIRED)
 find_library(MOONY_FONTCONFIG fontconfig REQUIRED)
 
-# The committed bitmaps and cursors as pixel arrays, named by their resource ids.
+# The committed bitmaps, cursors and the icon as pixel arrays, named by their resource ids.
 set(MOONY_ART_INPUTS
     IDB_SPRITES=${CMAKE_SOURCE_DIR}/resources/sprites.bmp
     IDB_SILHOUETTE=${CMAKE_SOURCE_DIR}/resources/silhouette.bmp
@@ -15,7 +15,8 @@ set(MOONY_ART_INPUTS
     IDB_PERFORATION=${CMAKE_SOURCE_DIR}/resources/perforation.bmp
     IDB_PORTRAIT=${CMAKE_SOURCE_DIR}/resources/portrait.bmp
     IDC_CAT=${CMAKE_SOURCE_DIR}/resources/cat.cur
-    IDC_GRAB=${CMAKE_SOURCE_DIR}/resources/grab.cur)
+    IDC_GRAB=${CMAKE_SOURCE_DIR}/resources/grab.cur
+    IDI_MOONY_PAWS=${CMAKE_SOURCE_DIR}/resources/moony-paws.ico)
 set(MOONY_ART_FILES)
 foreach(input ${MOONY_ART_INPUTS})
   string(REGEX REPLACE "^[^=]*=" "" file ${input})
@@ -76,8 +77,13 @@ if(GTest_FOUND)
   add_test(NAME x11_desktop COMMAND ${CMAKE_SOURCE_DIR}/tests/x11/run-desktop-tests
            $<TARGET_FILE:x11_desktop_tests>)
   set_tests_properties(x11_desktop PROPERTIES TIMEOUT 120)
+  add_executable(x11_start_at_login_tests ${CMAKE_SOURCE_DIR}/tests/x11/test_start_at_login.cpp
+                 ${CMAKE_SOURCE_DIR}/x11/start_at_login.cpp)
+  target_include_directories(x11_start_at_login_tests PRIVATE ${CMAKE_SOURCE_DIR})
+  target_link_libraries(x11_start_at_login_tests PRIVATE moony_core GTest::gtest_main)
+  add_test(NAME x11_start_at_login COMMAND x11_start_at_login_tests)
 else()
-  message(STATUS "GoogleTest not found: the X11 settings tests are not built")
+  message(STATUS "GoogleTest not found: the X11 settings and autostart tests are not built")
 endif()
 
 add_test(NAME layer_rule COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/tools/check-layers ${CMAKE_SOURCE_DIR})

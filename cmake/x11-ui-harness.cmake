@@ -3,7 +3,7 @@
 # input by tests/x11/run-ui-tests under a private Xvfb. Included by cmake/x11-targets.cmake,
 # whose link list it shares.
 set(MOONY_X11_UI_SOURCES)
-foreach(name ui_toolkit ui_widgets menu message option_dialog about_box)
+foreach(name ui_toolkit ui_widgets menu message option_dialog about_box start_at_login xft_dpi)
   list(APPEND MOONY_X11_UI_SOURCES ${CMAKE_SOURCE_DIR}/x11/${name}.cpp)
 endforeach()
 add_executable(x11-ui-harness ${CMAKE_SOURCE_DIR}/tests/x11/ui_harness.cpp

@@ -1,14 +1,18 @@
 // The About box: a modeless dialog that opens at most once, makes its surfaces when it
 // opens and releases them when it is destroyed, and on its own timer plays the chosen
-// sequence while the film's holes scroll upwards.
+// sequence while the film's holes scroll upwards. The system lays the dialog out at its
+// DPI; its pictures follow by the pet's whole-number scale, each pixel an exact block.
 #include "win32/about_box.h"
 
 #include <string.h>
 
 #include "win32/about_state.h"
 #include "behaviour/about_sequence.h"
+#include "behaviour/dialog_scale.h"
 #include "behaviour/pet_state.h"
 #include "resources/resource_ids.h"
+#include "win32/artwork.h"
+#include "win32/desktop.h"
 #include "win32/shell.h"
 
 about_box_state about_box;
@@ -33,6 +37,10 @@ static void release_surfaces(void)
     for (HBITMAP bitmap : about_box.bitmaps)
         if (bitmap)
             DeleteObject(bitmap);
+    if (about_box.enlarged_film)
+        DeleteDC(about_box.enlarged_film);
+    if (about_box.enlarged_film_bitmap)
+        DeleteObject(about_box.enlarged_film_bitmap);
     memset(&about_box, 0, sizeof about_box);
 }
 
@@ -58,16 +66,105 @@ static int load_bitmap(int slot, int id, int *width, int *height)
     return 1;
 }
 
+// A 32-bit top-down DIB section of the given size, its pixels in *pixels.
+static HBITMAP pixel_section(HDC reference, int width, int height, unsigned char **pixels)
+{
+    BITMAPINFO format = {};
+    format.bmiHeader.biSize = sizeof format.bmiHeader;
+    format.bmiHeader.biWidth = width;
+    format.bmiHeader.biHeight = -height;
+    format.bmiHeader.biPlanes = 1;
+    format.bmiHeader.biBitCount = 32;
+    format.bmiHeader.biCompression = BI_RGB;
+    void *bits = NULL;
+    HBITMAP section = CreateDIBSection(reference, &format, DIB_RGB_COLORS, &bits, NULL, 0);
+    *pixels = (unsigned char *)bits;
+    return section;
+}
+
+// The film buffer: as the screen's bitmaps at scale 1; above it a DIB section and the
+// enlarged one beside it, with its surface.
+static int create_film_buffers(HDC window_dc)
+{
+    about_box_state &box = about_box;
+    if (box.scale == 1) {
+        box.bitmaps[about_film_buffer] =
+            CreateCompatibleBitmap(window_dc, box.film_width, box.film_height);
+        return box.bitmaps[about_film_buffer] != NULL;
+    }
+    box.bitmaps[about_film_buffer] =
+        pixel_section(window_dc, box.film_width, box.film_height, &box.film_pixels);
+    box.enlarged_film_bitmap =
+        pixel_section(window_dc, box.film_width * box.scale, box.film_height * box.scale,
+                      &box.enlarged_film_pixels);
+    if (!box.bitmaps[about_film_buffer] || !box.enlarged_film_bitmap)
+        return 0;
+    box.enlarged_film = CreateCompatibleDC(window_dc);
+    if (!box.enlarged_film)
+        return 0;
+    SelectObject(box.enlarged_film, box.enlarged_film_bitmap);
+    return 1;
+}
+
+// Above scale 1 the logo becomes its enlargement, in the same slot.
+static int enlarge_logo(void)
+{
+    about_box_state &box = about_box;
+    if (box.scale == 1)
+        return 1;
+    HBITMAP enlarged = enlarged_bitmap(box.bitmaps[about_logo], box.scale);
+    if (!enlarged)
+        return 0;
+    DeleteObject(box.bitmaps[about_logo]);
+    box.bitmaps[about_logo] = enlarged;
+    box.logo_width *= box.scale;
+    box.logo_height *= box.scale;
+    return 1;
+}
+
+// The dialog's picture control, the static that shows bitmap 114; none if it has none.
+static HWND picture_control(HWND dialog)
+{
+    for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        char class_name[16] = "";
+        GetClassNameA(child, class_name, sizeof class_name);
+        if (lstrcmpiA(class_name, "Static") == 0 &&
+            (GetWindowLongA(child, GWL_STYLE) & SS_TYPEMASK) == SS_BITMAP)
+            return child;
+    }
+    return NULL;
+}
+
+// Above scale 1 the picture control is given the portrait's enlargement; it sizes itself to
+// it, at the place the template gives. The bitmap it loaded goes at once.
+static int enlarge_portrait(HWND dialog)
+{
+    HWND control = picture_control(dialog);
+    if (about_box.scale == 1 || !control)
+        return 1;
+    HBITMAP loaded = (HBITMAP)SendMessageA(control, STM_GETIMAGE, IMAGE_BITMAP, 0);
+    HBITMAP enlarged = enlarged_bitmap(loaded, about_box.scale);
+    if (!enlarged)
+        return 0;
+    HGDIOBJ replaced = (HGDIOBJ)SendMessageA(control, STM_SETIMAGE, IMAGE_BITMAP, (LPARAM)enlarged);
+    if (replaced)
+        DeleteObject(replaced);
+    return 1;
+}
+
 static int create_surfaces(HWND dialog)
 {
     about_box_state &box = about_box;
     memset(&box, 0, sizeof box);
+    box.scale = dialog_picture_scale(window_dpi(dialog));
     HDC window_dc = GetWindowDC(dialog);
     if (!window_dc)
         return creation_failed(dialog, NULL, no_window_text);
 
     if (!load_bitmap(about_logo, IDB_LOGO, &box.logo_width, &box.logo_height))
         return creation_failed(dialog, window_dc, no_bitmap_image_text);
+    if (!enlarge_logo())
+        return creation_failed(dialog, window_dc, no_bitmap_memory_text);
     box.bitmaps[about_logo_mask] = CreateBitmap(box.logo_width, box.logo_height, 1, 1, NULL);
     if (!box.bitmaps[about_logo_mask])
         return creation_failed(dialog, window_dc, no_bitmap_memory_text);
@@ -80,10 +177,8 @@ static int create_surfaces(HWND dialog)
     if (box.bitmaps[about_cat_mask])
         box.bitmaps[about_cat_scratch] =
             CreateCompatibleBitmap(window_dc, frame_cell_size, frame_cell_size);
-    if (box.bitmaps[about_cat_scratch])
-        box.bitmaps[about_film_buffer] =
-            CreateCompatibleBitmap(window_dc, box.film_width, box.film_height);
-    if (!box.bitmaps[about_film_buffer])
+    if (!box.bitmaps[about_cat_scratch] || !create_film_buffers(window_dc) ||
+        !enlarge_portrait(dialog))
         return creation_failed(dialog, window_dc, no_bitmap_memory_text);
 
     for (int i = 0; i < about_surface_count; i++) {
@@ -141,12 +236,13 @@ static void tick(HWND dialog)
     const about_box_state &box = about_box;
     int x = box.film_x;
     int y = box.film_y;
-    invalidate(dialog, x + cat_left, y + cat_top, x + cat_left + frame_cell_size,
-               y + cat_top + frame_cell_size);
-    invalidate(dialog, x + left_holes_x, y, x + left_holes_x + box.perforation_width,
-               y + box.film_height);
-    invalidate(dialog, x + right_holes_x, y, x + right_holes_x + box.perforation_width,
-               y + box.film_height);
+    int s = box.scale;
+    invalidate(dialog, x + cat_left * s, y + cat_top * s, x + (cat_left + frame_cell_size) * s,
+               y + (cat_top + frame_cell_size) * s);
+    invalidate(dialog, x + left_holes_x * s, y, x + (left_holes_x + box.perforation_width) * s,
+               y + box.film_height * s);
+    invalidate(dialog, x + right_holes_x * s, y, x + (right_holes_x + box.perforation_width) * s,
+               y + box.film_height * s);
     UpdateWindow(dialog);
 }
 
@@ -154,16 +250,12 @@ static void tick(HWND dialog)
 // bitmap lost per opening. Taken back from the control, it is the box's alone to release.
 static void release_picture(HWND dialog)
 {
-    for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
-        char class_name[16] = "";
-        GetClassNameA(child, class_name, sizeof class_name);
-        if (lstrcmpiA(class_name, "Static") != 0 ||
-            (GetWindowLongA(child, GWL_STYLE) & SS_TYPEMASK) != SS_BITMAP)
-            continue;
-        HGDIOBJ picture = (HGDIOBJ)SendMessageA(child, STM_SETIMAGE, IMAGE_BITMAP, 0);
-        if (picture)
-            DeleteObject(picture);
-    }
+    HWND control = picture_control(dialog);
+    if (!control)
+        return;
+    HGDIOBJ picture = (HGDIOBJ)SendMessageA(control, STM_SETIMAGE, IMAGE_BITMAP, 0);
+    if (picture)
+        DeleteObject(picture);
 }
 
 static INT_PTR CALLBACK about_box_procedure(HWND dialog, UINT message, WPARAM wparam, LPARAM)

@@ -1,12 +1,14 @@
 // What the About box draws itself: the logo with black transparent, and the film strip,
 // composed off-screen from the film frame, the scrolling holes and the cat, so that it
-// reaches the dialog in one blit and never flickers.
+// reaches the dialog in one blit and never flickers; above scale 1 the composed strip is
+// enlarged in blocks before that blit.
 #include "win32/about_state.h"
 
 #include <stdlib.h>
 
 #include "win32/about_box.h"
 #include "behaviour/about_sequence.h"
+#include "behaviour/dialog_scale.h"
 #include "behaviour/pet_state.h"
 #include "win32/artwork.h"
 
@@ -74,6 +76,15 @@ void draw_about_contents(HDC target)
     const about_box_state &box = about_box;
     draw_logo(target);
     compose_film_strip();
-    BitBlt(target, box.film_x, box.film_y, box.film_width, box.film_height,
-           box.surfaces[about_film_buffer], 0, 0, SRCCOPY);
+    if (box.scale <= 1) {
+        BitBlt(target, box.film_x, box.film_y, box.film_width, box.film_height,
+               box.surfaces[about_film_buffer], 0, 0, SRCCOPY);
+        return;
+    }
+    // The composed pixels are read once GDI has finished writing them.
+    GdiFlush();
+    enlarge_picture(box.film_pixels, box.film_width, box.film_height, 4, box.scale,
+                    box.enlarged_film_pixels);
+    BitBlt(target, box.film_x, box.film_y, box.film_width * box.scale,
+           box.film_height * box.scale, box.enlarged_film, 0, 0, SRCCOPY);
 }

@@ -1,6 +1,9 @@
-// The sprite sheet's cells, plain or with the key colour transparent.
+// The sprite sheet's cells, plain or with the key colour transparent, and bitmaps enlarged
+// in exact blocks.
 #include "win32/artwork.h"
 
+#include "behaviour/allocation.h"
+#include "behaviour/dialog_scale.h"
 #include "behaviour/pet_state.h"
 
 HDC sheet_surface;
@@ -54,4 +57,39 @@ void draw_scaled_keyed_cell(HDC target, int size, int image, int mirrored, HDC c
     SetStretchBltMode(scratch, COLORONCOLOR);
     StretchBlt(scratch, 0, 0, size, size, cell_surface, 0, 0, cell, cell, SRCCOPY);
     draw_keyed_scratch(target, 0, 0, size, scratch, mask);
+}
+
+// The pixels are read as 32-bit top-down rows, which enlarge_picture takes as they are.
+HBITMAP enlarged_bitmap(HBITMAP bitmap, int scale)
+{
+    BITMAP size;
+    if (!bitmap || scale < 1 || !GetObjectA(bitmap, sizeof size, &size) || size.bmWidth <= 0 ||
+        size.bmHeight <= 0)
+        return NULL;
+    int width = size.bmWidth, height = size.bmHeight;
+    BITMAPINFO format = {};
+    format.bmiHeader.biSize = sizeof format.bmiHeader;
+    format.bmiHeader.biWidth = width;
+    format.bmiHeader.biHeight = -height;
+    format.bmiHeader.biPlanes = 1;
+    format.bmiHeader.biBitCount = 32;
+    format.bmiHeader.biCompression = BI_RGB;
+    size_t bytes = (size_t)width * height * 4;
+    unsigned char *pixels = (unsigned char *)seam_alloc(bytes);
+    unsigned char *blocks = (unsigned char *)seam_alloc(bytes * scale * scale);
+    HDC screen = GetDC(NULL);
+    HBITMAP result = NULL;
+    if (pixels && blocks && screen &&
+        GetDIBits(screen, bitmap, 0, (UINT)height, pixels, &format, DIB_RGB_COLORS) == height) {
+        enlarge_picture(pixels, width, height, 4, scale, blocks);
+        format.bmiHeader.biWidth = width * scale;
+        format.bmiHeader.biHeight = -height * scale;
+        result = CreateDIBitmap(screen, &format.bmiHeader, CBM_INIT, blocks, &format,
+                                DIB_RGB_COLORS);
+    }
+    if (screen)
+        ReleaseDC(NULL, screen);
+    seam_free(pixels);
+    seam_free(blocks);
+    return result;
 }

@@ -1,5 +1,6 @@
 // The sprite sheet and the drawing of one of its cells, shared by the pet's frames and the
-// About box's film. The sheet is made with the pet's drawing surfaces.
+// About box's film, and bitmaps enlarged in blocks. The sheet is made with the pet's drawing
+// surfaces.
 #pragma once
 
 #include <windows.h>
@@ -24,3 +25,8 @@ void draw_keyed_cell(HDC target, int x, int y, int image, int mirrored, HDC scra
 // exact block: cell is a 42 by 42 colour surface, scratch and mask are size by size.
 void draw_scaled_keyed_cell(HDC target, int size, int image, int mirrored, HDC cell, HDC scratch,
                             HDC mask);
+
+// A copy of bitmap enlarged scale times, each of its pixels an exact block (the dialogs'
+// rule, behaviour/dialog_scale.h), in the screen's format; none when the bitmap cannot be
+// read or the memory cannot be had.
+HBITMAP enlarged_bitmap(HBITMAP bitmap, int scale);

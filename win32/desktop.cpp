@@ -43,6 +43,30 @@ int monitor_dpi(HMONITOR monitor)
     return dpi > 0 ? dpi : base_dpi;
 }
 
+// GetDpiForWindow came with Windows 10 (1607): looked up once, as GetDpiForMonitor is.
+typedef UINT(WINAPI *dpi_for_window_function)(HWND);
+static dpi_for_window_function dpi_for_window;
+static int window_dpi_lookup_done;
+
+int window_dpi(HWND window)
+{
+    if (!window_dpi_lookup_done) {
+        window_dpi_lookup_done = 1;
+        HMODULE user32 = GetModuleHandleA("user32.dll");
+        if (user32)
+            dpi_for_window =
+                (dpi_for_window_function)(void *)GetProcAddress(user32, "GetDpiForWindow");
+    }
+    UINT dpi = dpi_for_window ? dpi_for_window(window) : 0;
+    if (dpi > 0)
+        return (int)dpi;
+    HDC window_dc = GetDC(window);
+    int screen_dpi = window_dc ? GetDeviceCaps(window_dc, LOGPIXELSX) : 0;
+    if (window_dc)
+        ReleaseDC(window, window_dc);
+    return screen_dpi > 0 ? screen_dpi : base_dpi;
+}
+
 int read_monitor_world(HMONITOR monitor, pet_world *world)
 {
     MONITORINFO info = {};

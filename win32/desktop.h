@@ -19,6 +19,10 @@ void read_primary_screen(void);
 // The monitor's DPI: GetDpiForMonitor when shcore.dll has it, else the screen's LOGPIXELSX.
 int monitor_dpi(HMONITOR monitor);
 
+// The DPI the system lays the window out at (its dialogs' fonts and units): GetDpiForWindow
+// where the system has it, else the screen's LOGPIXELSX.
+int window_dpi(HWND window);
+
 // The world on monitor for the run's Scale, Work Area and margins; 0 when the monitor
 // cannot be read.
 int read_monitor_world(HMONITOR monitor, pet_world *world);

@@ -47,6 +47,8 @@ static void initialise(HWND dialog)
     show_number(dialog, IDC_SCALE, saved_settings.scale);
     show_check(dialog, IDC_WORK_AREA, work_area_shown_on(&saved_settings));
     show_check(dialog, IDC_FULL_SCREEN, full_screen_shown_on(&saved_settings));
+    // Not a key of the file: the registry's own record, read as the dialog opens.
+    show_check(dialog, IDC_START_AT_LOGIN, start_at_login_shown_on());
 }
 
 static void close_dialog(HWND dialog) { DestroyWindow(dialog); }
@@ -91,9 +93,10 @@ static void accept(HWND dialog)
     Settings entries;
     if (!read_entries(dialog, &entries))
         return;
-    if (!save_option_values(&entries)) {
+    const char *failure = accept_option_values(&entries, checked(dialog, IDC_START_AT_LOGIN));
+    if (failure) {
         // The change would otherwise be lost without a word at the next start.
-        show_message(dialog, save_failed_text, MB_ICONERROR);
+        show_message(dialog, failure, MB_ICONERROR);
         return;
     }
     close_dialog(dialog);

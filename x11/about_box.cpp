@@ -1,7 +1,9 @@
 // The About box with FLTK: a modeless window that opens at most once, with the logo (its
 // black transparent), the portrait, the texts and a film strip in which the cat plays a
 // random About sequence from the sprite sheet while the film's holes scroll upwards, on a
-// timer three halves as long as the pet's tick.
+// timer three halves as long as the pet's tick. At the desktop's DPI the layout and the font
+// grow in proportion and the pictures by the pet's whole-number scale, each of their pixels
+// an exact block.
 #include "x11/ui.h"
 #include "x11/ui_toolkit.h"
 
@@ -18,15 +20,16 @@
 #include <FL/x.H>
 
 #include "behaviour/about_sequence.h"
+#include "behaviour/dialog_scale.h"
 #include "behaviour/pet_state.h"
 #include "behaviour/settings_values.h"
 #include "resources/resource_ids.h"
 #include "x11/artwork.h"
 #include "x11/ui_widgets.h"
 
-// A unit of the Win32 template is 7/4 pixels across and 2 down.
-static int px_x(int units) { return units * 7 / 4; }
-static int px_y(int units) { return units * 2; }
+// A unit of the Win32 template is 7/4 pixels across and 2 down at 96 DPI.
+static int px_x(int units) { return ui_length(units * 7 / 4); }
+static int px_y(int units) { return ui_length(units * 2); }
 
 static const uint32_t key_colour = 0xFFFF00;  // the sprite sheet's transparent yellow
 static const uint32_t black = 0x000000;
@@ -46,6 +49,8 @@ struct about_state {
     unsigned char *logo_pixels;
     unsigned char *portrait_pixels;
     unsigned char *film_pixels;  // the strip composed off-screen, drawn in one go
+    unsigned char *film_enlarged;  // above scale 1: the strip in blocks, as it is drawn
+    int scale;                   // the pictures' scale at the desktop's DPI
     double interval;             // seconds per tick
     int first_frame_pending;     // 1 until a draw has shown the sequence's first image
     int has_sequence;
@@ -143,7 +148,14 @@ public:
     void draw()
     {
         compose_film_strip();
-        fl_draw_image(about.film_pixels, x(), y(), w(), h(), 3);
+        const unsigned char *shown = about.film_pixels;
+        if (about.scale > 1) {
+            const art_image *frame = artwork(IDB_FILM_FRAME);
+            enlarge_picture(about.film_pixels, frame->width, frame->height, 3, about.scale,
+                            about.film_enlarged);
+            shown = about.film_enlarged;
+        }
+        fl_draw_image(shown, x(), y(), w(), h(), 3);
         about.first_frame_pending = 0;
     }
 };
@@ -175,6 +187,7 @@ static void release(void)
     free(about.logo_pixels);
     free(about.portrait_pixels);
     free(about.film_pixels);
+    free(about.film_enlarged);
     memset(&about, 0, sizeof about);
 }
 
@@ -188,6 +201,21 @@ static Fl_Box *make_text(const char *text, int left, int top, int width, int hei
     return box;
 }
 
+// An RGB picture of width by height at the box's scale: the same block when the scale is 1,
+// else a new one in exact blocks, the old one freed. None when there is no memory.
+static unsigned char *at_scale(unsigned char *rgb, const art_image *image)
+{
+    if (!rgb || about.scale == 1)
+        return rgb;
+    int scale = about.scale;
+    unsigned char *enlarged =
+        (unsigned char *)malloc((size_t)image->width * scale * image->height * scale * 3);
+    if (enlarged)
+        enlarge_picture(rgb, image->width, image->height, 3, scale, enlarged);
+    free(rgb);
+    return enlarged;
+}
+
 // 1 when every picture exists and its copies are made.
 static int make_pictures(uint32_t background)
 {
@@ -196,20 +224,29 @@ static int make_pictures(uint32_t background)
     const art_image *frame = artwork(IDB_FILM_FRAME);
     if (!logo || !portrait || !frame || !artwork(IDB_PERFORATION))
         return 0;
+    int scale = about.scale;
     // The logo's black shows the dialog through it: blended here once, as the dialog's
     // colour never changes under it.
-    about.logo_pixels = rgb_copy(logo, 1, black, background);
-    about.portrait_pixels = rgb_copy(portrait, 0, 0, 0);
-    about.film_pixels = (unsigned char *)malloc((size_t)frame->width * frame->height * 3);
-    if (!about.logo_pixels || !about.portrait_pixels || !about.film_pixels)
+    about.logo_pixels = at_scale(rgb_copy(logo, 1, black, background), logo);
+    about.portrait_pixels = at_scale(rgb_copy(portrait, 0, 0, 0), portrait);
+    size_t film_bytes = (size_t)frame->width * frame->height * 3;
+    about.film_pixels = (unsigned char *)malloc(film_bytes);
+    if (scale > 1)
+        about.film_enlarged = (unsigned char *)malloc(film_bytes * scale * scale);
+    if (!about.logo_pixels || !about.portrait_pixels || !about.film_pixels ||
+        (scale > 1 && !about.film_enlarged))
         return 0;
-    about.logo = new Fl_RGB_Image(about.logo_pixels, logo->width, logo->height, 3);
-    about.portrait = new Fl_RGB_Image(about.portrait_pixels, portrait->width, portrait->height, 3);
+    about.logo =
+        new Fl_RGB_Image(about.logo_pixels, logo->width * scale, logo->height * scale, 3);
+    about.portrait = new Fl_RGB_Image(about.portrait_pixels, portrait->width * scale,
+                                      portrait->height * scale, 3);
     return 1;
 }
 
 static void build_box(void)
 {
+    about.scale = dialog_picture_scale(ui_dpi());
+    int scale = about.scale;
     int width = px_x(about_units_wide);
     int height = px_y(about_units_high);
     Fl_Double_Window *window = new Fl_Double_Window(width, height, "About Moony Paws");
@@ -225,13 +262,15 @@ static void build_box(void)
 
     new ui_group_frame(px_x(4), px_y(0), px_x(212), px_y(146), "");
     const art_image *logo = artwork(IDB_LOGO);
-    int logo_x = logo->width <= width ? (width - logo->width) / 2 : 0;
+    int logo_width = logo->width * scale;
+    int logo_x = logo_width <= width ? (width - logo_width) / 2 : 0;
     Fl_Box *logo_box = new Fl_Box(logo_x, height * logo_top_units / about_units_high,
-                                  logo->width, logo->height);
+                                  logo_width, logo->height * scale);
     logo_box->image(about.logo);
     about.logo_box = logo_box;
     const art_image *portrait = artwork(IDB_PORTRAIT);
-    Fl_Box *portrait_box = new Fl_Box(px_x(12), px_y(58), portrait->width, portrait->height);
+    Fl_Box *portrait_box =
+        new Fl_Box(px_x(12), px_y(58), portrait->width * scale, portrait->height * scale);
     portrait_box->image(about.portrait);
     about.portrait_box = portrait_box;
 
@@ -242,8 +281,8 @@ static void build_box(void)
 
     const art_image *frame = artwork(IDB_FILM_FRAME);
     about.film = new film_strip(film_left_units * width / about_units_wide,
-                                film_top_units * height / about_units_high, frame->width,
-                                frame->height);
+                                film_top_units * height / about_units_high,
+                                frame->width * scale, frame->height * scale);
 
     Fl_Return_Button *ok = new Fl_Return_Button(px_x(85), px_y(124), px_x(50), px_y(14), "OK");
     ok->labelsize(ui_text_size);
@@ -266,6 +305,7 @@ void ui_open_about_box(void)
     if (about.window)
         return;
     ui_open_toolkit();
+    ui_follow_dpi();
     build_box();
 }
 

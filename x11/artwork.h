@@ -38,6 +38,10 @@ struct art_cursor {
 };
 const art_cursor *artwork_cursor(int resource_id);
 
+// The images of an icon resource, smallest first as the icon lists them: 0xAARRGGBB pixels
+// (alpha 0 or 255). Up to max_count of them into images; returns how many.
+int artwork_icon_images(int resource_id, const art_image **images, int max_count);
+
 // The generated tables behind artwork().
 struct embedded_image {
     int resource_id;
@@ -51,3 +55,5 @@ struct embedded_cursor {
 };
 extern const embedded_cursor embedded_cursors[];
 extern const int embedded_cursor_count;
+extern const embedded_image embedded_icon_images[];  // every image of every icon
+extern const int embedded_icon_image_count;

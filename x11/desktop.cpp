@@ -8,7 +8,6 @@
 #include <string.h>
 
 #include <X11/Xatom.h>
-#include <X11/Xresource.h>
 #include <X11/extensions/Xinerama.h>
 #include <X11/extensions/Xrandr.h>
 
@@ -16,6 +15,7 @@
 #include "behaviour/placement.h"
 #include "behaviour/platform.h"
 #include "behaviour/settings_values.h"
+#include "x11/xft_dpi.h"
 
 Display *display;
 Window root_window;
@@ -123,36 +123,7 @@ static unsigned char *root_property(const char *name, Atom type, unsigned long *
     return data;
 }
 
-int32_t desktop_dpi(void)
-{
-    // The property itself rather than the copy Xlib took at connection: xrdb may have
-    // changed it since.
-    unsigned long length = 0;
-    char *text = (char *)root_property("RESOURCE_MANAGER", XA_STRING, &length);
-    int32_t dpi = base_dpi;
-    if (!text)
-        return dpi;
-    char *copy = (char *)malloc(length + 1);
-    if (copy) {
-        memcpy(copy, text, length);
-        copy[length] = 0;
-        XrmInitialize();
-        XrmDatabase database = XrmGetStringDatabase(copy);
-        char *type = 0;
-        XrmValue value;
-        if (database && XrmGetResource(database, "Xft.dpi", "Xft.Dpi", &type, &value) &&
-            value.addr) {
-            double read = atof(value.addr);
-            if (read >= 1 && read < 100000)
-                dpi = (int32_t)read;
-        }
-        if (database)
-            XrmDestroyDatabase(database);
-        free(copy);
-    }
-    XFree(text);
-    return dpi;
-}
+int32_t desktop_dpi(void) { return xft_dpi(display, root_window); }
 
 // The work area of the current desktop inside the monitor; the monitor when there is none
 // or it misses the monitor.

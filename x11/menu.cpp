@@ -1,5 +1,6 @@
 // The pet's pop-up menu: the same four commands as the Win32 menu, shown with FLTK at a
-// point of the root window, its "&" letters underlined and working as keys while it is up.
+// point of the root window, its "&" letters underlined and working as keys while it is up,
+// its font following the desktop's DPI.
 #include "x11/ui.h"
 #include "x11/ui_toolkit.h"
 
@@ -8,7 +9,10 @@
 #include <FL/Fl_Menu_Window.H>
 #include <FL/x.H>
 
-static const Fl_Menu_Item popup_items[] = {
+#include "x11/ui_widgets.h"
+
+// Not const: each showing sets the items' font size for the desktop's DPI.
+static Fl_Menu_Item popup_items[] = {
     {"&Continue", 0, 0, (void *)(fl_intptr_t)menu_continue, FL_MENU_DIVIDER, 0, 0, 0, 0},
     {"&Option", 0, 0, (void *)(fl_intptr_t)menu_option, 0, 0, 0, 0, 0},
     {"&About Moony Paws", 0, 0, (void *)(fl_intptr_t)menu_about, FL_MENU_DIVIDER, 0, 0, 0, 0},
@@ -19,6 +23,10 @@ static const Fl_Menu_Item popup_items[] = {
 int ui_popup_menu(int root_x, int root_y)
 {
     ui_open_toolkit();
+    ui_follow_dpi();
+    // FLTK's own menu size at 96 DPI, in proportion above it.
+    for (Fl_Menu_Item *item = popup_items; item->text; item++)
+        item->labelsize(ui_length(FL_NORMAL_SIZE));
     // FLTK grabs the pointer for a pop-up through a window of its own that is already
     // shown, and the pet window is plain Xlib; a one-pixel borderless anchor under the
     // menu's corner serves, gone with the menu.

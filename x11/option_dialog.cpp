@@ -25,8 +25,9 @@
 #include "x11/settings_store.h"
 #include "x11/ui_widgets.h"
 
-// The Win32 template's dialog units, scaled to pixels for a 12-pixel font.
-static int px(int units) { return units * 7 / 4; }
+// The Win32 template's dialog units, scaled to pixels for a 12-pixel font at 96 DPI, and
+// in proportion at the desktop's DPI.
+static int px(int units) { return ui_length(units * 7 / 4); }
 
 // The open dialog and its controls; none while it is closed.
 struct option_controls {
@@ -36,6 +37,7 @@ struct option_controls {
     Fl_Input *speed;
     Fl_Input *scale;
     Fl_Check_Button *switches[2];
+    Fl_Check_Button *start_at_login;
 };
 static option_controls dialog;
 
@@ -121,8 +123,9 @@ static void accept(Fl_Widget *, void *)
     Settings entries;
     if (!read_entries(&entries))
         return;
-    if (!save_option_values(&entries)) {
-        ui_message(save_failed_text, 1);
+    const char *failure = accept_option_values(&entries, dialog.start_at_login->value() != 0);
+    if (failure) {
+        ui_message(failure, 1);
         return;
     }
     close_dialog();
@@ -146,7 +149,7 @@ static void make_label(const char *text, int left_units, int top_units, int widt
 
 static void build_dialog(void)
 {
-    Fl_Double_Window *window = new Fl_Double_Window(px(231), px(236), "Moony Paws - Option");
+    Fl_Double_Window *window = new Fl_Double_Window(px(231), px(250), "Moony Paws - Option");
     dialog.window = window;
     // In the template's order, so that OK is the first to take the keyboard focus.
     Fl_Return_Button *ok = new Fl_Return_Button(px(165), px(11), px(50), px(17), "OK");
@@ -185,7 +188,7 @@ static void build_dialog(void)
     show_number(dialog.speed, saved_settings.timer);
     make_label("These changes will apply the next time this program runs", 145, 137, 82, 31);
 
-    new ui_group_frame(px(4), px(174), px(223), px(58), "Desktop");
+    new ui_group_frame(px(4), px(174), px(223), px(72), "Desktop");
     make_label("Scale (0 = from the screen's DPI, 1 to 4)", 11, 188, 150, 11);
     dialog.scale = make_field(165, 186, 31);
     show_number(dialog.scale, saved_settings.scale);
@@ -197,6 +200,11 @@ static void build_dialog(void)
                           : full_screen_shown_on(&saved_settings));
         dialog.switches[i] = box;
     }
+    // Not a key of the file: the autostart entry's own state, read as the dialog opens.
+    dialog.start_at_login =
+        new Fl_Check_Button(px(11), px(231), px(200), px(10), "Start at login");
+    dialog.start_at_login->labelsize(ui_text_size);
+    dialog.start_at_login->value(start_at_login_shown_on());
 
     window->end();
     window->callback(cancel);  // the close box and Escape
@@ -209,6 +217,7 @@ void ui_open_option_dialog(void)
     if (dialog.window)
         return;
     ui_open_toolkit();
+    ui_follow_dpi();
     build_dialog();
 }
 

@@ -7,6 +7,8 @@
 #include <FL/Fl.H>
 #include <FL/x.H>
 
+#include "x11/ui_widgets.h"
+
 static Display *shared_display;                // FLTK's once it is open
 static int (*own_handler)(void *, void *);     // set while the program reads the display
 
@@ -55,4 +57,5 @@ void ui_open_toolkit(void)
         fl_open_display(shared_display);
     else
         fl_open_display();
+    ui_use_program_icon();
 }

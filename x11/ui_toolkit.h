@@ -12,5 +12,6 @@ void ui_use_display(Display *display);
 // (an FLTK system handler, which takes them over afterwards); nothing once it has it.
 void ui_read_display_until_toolkit(int (*handler)(void *event, void *data));
 
-// Hands the display to FLTK, with the user's locale for text input; once.
+// Hands the display to FLTK, with the user's locale for text input and the program's icon
+// for its windows; once.
 void ui_open_toolkit(void);

@@ -1,5 +1,8 @@
-// Small pieces the FLTK dialogs share: dialog units to pixels and the Win32-style group box.
+// Small pieces the FLTK dialogs share: the desktop's DPI and lengths at it, the Win32-style
+// group box, centring, and the program's icon on their windows.
 #pragma once
+
+#include <stdint.h>
 
 #include <FL/Fl_Box.H>
 
@@ -13,5 +16,15 @@ public:
 // Places a window of the given size in the middle of the screen.
 void ui_centre_window(class Fl_Window *window);
 
-// The dialogs' font size in pixels.
-enum { ui_text_size = 12 };
+// Reads the desktop's DPI (Xft.dpi) anew; each menu and dialog calls it as it opens, so that
+// it follows the desktop's scaling as it is then.
+void ui_follow_dpi(void);
+int32_t ui_dpi(void);
+// A length laid out at 96 DPI, at the DPI last read: in proportion (behaviour/dialog_scale).
+int ui_length(int pixels);
+
+// The dialogs' font size in pixels at the DPI last read: 12 at 96 DPI.
+extern int ui_text_size;
+
+// Every FLTK window shown from now on carries the program's icon (_NET_WM_ICON).
+void ui_use_program_icon(void);

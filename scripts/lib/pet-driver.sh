@@ -243,6 +243,21 @@ open_menu() {
     return 1
 }
 
+# drag_window_to TITLE X Y: drags the window by its caption until its corner is at X,Y,
+# as a user moves a window. 1 when it did not get there.
+drag_window_to() {
+    read_window "$1" || return 1
+    local grab_x=$((win[x] + win[w] / 2)) grab_y=$((win[y] + 8)) step
+    pointer_to "$grab_x" "$grab_y"
+    xdotool mousedown 1
+    for step in 1 2 3 4 5 6 7 8; do
+        pointer_to $((grab_x + ($2 - win[x]) * step / 8)) $((grab_y + ($3 - win[y]) * step / 8))
+    done
+    xdotool mouseup 1
+    wait_until 3 window_corner_at "$1" "$2" "$3"
+}
+window_corner_at() { read_window "$1" && [ "${win[x]} ${win[y]}" = "$2 $3" ]; }
+
 # grab_cat: presses the left button on the cat; sets grab_x, grab_y (the pointer) and
 # start_x, start_y (the window). The cat may move between look and press: a press that
 # missed it is let go and tried again. 1 when no press ever took.

@@ -13,9 +13,18 @@ and answers questions about a rectangle of them, one "key=value" line per answer
       the 42x42 window at X,Y against every cell of the sprite sheet (a PPM, 20 cells a
       row), as drawn and mirrored, each composed over REF with the key yellow transparent:
       the best cell and how many pixels differ from it (0: exactly what the user should see).
+  pixels.py picture SHOT X Y BMP SCALE [KEY BX BY]
+      the bitmap BMP enlarged SCALE times, each pixel an exact block, against the shot at
+      X,Y; with KEY (RRGGBB) the bitmap's pixels of that colour show the shot's pixel at
+      BX,BY instead. How many screen pixels differ, and the first of them.
+  pixels.py blocks SHOT X Y W H SCALE
+      how many aligned SCALE by SCALE blocks of the rectangle hold more than one colour.
 """
 import hashlib
+import importlib.machinery
+import os
 import sys
+import types
 
 KEY_YELLOW = b"\xff\xff\x00"
 
@@ -117,8 +126,54 @@ def match(args):
     print("best_image=%d mirrored=%d mismatches=%d" % (best[1], best[2], best[0]))
 
 
+def read_bitmap(path):
+    """A BMP as (width, height, [0xRRGGBB...]) through the X11 build's own reader."""
+    loader = importlib.machinery.SourceFileLoader(
+        "embed_artwork", os.path.join(os.path.dirname(os.path.abspath(__file__)),
+                                      "../../tools/embed-artwork"))
+    embed = types.ModuleType(loader.name)
+    loader.exec_module(embed)
+    with open(path, "rb") as source:
+        return embed.decode_bitmap(path, source.read())
+
+
+def picture(args):
+    width, _, pixels = shot = load_ppm(args[0])
+    x, y = int(args[1]), int(args[2])
+    bmp_width, bmp_height, bmp = read_bitmap(args[3])
+    scale = int(args[4])
+    key = background = None
+    if len(args) > 7:
+        key = int(args[5], 16)
+        bx, by = int(args[6]), int(args[7])
+        background = pixels[(by * width + bx) * 3:(by * width + bx) * 3 + 3]
+    seen = dict(crop(shot, x, y, bmp_width * scale, bmp_height * scale))
+    wrong, first = 0, "none"
+    for sy in range(bmp_height * scale):
+        for sx in range(bmp_width * scale):
+            colour = bmp[(sy // scale) * bmp_width + sx // scale]
+            want = background if colour == key else bytes(
+                ((colour >> 16) & 255, (colour >> 8) & 255, colour & 255))
+            got = seen.get((sx, sy))
+            if got != want:
+                if not wrong:
+                    first = "%d,%d:%s/%s" % (sx, sy, got.hex() if got else "off-screen", want.hex())
+                wrong += 1
+    print("mismatches=%d first=%s" % (wrong, first))
+
+
+def blocks(args):
+    shot = load_ppm(args[0])
+    x, y, w, h, scale = (int(v) for v in args[1:6])
+    seen = dict(crop(shot, x, y, w, h))
+    bad = sum(1 for by in range(0, h - h % scale, scale) for bx in range(0, w - w % scale, scale)
+              if len({seen.get((bx + i, by + j)) for i in range(scale) for j in range(scale)}) > 1)
+    print("bad_blocks=%d" % bad)
+
+
 def main():
-    commands = {"stats": stats, "changed": changed, "match": match}
+    commands = {"stats": stats, "changed": changed, "match": match, "picture": picture,
+                "blocks": blocks}
     if len(sys.argv) < 2 or sys.argv[1] not in commands:
         sys.exit(__doc__)
     commands[sys.argv[1]](sys.argv[2:])

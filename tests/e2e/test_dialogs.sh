@@ -1,7 +1,7 @@
 # The Option dialog and the About box, opened from the pop-up menu and used with the mouse
 # and the keyboard.
 
-e2e_tests+=(option_dialog_and_restart about_box)
+e2e_tests+=(option_dialog_and_restart start_at_login about_box about_box_pictures_at_200_percent)
 
 # open_dialog KEY TITLE: opens the pop-up menu on the cat, chooses KEY, waits for the
 # window TITLE and reads it. 1 when it did not come.
@@ -126,6 +126,44 @@ test_option_dialog_and_restart() {
     expect_true "running after 20 s at a 10 ms tick" pet_running
 }
 
+# The Run value the program writes for starting at login, as Wine's registry holds it:
+# its data, or "none".
+run_key='HKCU\Software\Microsoft\Windows\CurrentVersion\Run'
+run_value() {
+    local line
+    line=$(wine reg query "$run_key" /v "Moony Paws" 2>/dev/null | tr -d '\r' |
+        grep -m1 "^ *Moony Paws *REG_") || { echo none; return; }
+    sed 's/^ *Moony Paws *REG_[A-Z_]* *//' <<<"$line"
+}
+
+# The box shows the registry's record as the dialog opens; checked and OK'd it writes this
+# copy's path, quoted; cleared and OK'd it removes the value; mpaws.ini is not written.
+test_start_at_login() {
+    wine reg delete "$run_key" /v "Moony Paws" /f >/dev/null 2>&1
+    new_run start_at_login "${slow_settings[@]}"
+    local settings_before expected
+    settings_before=$(cat "$pet_dir/mpaws.ini")
+    expected="\"$(winepath -w "$pet_dir/moony-paws.exe" 2>/dev/null)\""
+    start_pet
+    read_pet wait-pet 15000 || { fail "no pet window within 15 s"; return; }
+    open_dialog o "$option_title" || { fail "no Option dialog from the menu"; return; }
+    expect_eq 0 "${child_checked[$IDC_START_AT_LOGIN]}" "box without a Run value"
+    click_control $IDC_START_AT_LOGIN
+    click_control $IDOK
+    probe wait-gone "$option_title" 5000 >/dev/null || fail "the dialog stayed open after checking"
+    expect_eq "$expected" "$(run_value)" "Run value after checking the box"
+
+    open_dialog o "$option_title" || { fail "no Option dialog the second time"; return; }
+    expect_eq 1 "${child_checked[$IDC_START_AT_LOGIN]}" "box with the Run value"
+    click_control $IDC_START_AT_LOGIN
+    click_control $IDOK
+    probe wait-gone "$option_title" 5000 >/dev/null || fail "the dialog stayed open after clearing"
+    expect_eq none "$(run_value)" "Run value after clearing the box"
+    expect_eq "$settings_before" "$(cat "$pet_dir/mpaws.ini")" "mpaws.ini after both"
+    expect_true "running after both" pet_running
+    wine reg delete "$run_key" /v "Moony Paws" /f >/dev/null 2>&1
+}
+
 test_about_box() {
     new_run about "${slow_settings[@]}"
     start_pet
@@ -157,4 +195,68 @@ test_about_box() {
     open_menu && choose e
     wait_exit 10
     expect_eq 0 "$pet_exit" "exit code after Exit"
+}
+
+
+# At 96 and at 192 DPI the About box's pictures stand where the layout puts them, in the
+# pet's scale: the portrait and the logo (its black the dialog's own colour) each pixel
+# an exact block of the bitmap's, the film strip in whole blocks while it plays, the box
+# twice its 96-DPI size at 192, and nothing left behind by five more openings.
+test_about_box_pictures_at_200_percent() {
+    local dpi scale shot portrait px py pw ph lx ly fx fy client_96="" result cw ch
+    local pet_size  # the driver finds the pet window by its size
+    for dpi in 96 192; do
+        scale=$((dpi / 96))
+        pet_size=$((42 * scale))
+        desktop_set_dpi $dpi
+        new_run "about$dpi" "${slow_settings[@]}"
+        start_pet
+        if ! read_pet wait-pet 15000 || ! open_dialog a "$about_title"; then
+            fail "$dpi DPI: no About box"
+            stop_pet
+            continue
+        fi
+        drag_window_to "$about_title" 4 4 || fail "$dpi DPI: the About box did not move to 4,4"
+        read_window "$about_title" || { fail "$dpi DPI: the About box went away"; stop_pet; continue; }
+        # The picture control is the leftmost static: x y w h of it.
+        portrait=$(probe window "$about_title" | grep "class=Static " |
+            sed 's/.* x=\(-*[0-9]*\) y=\(-*[0-9]*\) w=\([0-9]*\) h=\([0-9]*\) .*/\1 \2 \3 \4/' |
+            sort -n | head -n 1)
+        read -r px py pw ph <<<"$portrait"
+        expect_eq "$((100 * scale)) $((107 * scale))" "$pw $ph" "$dpi DPI: the portrait's size"
+        shot=$runs_dir/about$dpi.ppm
+        shot "$shot"
+        result=$($pixels picture "$shot" "$px" "$py" "$root/resources/portrait.bmp" $scale)
+        expect_eq "mismatches=0 first=none" "$result" "$dpi DPI: the portrait"
+        lx=$((win[client_x] + (win[client_w] - 269 * scale) / 2))
+        ly=$((win[client_y] + win[client_h] * 8 / 150))
+        result=$($pixels picture "$shot" $lx $ly "$root/resources/logo.bmp" $scale 000000 \
+            $((win[client_x] + 1)) $((win[client_y] + 1)))
+        expect_eq "mismatches=0 first=none" "$result" "$dpi DPI: the logo"
+        fx=$((win[client_x] + 168 * win[client_w] / 220))
+        fy=$((win[client_y] + 58 * win[client_h] / 150))
+        result=$($pixels blocks "$shot" $fx $fy $((70 * scale)) $((65 * scale)) $scale)
+        expect_eq "bad_blocks=0" "$result" "$dpi DPI: the film strip"
+        # Every opening releases what it made, the enlargements too.
+        local before after round
+        probe press "$about_title" $IDOK >/dev/null
+        probe wait-gone "$about_title" 5000 >/dev/null || fail "$dpi DPI: OK left the About box open"
+        before=$(probe objects | sed -n 's/.* gdi_objects=\([0-9-]*\).*/\1/p')
+        for round in 1 2 3 4 5; do
+            open_dialog a "$about_title" || { fail "$dpi DPI: no About box at opening $round"; break; }
+            probe press "$about_title" $IDOK >/dev/null
+            probe wait-gone "$about_title" 5000 >/dev/null
+        done
+        after=$(probe objects | sed -n 's/.* gdi_objects=\([0-9-]*\).*/\1/p')
+        expect_eq "$before" "$after" "$dpi DPI: GDI objects before and after five more openings"
+        if [ $dpi = 96 ]; then
+            client_96="${win[client_w]} ${win[client_h]}"
+        else
+            read -r cw ch <<<"$client_96"
+            expect_range $((cw * 2 - 2)) $((cw * 2 + 2)) "${win[client_w]}" "client width at 192 DPI (at 96: $cw)"
+            expect_range $((ch * 2 - 2)) $((ch * 2 + 2)) "${win[client_h]}" "client height at 192 DPI (at 96: $ch)"
+        fi
+        stop_pet
+    done
+    desktop_set_dpi 96
 }

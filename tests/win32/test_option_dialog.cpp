@@ -219,12 +219,14 @@ static const expected_control option_controls[] = {
      label},
     {-1, button, "Display Mode", -1, 4, 4, 137, 57, child | BS_GROUPBOX},
     {-1, button, "Boundary", -1, 4, 66, 137, 76, child | BS_GROUPBOX},
-    {-1, button, "Desktop", -1, 4, 174, 223, 58, child | BS_GROUPBOX},
+    {-1, button, "Desktop", -1, 4, 174, 223, 72, child | BS_GROUPBOX},
     {-1, statik, "Scale (0 = from the screen's DPI, 1 to 4)", -1, 11, 188, 150, 11, label},
     {IDC_SCALE, edit, "", -1, 165, 186, 31, 12, number_field},
     {IDC_WORK_AREA, button, "Stay above the taskbar (use the work area)", -1, 11, 203, 200, 10,
      child | WS_TABSTOP | BS_AUTOCHECKBOX},
     {IDC_FULL_SCREEN, button, "Hide while a full-screen program shows", -1, 11, 217, 200, 10,
+     child | WS_TABSTOP | BS_AUTOCHECKBOX},
+    {IDC_START_AT_LOGIN, button, "Start at login", -1, 11, 231, 200, 10,
      child | WS_TABSTOP | BS_AUTOCHECKBOX},
 };
 
@@ -247,7 +249,7 @@ TEST(DialogTemplates, EveryControlAsTheTableGivesIt)
         const expected_control *controls;
         size_t control_count;
     } rows[] = {
-        {IDD_OPTION, 231, 236, option_controls, sizeof option_controls / sizeof option_controls[0]},
+        {IDD_OPTION, 231, 250, option_controls, sizeof option_controls / sizeof option_controls[0]},
         {IDD_ABOUT, 220, 150, about_controls, sizeof about_controls / sizeof about_controls[0]},
     };
     for (const row &r : rows) {
@@ -738,4 +740,96 @@ TEST_F(OptionDialog, DesktopControlsShowAndWriteTheirKeys)
     EXPECT_EQ("0", keys["Scale"]) << read_whole_file(path);
     EXPECT_EQ("1", keys["Work Area"]) << read_whole_file(path);
     EXPECT_EQ("0", keys["Full Screen"]) << read_whole_file(path);
+}
+
+// --- starting at login: the Run value of the test's own prefix ---------------------------
+
+static const wchar_t run_key[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Run";
+static const wchar_t run_value[] = L"Moony Paws";
+
+// The value as the registry holds it, "(none)" when there is none, as UTF-8 for messages.
+static std::string run_value_text(void)
+{
+    wchar_t data[1024] = L"";
+    DWORD size = sizeof data - sizeof data[0], type = 0;
+    if (RegGetValueW(HKEY_CURRENT_USER, run_key, run_value, RRF_RT_ANY | RRF_NOEXPAND, &type,
+                     data, &size) != ERROR_SUCCESS)
+        return "(none)";
+    char text[2048];
+    WideCharToMultiByte(CP_UTF8, 0, data, -1, text, sizeof text, NULL, NULL);
+    return std::string(type == REG_SZ ? "" : "(not a string) ") + text;
+}
+
+static void set_run_value(const std::wstring &command)
+{
+    HKEY key;
+    ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyExW(HKEY_CURRENT_USER, run_key, 0, NULL, 0, KEY_SET_VALUE,
+                                             NULL, &key, NULL));
+    RegSetValueExW(key, run_value, 0, REG_SZ, (const BYTE *)command.c_str(),
+                   (DWORD)((command.size() + 1) * sizeof(wchar_t)));
+    RegCloseKey(key);
+}
+
+static void delete_run_value(void)
+{
+    HKEY key;
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, run_key, 0, KEY_SET_VALUE, &key) != ERROR_SUCCESS)
+        return;
+    RegDeleteValueW(key, run_value);
+    RegCloseKey(key);
+}
+
+static std::wstring quoted_own_path(void)
+{
+    wchar_t path[MAX_PATH * 2];
+    GetModuleFileNameW(NULL, path, MAX_PATH * 2);
+    return L"\"" + std::wstring(path) + L"\"";
+}
+
+static std::string utf8(const std::wstring &text)
+{
+    char bytes[2048];
+    WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, bytes, sizeof bytes, NULL, NULL);
+    return bytes;
+}
+
+// The box shows whether the Run value names this exe, read as the dialog opens; OK writes
+// or removes the value only when the user changed the box, and leaves mpaws.ini alone.
+TEST_F(OptionDialog, StartAtLoginShowsAndChangesTheRunValue)
+{
+    const std::wstring own = quoted_own_path();
+    std::wstring upper = own;
+    CharUpperW(&upper[0]);
+    const std::wstring other = L"\"C:\\Other folder\\moony-paws.exe\"";
+    struct row {
+        const char *what;
+        const std::wstring *before;  // none: no value
+        UINT shown;
+        UINT set_to;                 // the box as the user leaves it
+        const std::wstring *after;   // none: no value
+    } rows[] = {
+        {"no value, checked", NULL, BST_UNCHECKED, BST_CHECKED, &own},
+        {"no value, left", NULL, BST_UNCHECKED, BST_UNCHECKED, NULL},
+        {"this exe, cleared", &own, BST_CHECKED, BST_UNCHECKED, NULL},
+        {"this exe, left", &own, BST_CHECKED, BST_CHECKED, &own},
+        {"this exe in capitals, left", &upper, BST_CHECKED, BST_CHECKED, &upper},
+        {"another copy, left alone", &other, BST_UNCHECKED, BST_UNCHECKED, &other},
+        {"another copy, replaced by this one", &other, BST_UNCHECKED, BST_CHECKED, &own},
+    };
+    for (const row &r : rows) {
+        SCOPED_TRACE(r.what);
+        recorded_boxes.clear();
+        delete_run_value();
+        if (r.before)
+            set_run_value(*r.before);
+        HWND dialog = open();
+        ASSERT_NE(nullptr, dialog);
+        EXPECT_EQ(r.shown, IsDlgButtonChecked(dialog, IDC_START_AT_LOGIN)) << run_value_text();
+        CheckDlgButton(dialog, IDC_START_AT_LOGIN, r.set_to);
+        press_ok(dialog);
+        EXPECT_FALSE(IsWindow(dialog)) << describe_recorded_boxes();
+        EXPECT_EQ(r.after ? utf8(*r.after) : "(none)", run_value_text());
+        EXPECT_EQ("(missing)", read_whole_file(path)) << "not a key of the settings file";
+    }
+    delete_run_value();
 }

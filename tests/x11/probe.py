@@ -27,12 +27,18 @@
                                        _NET_ACTIVE_WINDOW, small, then W by H at 0,0, then
                                        unmarked, marked, no longer active; prints whether the
                                        pet was mapped after each step
+    probe.py icon WID ICO              the window's _NET_WM_ICON compared with every image
+                                       of the icon file ICO: "icons 16x16 32x32 ..." when
+                                       each is there pixel for pixel
 """
 import ctypes
 import ctypes.util
+import importlib.machinery
+import os
 import struct
 import sys
 import time
+import types
 
 x11 = ctypes.CDLL(ctypes.util.find_library("X11"))
 xext = ctypes.CDLL(ctypes.util.find_library("Xext"))
@@ -101,6 +107,11 @@ x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
 x11.XChangeProperty.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong, ctypes.c_ulong,
                                 ctypes.c_int, ctypes.c_int, ctypes.c_void_p, ctypes.c_int]
 x11.XDeleteProperty.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong]
+x11.XGetWindowProperty.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong, ctypes.c_long,
+                                   ctypes.c_long, ctypes.c_int, ctypes.c_ulong,
+                                   ctypes.POINTER(ctypes.c_ulong), ctypes.POINTER(ctypes.c_int),
+                                   ctypes.POINTER(ctypes.c_ulong), ctypes.POINTER(ctypes.c_ulong),
+                                   ctypes.POINTER(ctypes.c_void_p)]
 x11.XMoveResizeWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int,
                                   ctypes.c_uint, ctypes.c_uint]
 x11.XGetImage.restype = ctypes.c_void_p
@@ -486,6 +497,55 @@ def full_screen(window, width, height):
     print(" ".join("1" if r else "0" for r in results))
 
 
+def window_icons(window):
+    """The window's _NET_WM_ICON as {(width, height): [0xAARRGGBB, ...]}."""
+    atom = x11.XInternAtom(display, b"_NET_WM_ICON", 0)
+    actual, fmt = ctypes.c_ulong(), ctypes.c_int()
+    items, after, data = ctypes.c_ulong(), ctypes.c_ulong(), ctypes.c_void_p()
+    if x11.XGetWindowProperty(display, window, atom, 0, 1 << 20, 0, 6, ctypes.byref(actual),
+                              ctypes.byref(fmt), ctypes.byref(items), ctypes.byref(after),
+                              ctypes.byref(data)) != 0 or not data.value:
+        return {}
+    # Format 32 comes as C longs, whatever their size.
+    values = list(ctypes.cast(data, ctypes.POINTER(ctypes.c_ulong))[:items.value])
+    x11.XFree(data)
+    icons, at = {}, 0
+    while at + 2 <= len(values):
+        width, height = values[at], values[at + 1]
+        icons[(width, height)] = [v & 0xffffffff for v in values[at + 2:at + 2 + width * height]]
+        at += 2 + width * height
+    return icons
+
+
+def icon(window, ico_path):
+    loader = importlib.machinery.SourceFileLoader(
+        "icon_png", os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../tools/icon-png"))
+    icon_png = types.ModuleType(loader.name)
+    loader.exec_module(icon_png)
+    with open(ico_path, "rb") as source:
+        data = source.read()
+    shown = window_icons(window)
+    sizes = []
+    for i in range(struct.unpack_from("<H", data, 4)[0]):
+        size, offset = struct.unpack_from("<II", data, 6 + 16 * i + 8)
+        width, height, rows = icon_png.decode_image(data, offset, size)
+        pixels = shown.get((width, height))
+        if pixels is None or len(pixels) != width * height:
+            print("no %dx%d image in _NET_WM_ICON (it has %s)" % (width, height, sorted(shown)))
+            return 1
+        for y, row in enumerate(rows):
+            for x, (r, g, b, a) in enumerate(row):
+                got = pixels[y * width + x]
+                # A clear pixel's colour is nobody's business.
+                want = (a << 24) | (r << 16) | (g << 8) | b if a else 0
+                if (got if got >> 24 else 0) != want:
+                    print("%dx%d pixel (%d,%d) is %08x, expected %08x" % (width, height, x, y, got, want))
+                    return 1
+        sizes.append("%dx%d" % (width, height))
+    print("icons", " ".join(sizes))
+    return 0
+
+
 def main(argv):
     command = argv[1]
     if command == "find":
@@ -554,6 +614,8 @@ def main(argv):
         return 0
     if command == "pictures":
         return pictures(window, float(argv[3]), argv[4], argv[5])
+    if command == "icon":
+        return icon(window, argv[3])
     return 2
 
 

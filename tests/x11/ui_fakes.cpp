@@ -1,6 +1,7 @@
-// The UI harness's stand-ins: artwork made of checker patterns in the real images' sizes,
-// a save that writes every key to a file the test names (atomically, as the program does),
-// the margin rule over the display's size, and quiet platform hooks for the engine.
+// The UI harness's stand-ins: artwork made of checker patterns in the real images' sizes
+// (and no icon), a save that writes every key to a file the test names (atomically, as the
+// program does), the margin rule over the display's size, and quiet platform hooks for the
+// engine.
 #include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -54,6 +55,9 @@ const art_image *artwork(int resource_id)
     }
     return 0;
 }
+
+// No icon: the harness's windows go without one.
+int artwork_icon_images(int, const art_image **, int) { return 0; }
 
 int platform_save_settings(const Settings *values)
 {

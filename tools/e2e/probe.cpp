@@ -5,8 +5,9 @@
 //
 //   probe pet                    the pet window: geometry, styles, flags, region summary
 //   probe region                 every rectangle of the pet window's region
-//   probe window TITLE           a top-level window by title (not the pet window) and each
-//                                child: id, class, screen rectangle, check state, text
+//   probe window TITLE           a top-level window by title (not the pet window), its client
+//                                area on the screen, and each child: id, class, screen
+//                                rectangle, check state, text
 //   probe windows                every visible top-level window
 //   probe wait-pet MS            waits until the pet window is visible, then as "pet"
 //   probe wait-window TITLE MS   waits until the window is visible, then as "window"
@@ -131,8 +132,14 @@ static int print_window(const char *title)
     char owner_class[64] = "";
     if (owner)
         GetClassNameA(owner, owner_class, sizeof owner_class);
-    printf("window=%p class=%s x=%ld y=%ld w=%ld h=%ld owner_class=%s\n", (void *)window, class_name,
-           rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top,
+    RECT client;
+    GetClientRect(window, &client);
+    POINT client_origin = {0, 0};
+    ClientToScreen(window, &client_origin);
+    printf("window=%p class=%s x=%ld y=%ld w=%ld h=%ld client_x=%ld client_y=%ld client_w=%ld "
+           "client_h=%ld owner_class=%s\n",
+           (void *)window, class_name, rect.left, rect.top, rect.right - rect.left,
+           rect.bottom - rect.top, client_origin.x, client_origin.y, client.right, client.bottom,
            owner_class[0] ? owner_class : "none");
     EnumChildWindows(window, print_child, 0);
     return 0;

@@ -74,8 +74,11 @@ int main(int argc, char **argv)
     HWND about = FindWindowExA(NULL, NULL, "#32770", "About Moony Paws");
     int shown = option && about;
     if (shown) {
+        // Side by side whatever their size: the About box 40 pixels right of the dialog.
         SetWindowPos(option, NULL, 40, 40, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
-        SetWindowPos(about, NULL, 480, 40, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+        RECT placed;
+        GetWindowRect(option, &placed);
+        SetWindowPos(about, NULL, placed.right + 40, 40, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
         pump_for(500);
         FILE *flag = fopen("showing", "w");
         if (flag)

@@ -23,6 +23,8 @@ __attribute__((weak)) void platform_hide_window(void) {}
 __attribute__((weak)) void platform_show_window(void) {}
 __attribute__((weak)) int platform_start_timer(int32_t) { return 1; }
 __attribute__((weak)) void platform_stop_timer(void) {}
+__attribute__((weak)) int platform_starts_at_login(void) { return 0; }
+__attribute__((weak)) int platform_start_at_login(int) { return 1; }
 __attribute__((weak)) void platform_open_option_dialog(void) {}
 __attribute__((weak)) void platform_open_about_box(void) {}
 __attribute__((weak)) void platform_quit(void) {}

@@ -47,6 +47,21 @@ int platform_save_settings(const Settings *)
     return !stand_in_desktop.save_fails;
 }
 
+int platform_starts_at_login(void)
+{
+    record("starts at login?");
+    return stand_in_desktop.starts_at_login;
+}
+
+int platform_start_at_login(int on)
+{
+    record(on ? "start at login 1" : "start at login 0");
+    if (stand_in_desktop.start_at_login_fails)
+        return 0;
+    stand_in_desktop.starts_at_login = on;
+    return 1;
+}
+
 int platform_read_monitors(screen_rect *monitors, int max_count, int work_area)
 {
     int count = stand_in_desktop.monitor_count < max_count ? stand_in_desktop.monitor_count : max_count;

@@ -15,7 +15,8 @@ extern std::vector<std::string> recorded_messages;
 // "capture", "release", "cursor drag", "cursor restore", "drag moved X,Y", "backdrop X,Y",
 // "picture", "shape", "move", "present" or "present picture", "remake", "place", "hide",
 // "show", "timer N",
-// "timer stop", "option dialog", "about box", "quit", "load settings", "save settings".
+// "timer stop", "option dialog", "about box", "quit", "load settings", "save settings",
+// "starts at login?", "start at login 1" or "start at login 0".
 extern std::vector<std::string> recorded_calls;
 // The drag's calls are among them; the older name reads the same list.
 extern std::vector<std::string> &recorded_drag_calls;
@@ -25,16 +26,18 @@ extern std::vector<std::string> &recorded_drag_calls;
 extern void (*on_drag_release_pointer)(void);
 
 // What platform_load_settings and platform_read_monitors answer: the file's values (none:
-// no file) and the monitors, the primary first, with their work areas and DPIs; save_fails
-// makes platform_save_settings answer 0.
+// no file) and the monitors, the primary first, with their work areas and DPIs; and what
+// saving and starting at login answer.
 struct recorded_desktop {
     int has_file;
-    int save_fails;
     Settings file;
     int monitor_count;
     screen_rect monitors[4];
     screen_rect work_areas[4];
     int32_t dpi[4];
+    int save_fails;              // platform_save_settings answers 0
+    int starts_at_login;         // what the system records; the start-at-login calls change it
+    int start_at_login_fails;    // platform_start_at_login answers 0 and changes nothing
 };
 extern recorded_desktop stand_in_desktop;
 

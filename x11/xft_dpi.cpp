@@ -1,0 +1,58 @@
+// Reading Xft.dpi from the root window's resources.
+#include "x11/xft_dpi.h"
+
+#include <stdlib.h>
+#include <string.h>
+
+#include <X11/Xatom.h>
+#include <X11/Xresource.h>
+
+#include "behaviour/world.h"
+
+// The root's resources as a string of their own; none when there are none.
+static char *resource_text(Display *display, Window root)
+{
+    Atom property = XInternAtom(display, "RESOURCE_MANAGER", True);
+    if (property == None)
+        return 0;
+    Atom actual;
+    int format;
+    unsigned long length = 0, after;
+    unsigned char *data = 0;
+    if (XGetWindowProperty(display, root, property, 0, 1 << 16, False, XA_STRING, &actual,
+                           &format, &length, &after, &data) != Success ||
+        actual != XA_STRING) {
+        if (data)
+            XFree(data);
+        return 0;
+    }
+    char *copy = (char *)malloc(length + 1);
+    if (copy) {
+        memcpy(copy, data, length);
+        copy[length] = 0;
+    }
+    XFree(data);
+    return copy;
+}
+
+int32_t xft_dpi(Display *display, Window root)
+{
+    int32_t dpi = base_dpi;
+    char *text = resource_text(display, root);
+    if (!text)
+        return dpi;
+    XrmInitialize();
+    XrmDatabase database = XrmGetStringDatabase(text);
+    char *type = 0;
+    XrmValue value;
+    if (database && XrmGetResource(database, "Xft.dpi", "Xft.Dpi", &type, &value) &&
+        value.addr) {
+        double read = atof(value.addr);
+        if (read >= 1 && read < 100000)
+            dpi = (int32_t)read;
+    }
+    if (database)
+        XrmDestroyDatabase(database);
+    free(text);
+    return dpi;
+}
