@@ -44,6 +44,10 @@ target_link_libraries(moony-paws-x11 PRIVATE moony_core ${MOONY_INIH} ${MOONY_X1
 # 0.9 MB more in its resident memory (scripts/measure-cost-x11).
 target_link_options(moony-paws-x11 PRIVATE -static-libstdc++ -static-libgcc)
 
+# The Wayland program beside it, which it starts where the desktop is Wayland.
+include(cmake/wayland-targets.cmake)
+target_sources(moony-paws-x11 PRIVATE ${CMAKE_SOURCE_DIR}/linux_common/backend_choice.cpp)
+
 # The simulator, so that the tests compare the program with it from this one build.
 file(GLOB SIM_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/sim/*.cpp)
 add_executable(moony-paws-sim ${SIM_SOURCES})
