@@ -284,6 +284,7 @@ static void on_configure(void *data, zwlr_layer_surface_v1 *layer, uint32_t seri
         commit_shown(1);
     } else if (blank.buffer) {
         attach_picture(target->surface, &blank);
+        wl_surface_damage_buffer(target->surface, 0, 0, blank.width, blank.height);
         wl_surface_commit(target->surface);
     }
 }
@@ -426,7 +427,7 @@ void place_pet_window(void)
         carrier = shown;
         if (carrier.configured) {
             attach_picture(carrier.surface, &blank);
-            wl_surface_set_input_region(carrier.surface, NULL);
+            wl_surface_damage_buffer(carrier.surface, 0, 0, blank.width, blank.height);
             wl_surface_commit(carrier.surface);
         }
         zwlr_layer_surface_v1_set_user_data(carrier.layer, &carrier);
