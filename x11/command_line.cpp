@@ -7,6 +7,7 @@
 
 #include "behaviour/command_line.h"
 #include "behaviour/random.h"
+#include "linux_common/backend_choice.h"
 
 const char *program_name(const char *argv0)
 {
@@ -30,6 +31,9 @@ int accept_command_line(int argc, char **argv, int *exit_code)
     case bad_arguments_request:
         fprintf(stderr, "%s: %s\n", program, line.text);
         *exit_code = exit_bad_arguments;
+        return 0;
+    case show_help_request:
+        printf("%s\n\n%s\n", line.text, backend_usage);
         return 0;
     default:
         printf("%s\n", line.text);
