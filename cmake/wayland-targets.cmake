@@ -82,3 +82,9 @@ add_executable(moony-wayland-input ${CMAKE_SOURCE_DIR}/tools/wayland/input.cpp
 target_include_directories(moony-wayland-input PRIVATE ${MOONY_PROTOCOL_OUT})
 target_link_libraries(moony-wayland-input PRIVATE PkgConfig::MOONY_WAYLAND)
 add_dependencies(moony-wayland-input moony-wayland-protocols)
+
+# The Wayland program on a headless sway of each test's own, driven by moony-wayland-input
+# (needs root: sway runs as nobody).
+add_test(NAME wayland_program COMMAND ${CMAKE_SOURCE_DIR}/tests/wayland/run)
+set_tests_properties(wayland_program PROPERTIES ENVIRONMENT "MOONY_X11_BUILD=${CMAKE_BINARY_DIR}"
+                     TIMEOUT 600)

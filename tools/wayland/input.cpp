@@ -340,6 +340,9 @@ static int run(char *line)
     char verb[32] = "", word[32] = "";
     double x = 0, y = 0;
     sscanf(line, "%31s", verb);
+    // Outputs made or changed since the last command, described before the layout is used.
+    wl_display_roundtrip(display);
+    wl_display_roundtrip(display);
     if (strcmp(verb, "move") == 0 && sscanf(line, "%*s %lf %lf", &x, &y) == 2) {
         uint32_t width, height;
         layout_extent(&width, &height);
