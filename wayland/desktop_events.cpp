@@ -1,11 +1,9 @@
 // The pet's world on a changing Wayland desktop. An output's description coming in full
-// (wl_output.done) or its going re-reads the world once, after the burst, on FLTK's loop:
+// (wl_output.done) or its going re-reads the world once, after the burst, from the loop:
 // the pet stays on its output, or goes to the first one when its own is gone, kept inside
 // at the scale the output's now asks for. Full-screen windows need nothing here: the
 // compositor shows them over the top layer and under the overlay (desktop.h's pet_layer).
 #include "wayland/desktop_events.h"
-
-#include <FL/Fl.H>
 
 #include "behaviour/pet_life.h"
 #include "behaviour/pet_state.h"
@@ -99,7 +97,7 @@ static void queue_reread(void)
     if (reread_pending)
         return;
     reread_pending = 1;
-    Fl::add_timeout(0.0, reread_world);
+    call_soon(reread_world, NULL);
 }
 
 void pet_surface_closed(void) { queue_reread(); }

@@ -1,10 +1,8 @@
 // Entry of the Wayland program: the command line, the connection (handing over to the X11
 // program where the compositor cannot have the pet), the settings, the engine, the pet's
-// surface, then FLTK's loop until Exit.
+// surface, then the loop until Exit.
 #include <stdio.h>
 #include <stdlib.h>
-
-#include <FL/Fl.H>
 
 #include "behaviour/command_line.h"
 #include "behaviour/pet_life.h"
@@ -79,8 +77,7 @@ int main(int argc, char **argv)
         return 0;
     }
     start_pet_events();
-    while (!exit_requested())
-        Fl::wait(1e20);
+    run_pet_loop();
     destroy_pet_window();
     free_pet_state();
     close_desktop();

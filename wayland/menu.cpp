@@ -1,13 +1,11 @@
 // The menu's popup. It hangs from a still surface of its own (a blank 1 by 1 layer surface
 // at the click), not from the pet, which walks on while the menu is open and would carry a
 // popup along. That surface also asks for the keyboard while the menu lives: a layer
-// surface gets keys only so, and the pet's never does. The chosen command runs from FLTK's
+// surface gets keys only so, and the pet's never does. The chosen command runs from the
 // loop once the popup is gone, since a dialog may run a loop of its own.
 #include "wayland/menu.h"
 
 #include <string.h>
-
-#include <FL/Fl.H>
 
 #include "behaviour/pet_life.h"
 #include "behaviour/settings_values.h"
@@ -15,6 +13,7 @@
 #include "wayland/buffers.h"
 #include "wayland/desktop.h"
 #include "wayland/desktop_events.h"
+#include "wayland/pet_events.h"
 #include "wayland/pet_window.h"
 
 // The rows, top to bottom; a label of -1 is a separator.
@@ -198,7 +197,7 @@ static void close_menu(int command)
     popup_configured = 0;
     lit = -1;
     chosen_command = command;
-    Fl::add_timeout(0.0, run_chosen);
+    call_soon(run_chosen, NULL);
 }
 
 // ---- the popup

@@ -9,6 +9,7 @@
 #include <X11/Xlib.h>
 
 #include "behaviour/platform.h"
+#include "wayland/pet_events.h"
 #include "x11/settings_store.h"
 #include "x11/ui.h"
 #include "x11/ui_toolkit.h"
@@ -35,6 +36,7 @@ int dialog_display(void)
         return 0;
     }
     ui_use_display(x_display);
+    hand_loop_to_toolkit();
     opened = 1;
     return 1;
 }

@@ -1,13 +1,19 @@
-// The seat's pointer and keyboard, the tick on FLTK's timeout, and the engine's pointer
-// calls. A press on the pet holds the pointer for it until the release (the compositor's
-// implicit grab), so the drag needs no grab of its own. Where the pointer is while the pet
-// is carried is counted from the press by the relative-pointer protocol's moves where the
-// compositor offers it: the positions of wl_pointer.motion during a grab count from where
-// the surface was at the press on sway but from where it is now on KWin, and the surface
-// moves with every step.
+// The seat's pointer and keyboard, the program's loop and its tick, and the engine's
+// pointer calls. A press on the pet holds the pointer for it until the release (the
+// compositor's implicit grab), so the drag needs no grab of its own. Where the pointer is
+// while the pet is carried is counted from the press by the relative-pointer protocol's
+// moves where the compositor offers it: the positions of wl_pointer.motion during a grab
+// count from where the surface was at the press on sway but from where it is now on KWin,
+// and the surface moves with every step.
+//
+// The loop is the program's own, one poll() on the connection with the tick as its
+// timeout, until the first box or dialog gives FLTK a display: from then on FLTK's loop
+// reads the connection and runs the tick, as the dialogs need it to.
 #include "wayland/pet_events.h"
 
+#include <poll.h>
 #include <stdlib.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <FL/Fl.H>
@@ -29,8 +35,18 @@ enum {
     button_right = 0x111,
 };
 
+enum { most_soon_calls = 8 };
+
 static int quit;
-static double tick_seconds;
+static int toolkit_loop;          // 1 once FLTK runs the loop
+static int32_t tick_ms;
+static long long next_tick;       // on the monotonic clock in ms; 0 while the tick is stopped
+struct soon_call {
+    void (*function)(void *);
+    void *data;
+};
+static soon_call soon[most_soon_calls];  // calls waiting for the loop, outside any dispatch
+static int soon_count;
 static wl_pointer *pointer;
 static wl_keyboard *keyboard;
 static zwp_relative_pointer_v1 *relative;
@@ -79,24 +95,121 @@ void platform_drag_moved(int32_t old_x, int32_t old_y)
     show_step(&change);
 }
 
-// ---- the tick
+// ---- the loop and the tick
+
+static long long now_ms(void)
+{
+    timespec now;
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return (long long)now.tv_sec * 1000 + now.tv_nsec / 1000000;
+}
 
 static void on_tick(void *)
 {
-    Fl::repeat_timeout(tick_seconds, on_tick);
+    Fl::repeat_timeout(tick_ms / 1000.0, on_tick);
     if (!quit)
         pet_timer_tick();
 }
 
 int platform_start_timer(int32_t milliseconds)
 {
-    tick_seconds = milliseconds / 1000.0;
-    Fl::add_timeout(tick_seconds, on_tick);
+    tick_ms = milliseconds;
+    next_tick = now_ms() + milliseconds;
+    if (toolkit_loop)
+        Fl::add_timeout(milliseconds / 1000.0, on_tick);
     return 1;
 }
 
-void platform_stop_timer(void) { Fl::remove_timeout(on_tick); }
+void platform_stop_timer(void)
+{
+    next_tick = 0;
+    Fl::remove_timeout(on_tick);
+}
 
+void call_soon(void (*function)(void *), void *data)
+{
+    if (toolkit_loop) {
+        Fl::add_timeout(0.0, function, data);
+        return;
+    }
+    for (int i = 0; i < soon_count; i++)
+        if (soon[i].function == function && soon[i].data == data)
+            return;
+    if (soon_count < most_soon_calls)
+        soon[soon_count++] = {function, data};
+}
+
+static void run_soon_calls(void)
+{
+    while (soon_count > 0) {
+        soon_call call = soon[0];
+        for (int i = 1; i < soon_count; i++)
+            soon[i - 1] = soon[i];
+        soon_count--;
+        call.function(call.data);
+    }
+}
+
+static void read_connection(int, void *)
+{
+    if (wl_display_dispatch(wayland_display) < 0) {
+        Fl::remove_fd(wl_display_get_fd(wayland_display));
+        quit = 1;  // the compositor is gone
+    }
+}
+
+// Before FLTK waits: events already read are handled, and requests made are sent.
+static void before_wait(void *)
+{
+    wl_display_dispatch_pending(wayland_display);
+    wl_display_flush(wayland_display);
+}
+
+void hand_loop_to_toolkit(void)
+{
+    if (toolkit_loop)
+        return;
+    toolkit_loop = 1;
+    Fl::add_fd(wl_display_get_fd(wayland_display), FL_READ, read_connection);
+    Fl::add_check(before_wait);
+    if (next_tick) {
+        long long wait = next_tick - now_ms();
+        Fl::add_timeout(wait > 0 ? wait / 1000.0 : 0.0, on_tick);
+    }
+    for (int i = 0; i < soon_count; i++)
+        Fl::add_timeout(0.0, soon[i].function, soon[i].data);
+    soon_count = 0;
+}
+
+void run_pet_loop(void)
+{
+    pollfd connection = {wl_display_get_fd(wayland_display), POLLIN, 0};
+    while (!quit) {
+        if (toolkit_loop) {
+            Fl::wait(1e20);
+            continue;
+        }
+        run_soon_calls();
+        wl_display_dispatch_pending(wayland_display);
+        wl_display_flush(wayland_display);
+        if (quit || toolkit_loop)
+            continue;
+        long long wait = -1;
+        if (soon_count)
+            wait = 0;
+        else if (next_tick)
+            wait = next_tick > now_ms() ? next_tick - now_ms() : 0;
+        if (poll(&connection, 1, (int)wait) > 0 && wl_display_dispatch(wayland_display) < 0)
+            quit = 1;  // the compositor is gone
+        long long now = now_ms();
+        if (next_tick && now >= next_tick && !toolkit_loop) {
+            // Late by more than a tick (a busy machine): the next counts from now.
+            next_tick = now - next_tick >= tick_ms ? now + tick_ms : next_tick + tick_ms;
+            if (!quit)
+                pet_timer_tick();
+        }
+    }
+}
 
 // ---- carrying
 
@@ -286,27 +399,8 @@ static void on_seat_name(void *, wl_seat *, const char *) {}
 
 static const wl_seat_listener seat_listener = {on_capabilities, on_seat_name};
 
-// ---- the connection on FLTK's loop
-
-static void read_connection(int, void *)
-{
-    if (wl_display_dispatch(wayland_display) < 0) {
-        Fl::remove_fd(wl_display_get_fd(wayland_display));
-        quit = 1;  // the compositor is gone
-    }
-}
-
-// Before FLTK waits: events already read are handled, and requests made are sent.
-static void before_wait(void *)
-{
-    wl_display_dispatch_pending(wayland_display);
-    wl_display_flush(wayland_display);
-}
-
 void start_pet_events(void)
 {
     bind_seat(&seat_listener);
-    Fl::add_fd(wl_display_get_fd(wayland_display), FL_READ, read_connection);
-    Fl::add_check(before_wait);
     platform_start_timer(pet_state->tick_interval);
 }
