@@ -88,3 +88,12 @@ add_dependencies(moony-wayland-input moony-wayland-protocols)
 add_test(NAME wayland_program COMMAND ${CMAKE_SOURCE_DIR}/tests/wayland/run)
 set_tests_properties(wayland_program PROPERTIES ENVIRONMENT "MOONY_X11_BUILD=${CMAKE_BINARY_DIR}"
                      TIMEOUT 600)
+
+# The cost floor scripts/measure-cost-wayland measures beside the program: a layer surface
+# with libwayland-client only.
+add_executable(moony-wayland-floor ${CMAKE_SOURCE_DIR}/tools/wayland/floor.cpp
+               ${MOONY_PROTOCOL_OUT}/wlr-layer-shell-unstable-v1-protocol.c
+               ${MOONY_PROTOCOL_OUT}/xdg-shell-protocol.c)
+target_include_directories(moony-wayland-floor PRIVATE ${MOONY_PROTOCOL_OUT})
+target_link_libraries(moony-wayland-floor PRIVATE PkgConfig::MOONY_WAYLAND)
+add_dependencies(moony-wayland-floor moony-wayland-protocols)

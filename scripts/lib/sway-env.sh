@@ -13,7 +13,7 @@
 #   client makes a virtual one (tools/wayland/pointer). The pixman renderer needs no GPU.
 # - The socket is wayland-0, or wayland-1 when another sway took wayland-0's lock somewhere:
 #   its name is read from the runtime folder. The IPC socket is sway-ipc.*.<pid>.sock.
-# - X clients under its Xwayland run as sway's user (there is no Xauthority): sway_as_user.
+# - X clients under its Xwayland run as sway's user (there is no Xauthority): as_sway_user.
 # - The pixman renderer draws the cursor into the screenshots (grim); hide_cursor takes it
 #   away 100 ms after the pointer's last move or button.
 
@@ -60,8 +60,9 @@ EOF
 
 sway_msg() { swaymsg -s "$SWAYSOCK" "$@"; }
 
-# sway_as_user COMMAND...: as sway's user, for X clients of its Xwayland.
-sway_as_user() { setpriv --reuid=nobody --regid=nogroup --clear-groups "$@"; }
+# "${as_sway_user[@]}" COMMAND...: as sway's user, for X clients of its Xwayland; started
+# with & it is the command's own process id that $! gives (a function would give a subshell's).
+as_sway_user=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
 
 # The Xwayland display (":N"), as sway gives it to the programs it starts; Xwayland itself
 # starts with its first client.

@@ -13,6 +13,9 @@
                                       over the pet) are left out
     picture.py mask MASK IMAGE MIRRORED X Y
                                       1 when pixel X, Y of the cell is the cat's, else 0
+    picture.py inner MASK IMAGE MIRRORED
+                                      "X Y": a pixel of the cell that is the cat's, with
+                                      the cat's pixels all round it
     picture.py walk SIM SHEET MASK SCALE DX DY FILE...
                                       the shots (in the order taken) against the simulator's
                                       lines: each shows, at the place of a state no earlier
@@ -157,6 +160,21 @@ def main(argv):
         return walk(argv[2:])
     if argv[1] == "cell":
         return which_cell(argv[2:])
+    if argv[1] == "inner":
+        mask, sheet_width, _ = bitmap(argv[2])
+        image, mirrored = int(argv[3]), int(argv[4])
+        columns = sheet_width // 42
+
+        def cat(x, y):
+            px = (image % columns) * 42 + (41 - x if mirrored else x)
+            return 0 <= x < 42 and 0 <= y < 42 and mask(px, (image // columns) * 42 + y)
+        for y in range(21, 42):
+            for x in range(10, 32):
+                if all(cat(x + a, y + b) for a in (-1, 0, 1) for b in (-1, 0, 1)):
+                    print("%d %d" % (x, y))
+                    return 0
+        print("none")
+        return 1
     if argv[1] == "mask":
         mask, sheet_width, _ = bitmap(argv[2])
         image, mirrored, x, y = (int(v) for v in argv[3:7])
