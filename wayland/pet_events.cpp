@@ -57,13 +57,9 @@ static double held_x, held_y;        // while carried: the pointer in the world'
 static uint32_t last_press_time;
 static double last_press_x = -1000, last_press_y = -1000;
 
-int exit_requested(void) { return quit; }
-
 void request_exit(void) { quit = 1; }
 
 void platform_quit(void) { quit = 1; }
-
-wl_pointer *seat_pointer(void) { return pointer; }
 
 // ---- the engine's pointer calls
 

@@ -2,10 +2,6 @@
 // the keyboard while the menu is open.
 #pragma once
 
-#include <stdint.h>
-
-#include <wayland-client.h>
-
 // Takes the seat's devices and starts the tick.
 void start_pet_events(void);
 // Runs the program until Exit: its own loop, then FLTK's once a box or dialog has needed it.
@@ -15,9 +11,5 @@ void hand_loop_to_toolkit(void);
 // Calls function(data) from the loop soon, outside the handling of any event; once for a
 // call already waiting.
 void call_soon(void (*function)(void *), void *data);
-// 1 once the user chose Exit, or the program cannot go on.
-int exit_requested(void);
+// The loop ends after the current event: the program cannot go on.
 void request_exit(void);
-
-// The seat's pointer, for the menu's cursor; none on a seat without one.
-wl_pointer *seat_pointer(void);

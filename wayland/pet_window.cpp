@@ -417,11 +417,13 @@ void place_pet_window(void)
     desktop_output *output = pet_output();
     if (!output)
         return;
-    if (shown.surface && shown.output_global == output->global && !shown.closed) {
+    if (shown.surface && shown.output_global == output->global && !shown.closed &&
+        shown.output_scale == output->scale) {
         commit_shown(0);
         return;
     }
-    // Another output. A drag began on the old surface keeps its grab only while that
+    // Another output, or the same at another scale (a surface keeps the buffer scale and
+    // units it was made with: made anew is simplest). A drag began on the old surface keeps its grab only while that
     // surface lives: it stays, blank, until the release.
     if (pet_state->dragging && shown.surface && !shown.closed && !carrier.surface) {
         carrier = shown;
