@@ -44,6 +44,10 @@ target_link_libraries(moony-paws-x11 PRIVATE moony_core ${MOONY_X11_LINK})
 # 0.9 MB more in its resident memory (scripts/measure-cost-x11).
 target_link_options(moony-paws-x11 PRIVATE -static-libstdc++ -static-libgcc)
 
+# The Wayland program beside it, which it starts where the desktop is Wayland.
+include(cmake/wayland-targets.cmake)
+target_sources(moony-paws-x11 PRIVATE ${CMAKE_SOURCE_DIR}/linux_common/backend_choice.cpp)
+
 # The simulator, so that the tests compare the program with it from this one build.
 file(GLOB SIM_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/sim/*.cpp)
 add_executable(moony-paws-sim ${SIM_SOURCES})
@@ -111,12 +115,18 @@ set(MOONY_DEB_STAGE ${CMAKE_BINARY_DIR}/deb-files)
 # The engine's objects are linked into the program, so they get the same.
 include(CheckPIESupported)
 check_pie_supported()
-foreach(target moony-paws-x11 moony_core)
+set(MOONY_PACKAGED_PROGRAMS moony-paws-x11)
+if(TARGET moony-paws-wayland)
+  list(APPEND MOONY_PACKAGED_PROGRAMS moony-paws-wayland)
+endif()
+foreach(target ${MOONY_PACKAGED_PROGRAMS} moony_core)
   set_target_properties(${target} PROPERTIES POSITION_INDEPENDENT_CODE ON)
   target_compile_options(${target} PRIVATE -fstack-protector-strong
                          $<$<NOT:$<CONFIG:Debug>>:-D_FORTIFY_SOURCE=2>)
 endforeach()
-target_link_options(moony-paws-x11 PRIVATE -Wl,-z,relro,-z,now)
+foreach(target ${MOONY_PACKAGED_PROGRAMS})
+  target_link_options(${target} PRIVATE -Wl,-z,relro,-z,now)
+endforeach()
 
 # The release date for the manual page and the AppStream release is that of the changelog's
 # latest entry (its first " -- " line), as YYYY-MM-DD; the version is the project's.
@@ -194,8 +204,23 @@ add_custom_command(
   DEPENDS moony-paws-x11
   COMMENT "Stripping the program for the package"
   VERBATIM)
+# The Wayland program, which /usr/bin/moony-paws starts in its place on a Wayland desktop,
+# is the package's private file (linux_common/backend_choice.cpp looks for it there).
+set(MOONY_DEB_PROGRAMS ${MOONY_DEB_STAGE}/moony-paws)
+if(TARGET moony-paws-wayland)
+  add_custom_command(
+    OUTPUT ${MOONY_DEB_STAGE}/moony-paws-wayland
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${MOONY_DEB_STAGE}
+    COMMAND ${CMAKE_STRIP} --strip-all --remove-section=.comment --remove-section=.note
+            -o ${MOONY_DEB_STAGE}/moony-paws-wayland $<TARGET_FILE:moony-paws-wayland>
+    DEPENDS moony-paws-wayland
+    COMMENT "Stripping the Wayland program for the package"
+    VERBATIM)
+  list(APPEND MOONY_DEB_PROGRAMS ${MOONY_DEB_STAGE}/moony-paws-wayland)
+  install(PROGRAMS ${MOONY_DEB_STAGE}/moony-paws-wayland DESTINATION libexec/moony-paws)
+endif()
 add_custom_target(moony-paws-deb-files ALL
-  DEPENDS ${MOONY_DEB_ICONS} ${MOONY_DEB_STAGE}/moony-paws ${MOONY_DEB_GZIPPED})
+  DEPENDS ${MOONY_DEB_ICONS} ${MOONY_DEB_PROGRAMS} ${MOONY_DEB_GZIPPED})
 
 install(PROGRAMS ${MOONY_DEB_STAGE}/moony-paws DESTINATION bin)
 install(FILES ${CMAKE_SOURCE_DIR}/resources/moony-paws.desktop DESTINATION share/applications)

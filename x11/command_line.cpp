@@ -1,11 +1,13 @@
 // The command line on Linux: --help and --version on standard output, a refused --seed on
-// standard error, each naming the program as it was started.
+// standard error, each naming the program as it was started. The usage also names the
+// --backend choice the Linux program reads before it (linux_common/backend_choice.h).
 #include "x11/command_line.h"
 
 #include <stdio.h>
 #include <string.h>
 
 #include "behaviour/command_line.h"
+#include "linux_common/backend_choice.h"
 
 const char *program_name(const char *argv0)
 {
@@ -24,6 +26,8 @@ int accept_command_line(int argc, char **argv, int *exit_code)
         return 1;
     if (*exit_code)
         fprintf(stderr, "%s: %s\n", program, line.text);
+    else if (line.request == show_help_request)
+        printf("%s\n\n%s\n", line.text, backend_usage);
     else
         printf("%s\n", line.text);
     return 0;

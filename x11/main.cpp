@@ -1,4 +1,5 @@
-// Entry of the native X11 program: the command line, the display, the settings, the
+// Entry of the native X11 program: the command line, the choice of display server (the
+// Wayland program starts instead where that is the one), the display, the settings, the
 // engine, the pet window, then FLTK's loop until Exit.
 #include <stdio.h>
 
@@ -7,6 +8,7 @@
 #include "behaviour/pet_life.h"
 #include "behaviour/pet_state.h"
 #include "behaviour/settings_values.h"
+#include "linux_common/backend_choice.h"
 #include "x11/command_line.h"
 #include "x11/desktop.h"
 #include "x11/pet_events.h"
@@ -18,6 +20,8 @@ int main(int argc, char **argv)
 {
     int exit_code = 0;
     if (!accept_command_line(argc, argv, &exit_code))
+        return exit_code;
+    if (!choose_x11_backend(argc, argv, program_name(argv[0]), &exit_code))
         return exit_code;
     if (!open_desktop()) {
         fprintf(stderr, "%s: cannot open the X display\n", program_name(argv[0]));

@@ -123,4 +123,9 @@ void ui_message(const char *text, int error)
         Fl::wait();
 }
 
-void platform_message(const char *text, int kind) { ui_message(text, kind == message_error); }
+// Weak: the Wayland program links this box as it is and defines its own, which shows it
+// only where an X server can be had.
+__attribute__((weak)) void platform_message(const char *text, int kind)
+{
+    ui_message(text, kind == message_error);
+}

@@ -1,0 +1,402 @@
+// The seat's pointer and keyboard, the program's loop and its tick, and the engine's
+// pointer calls. A press on the pet holds the pointer for it until the release (the
+// compositor's implicit grab), so the drag needs no grab of its own. Where the pointer is
+// while the pet is carried is counted from the press by the relative-pointer protocol's
+// moves where the compositor offers it: the positions of wl_pointer.motion during a grab
+// count from where the surface was at the press on sway but from where it is now on KWin,
+// and the surface moves with every step.
+//
+// The loop is the program's own, one poll() on the connection with the tick as its
+// timeout, until the first box or dialog gives FLTK a display: from then on FLTK's loop
+// reads the connection and runs the tick, as the dialogs need it to.
+#include "wayland/pet_events.h"
+
+#include <poll.h>
+#include <stdlib.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <FL/Fl.H>
+
+#include "behaviour/drag.h"
+#include "behaviour/pet_life.h"
+#include "behaviour/pet_state.h"
+#include "behaviour/placement.h"
+#include "behaviour/platform.h"
+#include "wayland/desktop.h"
+#include "wayland/desktop_events.h"
+#include "wayland/menu.h"
+#include "wayland/pet_window.h"
+
+enum {
+    double_click_time = 500,
+    double_click_distance = 4,
+    button_left = 0x110,  // evdev's BTN_LEFT and BTN_RIGHT
+    button_right = 0x111,
+};
+
+enum { most_soon_calls = 8 };
+
+static int quit;
+static int toolkit_loop;          // 1 once FLTK runs the loop
+static int32_t tick_ms;
+static long long next_tick;       // on the monotonic clock in ms; 0 while the tick is stopped
+struct soon_call {
+    void (*function)(void *);
+    void *data;
+};
+static soon_call soon[most_soon_calls];  // calls waiting for the loop, outside any dispatch
+static int soon_count;
+static wl_pointer *pointer;
+static wl_keyboard *keyboard;
+static zwp_relative_pointer_v1 *relative;
+static wl_surface *pointer_surface;  // the surface the pointer is over, or none
+static uint32_t enter_serial;
+static double local_x, local_y;      // the pointer in that surface's units
+static double held_x, held_y;        // while carried: the pointer in the world's screen pixels
+static uint32_t last_press_time;
+static double last_press_x = -1000, last_press_y = -1000;
+
+void request_exit(void) { quit = 1; }
+
+void platform_quit(void) { quit = 1; }
+
+// ---- the engine's pointer calls
+
+void platform_grab_pointer(void) {}  // the press's implicit grab holds it already
+
+void platform_release_pointer(void) { drop_carrier(); }
+
+void platform_show_drag_cursor(int held)
+{
+    if (pointer && is_pet_surface(pointer_surface))
+        set_pet_cursor(pointer, enter_serial, held);
+}
+
+// Over another output, the pet becomes that output's and is placed under the pointer.
+void platform_drag_moved(int32_t old_x, int32_t old_y)
+{
+    static int again;  // the repeated step below, which stays on the new output
+    int32_t scale = pet_output_scale();
+    if (follow_pointer_output(held_x / scale, held_y / scale)) {
+        if (!again) {
+            again = 1;
+            drag_pet(logical_pointer((int32_t)held_x - pet_screen_x()),
+                     logical_pointer((int32_t)held_y - pet_screen_y()));
+            again = 0;
+        }
+        return;
+    }
+    pet_step_change change = {old_x, old_y, 0, pet_state->x != old_x || pet_state->y != old_y};
+    show_step(&change);
+}
+
+// ---- the loop and the tick
+
+static long long now_ms(void)
+{
+    timespec now;
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return (long long)now.tv_sec * 1000 + now.tv_nsec / 1000000;
+}
+
+static void on_tick(void *)
+{
+    Fl::repeat_timeout(tick_ms / 1000.0, on_tick);
+    if (!quit)
+        pet_timer_tick();
+}
+
+int platform_start_timer(int32_t milliseconds)
+{
+    tick_ms = milliseconds;
+    next_tick = now_ms() + milliseconds;
+    if (toolkit_loop)
+        Fl::add_timeout(milliseconds / 1000.0, on_tick);
+    return 1;
+}
+
+void platform_stop_timer(void)
+{
+    next_tick = 0;
+    Fl::remove_timeout(on_tick);
+}
+
+void call_soon(void (*function)(void *), void *data)
+{
+    if (toolkit_loop) {
+        Fl::add_timeout(0.0, function, data);
+        return;
+    }
+    for (int i = 0; i < soon_count; i++)
+        if (soon[i].function == function && soon[i].data == data)
+            return;
+    if (soon_count < most_soon_calls)
+        soon[soon_count++] = {function, data};
+}
+
+static void run_soon_calls(void)
+{
+    while (soon_count > 0) {
+        soon_call call = soon[0];
+        for (int i = 1; i < soon_count; i++)
+            soon[i - 1] = soon[i];
+        soon_count--;
+        call.function(call.data);
+    }
+}
+
+static void read_connection(int, void *)
+{
+    if (wl_display_dispatch(wayland_display) < 0) {
+        Fl::remove_fd(wl_display_get_fd(wayland_display));
+        quit = 1;  // the compositor is gone
+    }
+}
+
+// Before FLTK waits: events already read are handled, and requests made are sent.
+static void before_wait(void *)
+{
+    wl_display_dispatch_pending(wayland_display);
+    wl_display_flush(wayland_display);
+}
+
+void hand_loop_to_toolkit(void)
+{
+    if (toolkit_loop)
+        return;
+    toolkit_loop = 1;
+    Fl::add_fd(wl_display_get_fd(wayland_display), FL_READ, read_connection);
+    Fl::add_check(before_wait);
+    if (next_tick) {
+        long long wait = next_tick - now_ms();
+        Fl::add_timeout(wait > 0 ? wait / 1000.0 : 0.0, on_tick);
+    }
+    for (int i = 0; i < soon_count; i++)
+        Fl::add_timeout(0.0, soon[i].function, soon[i].data);
+    soon_count = 0;
+}
+
+void run_pet_loop(void)
+{
+    pollfd connection = {wl_display_get_fd(wayland_display), POLLIN, 0};
+    while (!quit) {
+        if (toolkit_loop) {
+            Fl::wait(1e20);
+            continue;
+        }
+        run_soon_calls();
+        wl_display_dispatch_pending(wayland_display);
+        wl_display_flush(wayland_display);
+        if (quit || toolkit_loop)
+            continue;
+        long long wait = -1;
+        if (soon_count)
+            wait = 0;
+        else if (next_tick)
+            wait = next_tick > now_ms() ? next_tick - now_ms() : 0;
+        if (poll(&connection, 1, (int)wait) > 0 && wl_display_dispatch(wayland_display) < 0)
+            quit = 1;  // the compositor is gone
+        long long now = now_ms();
+        if (next_tick && now >= next_tick && !toolkit_loop) {
+            // Late by more than a tick (a busy machine): the next counts from now.
+            next_tick = now - next_tick >= tick_ms ? now + tick_ms : next_tick + tick_ms;
+            if (!quit)
+                pet_timer_tick();
+        }
+    }
+}
+
+// ---- carrying
+
+// The held pointer kept on the layout: the compositor's pointer stops at its edges, the
+// relative moves do not.
+static void keep_on_layout(void)
+{
+    int32_t scale = pet_output_scale();
+    desktop_output *output = output_at_point(held_x / scale, held_y / scale);
+    if (!output)
+        return;
+    screen_rect rect = output_screen_rect(output);
+    double left = (double)rect.left / output->scale * scale;
+    double top = (double)rect.top / output->scale * scale;
+    double right = left + (double)rect.width / output->scale * scale - 1;
+    double bottom = top + (double)rect.height / output->scale * scale - 1;
+    held_x = held_x < left ? left : held_x > right ? right : held_x;
+    held_y = held_y < top ? top : held_y > bottom ? bottom : held_y;
+}
+
+static void drag_to_held(void)
+{
+    keep_on_layout();
+    drag_pet(logical_pointer((int32_t)held_x - pet_screen_x()),
+             logical_pointer((int32_t)held_y - pet_screen_y()));
+}
+
+static void on_relative_motion(void *, zwp_relative_pointer_v1 *, uint32_t, uint32_t,
+                               wl_fixed_t dx, wl_fixed_t dy, wl_fixed_t, wl_fixed_t)
+{
+    if (!pet_state || !pet_state->dragging)
+        return;
+    int32_t scale = pet_output_scale();
+    held_x += wl_fixed_to_double(dx) * scale;
+    held_y += wl_fixed_to_double(dy) * scale;
+    drag_to_held();
+}
+
+static const zwp_relative_pointer_v1_listener relative_listener = {on_relative_motion};
+
+// ---- the pointer
+
+static void on_enter(void *, wl_pointer *, uint32_t serial, wl_surface *surface, wl_fixed_t x,
+                     wl_fixed_t y)
+{
+    pointer_surface = surface;
+    enter_serial = serial;
+    local_x = wl_fixed_to_double(x);
+    local_y = wl_fixed_to_double(y);
+    if (is_menu_surface(surface))
+        menu_pointer_enter(pointer, serial, local_x, local_y);
+    else if (is_pet_surface(surface))
+        set_pet_cursor(pointer, serial, pet_state && pet_state->dragging);
+}
+
+static void on_leave(void *, wl_pointer *, uint32_t, wl_surface *surface)
+{
+    if (is_menu_surface(surface))
+        menu_pointer_leave();
+    pointer_surface = NULL;
+}
+
+static void on_motion(void *, wl_pointer *, uint32_t, wl_fixed_t x, wl_fixed_t y)
+{
+    local_x = wl_fixed_to_double(x);
+    local_y = wl_fixed_to_double(y);
+    if (is_menu_surface(pointer_surface)) {
+        menu_pointer_motion(local_x, local_y);
+        return;
+    }
+    if (relative || !pet_state || !pet_state->dragging || !is_pet_surface(pointer_surface))
+        return;
+    // Without relative moves: the protocol's meaning, units from where the surface is now.
+    int32_t scale = pet_output_scale();
+    held_x = pet_screen_x() + local_x * scale;
+    held_y = pet_screen_y() + local_y * scale;
+    drag_to_held();
+}
+
+static void on_press(uint32_t serial, uint32_t time, uint32_t button)
+{
+    if (menu_open()) {
+        close_pet_menu();  // the compositor's popup grab lets our own surfaces have clicks
+        return;
+    }
+    if (pet_state->dragging)
+        return;  // a press while the pet is held changes nothing
+    if (button == button_right) {
+        open_pet_menu(serial, local_x, local_y);
+        return;
+    }
+    if (button != button_left)
+        return;
+    int32_t scale = pet_output_scale();
+    double x = local_x * scale, y = local_y * scale;
+    int double_click = time - last_press_time < double_click_time &&
+                       abs((int)(x - last_press_x)) <= double_click_distance &&
+                       abs((int)(y - last_press_y)) <= double_click_distance;
+    if (double_click) {
+        last_press_time = 0;
+        last_press_x = last_press_y = -1000;
+        open_pet_menu(serial, local_x, local_y);
+        return;
+    }
+    last_press_time = time;
+    last_press_x = x;
+    last_press_y = y;
+    held_x = pet_screen_x() + x;
+    held_y = pet_screen_y() + y;
+    grab_pet(logical_pointer((int32_t)x), logical_pointer((int32_t)y));
+}
+
+static void on_button(void *, wl_pointer *, uint32_t serial, uint32_t time, uint32_t button,
+                      uint32_t state)
+{
+    if (is_menu_surface(pointer_surface)) {
+        menu_pointer_button(button, state == WL_POINTER_BUTTON_STATE_PRESSED);
+        return;
+    }
+    if (!pet_state || !is_pet_surface(pointer_surface))
+        return;
+    if (state == WL_POINTER_BUTTON_STATE_PRESSED)
+        on_press(serial, time, button);
+    else if (button == button_left && pet_state->dragging)
+        release_pet();
+}
+
+static void on_axis(void *, wl_pointer *, uint32_t, uint32_t, wl_fixed_t) {}
+static void on_frame(void *, wl_pointer *) {}
+static void on_axis_source(void *, wl_pointer *, uint32_t) {}
+static void on_axis_stop(void *, wl_pointer *, uint32_t, uint32_t) {}
+static void on_axis_discrete(void *, wl_pointer *, uint32_t, int32_t) {}
+
+static const wl_pointer_listener pointer_listener = {on_enter, on_leave, on_motion, on_button,
+                                                     on_axis, on_frame, on_axis_source,
+                                                     on_axis_stop, on_axis_discrete, NULL};
+
+// ---- the keyboard: only the menu's keys, by their evdev codes
+
+static void on_keymap(void *, wl_keyboard *, uint32_t, int32_t fd, uint32_t) { close(fd); }
+static void on_key_enter(void *, wl_keyboard *, uint32_t, wl_surface *, wl_array *) {}
+static void on_key_leave(void *, wl_keyboard *, uint32_t, wl_surface *) {}
+
+static void on_key(void *, wl_keyboard *, uint32_t, uint32_t, uint32_t key, uint32_t state)
+{
+    if (menu_open() && state == WL_KEYBOARD_KEY_STATE_PRESSED)
+        menu_key(key);
+}
+
+static void on_modifiers(void *, wl_keyboard *, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t) {}
+static void on_repeat_info(void *, wl_keyboard *, int32_t, int32_t) {}
+
+static const wl_keyboard_listener keyboard_listener = {on_keymap, on_key_enter, on_key_leave,
+                                                       on_key, on_modifiers, on_repeat_info};
+
+// ---- the seat
+
+static void on_capabilities(void *, wl_seat *, uint32_t capabilities)
+{
+    int has_pointer = (capabilities & WL_SEAT_CAPABILITY_POINTER) != 0;
+    int has_keyboard = (capabilities & WL_SEAT_CAPABILITY_KEYBOARD) != 0;
+    if (has_pointer && !pointer) {
+        pointer = wl_seat_get_pointer(seat);
+        wl_pointer_add_listener(pointer, &pointer_listener, NULL);
+        if (relative_pointers) {
+            relative = zwp_relative_pointer_manager_v1_get_relative_pointer(relative_pointers, pointer);
+            zwp_relative_pointer_v1_add_listener(relative, &relative_listener, NULL);
+        }
+    } else if (!has_pointer && pointer) {
+        if (relative)
+            zwp_relative_pointer_v1_destroy(relative);
+        relative = NULL;
+        wl_pointer_release(pointer);
+        pointer = NULL;
+        pointer_surface = NULL;
+    }
+    if (has_keyboard && !keyboard) {
+        keyboard = wl_seat_get_keyboard(seat);
+        wl_keyboard_add_listener(keyboard, &keyboard_listener, NULL);
+    } else if (!has_keyboard && keyboard) {
+        wl_keyboard_release(keyboard);
+        keyboard = NULL;
+    }
+}
+
+static void on_seat_name(void *, wl_seat *, const char *) {}
+
+static const wl_seat_listener seat_listener = {on_capabilities, on_seat_name};
+
+void start_pet_events(void)
+{
+    bind_seat(&seat_listener);
+    platform_start_timer(pet_state->tick_interval);
+}
