@@ -60,7 +60,8 @@ add_custom_command(
 
 file(GLOB MOONY_WAYLAND_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/wayland/*.cpp)
 set(MOONY_LINUX_BORROWED)
-foreach(name settings_store command_line artwork ui_toolkit ui_widgets message option_dialog about_box)
+foreach(name settings_store command_line artwork ui_toolkit ui_widgets message option_dialog about_box
+             xft_dpi start_at_login)
   list(APPEND MOONY_LINUX_BORROWED ${CMAKE_SOURCE_DIR}/x11/${name}.cpp)
 endforeach()
 file(GLOB MOONY_LINUX_COMMON_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/linux_common/*.cpp)
@@ -69,7 +70,7 @@ add_executable(moony-paws-wayland ${MOONY_WAYLAND_SOURCES} ${MOONY_LINUX_BORROWE
                ${MOONY_ART_SOURCE} ${MOONY_LABELS_SOURCE})
 target_include_directories(moony-paws-wayland PRIVATE ${CMAKE_SOURCE_DIR} ${X11_INCLUDE_DIR}
                            ${MOONY_PROTOCOL_OUT})
-target_link_libraries(moony-paws-wayland PRIVATE moony_core ${MOONY_INIH} PkgConfig::MOONY_WAYLAND
+target_link_libraries(moony-paws-wayland PRIVATE moony_core PkgConfig::MOONY_WAYLAND
                       ${MOONY_X11_LINK})
 target_link_options(moony-paws-wayland PRIVATE -static-libstdc++ -static-libgcc)
 add_dependencies(moony-paws-wayland moony-wayland-protocols)

@@ -140,7 +140,8 @@ static wl_region *make_region(int image, int mirrored)
         return region;
     static shape_strip strips[max_shape_strips];
     silhouette_mask mask = {(int32_t)silhouette->width, (int32_t)silhouette->height,
-                            is_silhouette_pixel, NULL};
+                            (int32_t)silhouette->width / frame_cell_size, is_silhouette_pixel,
+                            NULL};
     int count = silhouette_strips(&mask, image, mirrored, pet_window_size() / frame_cell_size,
                                   strips, max_shape_strips);
     int32_t b = shown.buffer_scale > 0 ? shown.buffer_scale : 1;
