@@ -79,6 +79,7 @@ static int read_entries(HWND dialog, Settings *values)
         entries.mode_checked[i] = checked(dialog, mode_button_ids[i]);
     entries.work_area_checked = checked(dialog, IDC_WORK_AREA);
     entries.full_screen_checked = checked(dialog, IDC_FULL_SCREEN);
+    entries.walk_on_windows_checked = walk_on_windows_shown_on(&saved_settings);
     const char *refusal = check_option_entries(&entries, &saved_settings, values,
                                                fits_primary_screen);
     if (refusal)

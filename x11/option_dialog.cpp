@@ -98,6 +98,7 @@ static int read_entries(Settings *values)
         entries.mode_checked[i] = dialog.modes[i]->value() != 0;
     entries.work_area_checked = dialog.switches[0]->value() != 0;
     entries.full_screen_checked = dialog.switches[1]->value() != 0;
+    entries.walk_on_windows_checked = walk_on_windows_shown_on(&saved_settings);
     const char *refusal = check_option_entries(&entries, &saved_settings, values,
                                                margins_fit_screen);
     if (refusal)
