@@ -47,6 +47,7 @@ static void initialise(HWND dialog)
     show_number(dialog, IDC_SCALE, saved_settings.scale);
     show_check(dialog, IDC_WORK_AREA, work_area_shown_on(&saved_settings));
     show_check(dialog, IDC_FULL_SCREEN, full_screen_shown_on(&saved_settings));
+    show_check(dialog, IDC_WALK_ON_WINDOWS, walk_on_windows_shown_on(&saved_settings));
 }
 
 static void close_dialog(HWND dialog) { DestroyWindow(dialog); }
@@ -79,7 +80,7 @@ static int read_entries(HWND dialog, Settings *values)
         entries.mode_checked[i] = checked(dialog, mode_button_ids[i]);
     entries.work_area_checked = checked(dialog, IDC_WORK_AREA);
     entries.full_screen_checked = checked(dialog, IDC_FULL_SCREEN);
-    entries.walk_on_windows_checked = walk_on_windows_shown_on(&saved_settings);
+    entries.walk_on_windows_checked = checked(dialog, IDC_WALK_ON_WINDOWS);
     const char *refusal = check_option_entries(&entries, &saved_settings, values,
                                                fits_primary_screen);
     if (refusal)

@@ -171,7 +171,7 @@ TEST_F(SettingsFile, MarginRuleAndItsRepair)
         start_recording_boxes();
         read_settings();
 
-        Settings expected = {0, 0, 0, 0, 0, 90, 0, 0, 1};
+        Settings expected = {0, 0, 0, 0, 0, 90, 0, 0, 1, 0};
         if (c.valid) {
             expected.top_margin = c.top;
             expected.bottom_margin = c.bottom;
@@ -195,7 +195,7 @@ TEST_F(SettingsFile, WritingRewritesAllSixKeysInPlace)
 {
     use_file("; kept comment\n[Window]\nMode=9\n[Setup]\nTimer=150\nExtra=keep me\nMode=1\n"
              "Top Margin=0\n[Last]\nx=1\n");
-    saved_settings = Settings{2, 11, 22, 33, 44, 555, 0, 0, 1};
+    saved_settings = Settings{2, 11, 22, 33, 44, 555, 0, 0, 1, 0};
     EXPECT_EQ(1, write_settings());
     WritePrivateProfileStringA(NULL, NULL, NULL, settings_path);
 
@@ -228,11 +228,12 @@ TEST_F(SettingsFile, WritingRewritesAllSixKeysInPlace)
 TEST_F(SettingsFile, WritingCreatesTheFileAndReportsFailure)
 {
     use_file(NULL);
-    saved_settings = Settings{0, 1, 2, 3, 4, 100, 0, 0, 1};
+    saved_settings = Settings{0, 1, 2, 3, 4, 100, 0, 0, 1, 0};
     EXPECT_EQ(1, write_settings());
     WritePrivateProfileStringA(NULL, NULL, NULL, settings_path);
     EXPECT_EQ("[Setup]\r\nMode=0\r\nTop Margin=1\r\nBottom Margin=2\r\nLeft Margin=3\r\n"
-              "Right Margin=4\r\nTimer=100\r\nScale=0\r\nWork Area=0\r\nFull Screen=1\r\n",
+              "Right Margin=4\r\nTimer=100\r\nScale=0\r\nWork Area=0\r\nFull Screen=1\r\n"
+              "Walk On Windows=0\r\n",
               file_text());
 
     snprintf(settings_path, settings_path_size, "%s\\no-such-folder\\mpaws.ini", folder);
@@ -251,7 +252,7 @@ TEST_F(SettingsFile, AFailureAtAnyStepLeavesTheOldFileWhole)
     for (const char *start : starts) {
         use_file(start);
         std::string before = file_text();
-        saved_settings = Settings{2, 11, 22, 33, 44, 555, 0, 0, 1};
+        saved_settings = Settings{2, 11, 22, 33, 44, 555, 0, 0, 1, 0};
         int failing_step = 1;
         for (;; failing_step++) {
             settings_write_failing_step = failing_step;
@@ -279,7 +280,7 @@ TEST_F(SettingsFile, AFailureAtAnyStepLeavesTheOldFileWhole)
 // a path with no room for it is a failed write that touches nothing.
 TEST_F(SettingsFile, ThePathMustLeaveRoomForTheCopysName)
 {
-    saved_settings = Settings{0, 0, 0, 0, 0, 100, 0, 0, 1};
+    saved_settings = Settings{0, 0, 0, 0, 0, 100, 0, 0, 1, 0};
     for (size_t length : {255u, 256u, 259u}) {
         SCOPED_TRACE("path of " + std::to_string(length) + " characters");
         std::string path = std::string(folder) + "\\";
@@ -311,7 +312,7 @@ TEST_F(SettingsFile, ABareNameIsWrittenInTheWindowsFolder)
     DeleteFileA(full.c_str());
 
     snprintf(settings_path, settings_path_size, "%s", name.c_str());
-    saved_settings = Settings{2, 1, 2, 3, 4, 321, 0, 0, 1};
+    saved_settings = Settings{2, 1, 2, 3, 4, 321, 0, 0, 1, 0};
     int written = write_settings();
     std::string text = read_whole_file(full);
     std::string left_copy = read_whole_file(full + ".new");
