@@ -86,16 +86,20 @@ struct window_list {
     int count;
 };
 
+// The cheapest questions first: under Wine each is a call to its server, and most top-level
+// windows there are hidden ones. A top-level window shows when its own style says so.
 static BOOL CALLBACK add_window(HWND window, LPARAM list_pointer)
 {
     window_list *list = (window_list *)list_pointer;
     if (list->count == max_windows)
         return FALSE;
+    LONG style = GetWindowLongA(window, GWL_STYLE);
+    if (!(style & WS_VISIBLE) || (style & WS_MINIMIZE) ||
+        (GetWindowLongA(window, GWL_EXSTYLE) & WS_EX_TOOLWINDOW))
+        return TRUE;
     DWORD process = 0;
     GetWindowThreadProcessId(window, &process);
-    if (process == GetCurrentProcessId() || !IsWindowVisible(window) || IsIconic(window) ||
-        (GetWindowLongA(window, GWL_EXSTYLE) & WS_EX_TOOLWINDOW) || is_shell_window(window) ||
-        cloaked(window))
+    if (process == GetCurrentProcessId() || is_shell_window(window) || cloaked(window))
         return TRUE;
     RECT frame;
     if (!visible_frame(window, &frame))

@@ -186,12 +186,18 @@ int window_floors_event(XEvent *event)
     // What SubstructureNotify on the root brings is reported on the root.
     if (event->xany.window != root_window)
         return 0;
+    // Override-redirect windows (menus, tooltips, other pets, ours) are never floors and
+    // move often: their moves and maps change nothing here. Frames are no such windows.
     Window subject;
     switch (event->type) {
     case ConfigureNotify:
+        if (event->xconfigure.override_redirect)
+            return 1;
         subject = event->xconfigure.window;
         break;
     case MapNotify:
+        if (event->xmap.override_redirect)
+            return 1;
         subject = event->xmap.window;
         break;
     case UnmapNotify:
@@ -209,7 +215,7 @@ int window_floors_event(XEvent *event)
         return 0;
     }
     if (subject != root_window && !own_window(subject))
-        queue_listing();  // the pet's own moves and raises come here on every step
+        queue_listing();
     return 1;
 }
 
