@@ -1,9 +1,13 @@
 // Walk On Windows on X: the floors are the top edges of the frames of the window manager's
 // clients (_NET_CLIENT_LIST_STACKING, each client grown by its _NET_FRAME_EXTENTS), or,
 // without a window manager, of the root's mapped children. The list is read again once per
-// burst of changes the root reports: its stacking list changing, and a window under it
-// configured, mapped, unmapped or destroyed (SubstructureNotify). The pet's own windows and
-// the desktop, panels, menus and other windows that are no place to stand are left out.
+// burst of changes: the root's stacking list changing (PropertyNotify), and a frame
+// configured, mapped, unmapped or destroyed. With a manager the frames (the clients' children
+// of the root) are watched one by one (StructureNotify), so that the pet's own moves and
+// those of menus, tooltips or another pet, which SubstructureNotify on the root would bring
+// on every step, never wake it; without one, SubstructureNotify on the root tells of its
+// children, override-redirect ones passed over. The pet's own windows and the desktop,
+// panels, menus and other windows that are no place to stand are left out.
 #include "x11/window_floors.h"
 
 #include <FL/Fl.H>
@@ -17,8 +21,16 @@
 
 enum { max_windows = 256 };
 
+// A managed client and the root's child that frames it, whose changes we listen to.
+struct watched_frame {
+    Window client;
+    Window frame;
+};
+
 static int watching;        // Walk On Windows is on and the root is watched
 static int relist_pending;  // a listing is queued on FLTK's loop
+static watched_frame frames[max_windows];
+static int frame_count;
 static Atom atom_stacking;
 static Atom atom_frame_extents;
 static Atom atom_wm_state;
@@ -110,6 +122,59 @@ static int managed_box(Window client, window_box *box)
     return 1;
 }
 
+// The root's child that holds window (window itself without a reparenting manager).
+static Window frame_of(Window window)
+{
+    for (int depth = 0; depth < 8; depth++) {
+        Window root, parent, *children = 0;
+        unsigned int count;
+        if (!XQueryTree(display, window, &root, &parent, &children, &count))
+            return None;
+        if (children)
+            XFree(children);
+        if (parent == root_window || parent == None)
+            return window;
+        window = parent;
+    }
+    return None;
+}
+
+static int find_frame(Window frame)
+{
+    for (int i = 0; i < frame_count; i++)
+        if (frames[i].frame == frame)
+            return i;
+    return -1;
+}
+
+// Every client's frame is listened to, the hidden ones too: a restored window maps its frame.
+// Frames already known are not asked for again; those of clients gone are forgotten.
+static void watch_frames(const Window *clients, unsigned long count)
+{
+    static watched_frame kept[max_windows];
+    int n = 0;
+    for (unsigned long i = 0; i < count && n < max_windows; i++) {
+        Window frame = None;
+        for (int k = 0; k < frame_count && frame == None; k++)
+            if (frames[k].client == clients[i])
+                frame = frames[k].frame;
+        if (frame == None) {
+            frame = frame_of(clients[i]);
+            if (frame == None || own_window(frame))
+                continue;
+            XWindowAttributes attributes;
+            if (XGetWindowAttributes(display, frame, &attributes))
+                XSelectInput(display, frame, attributes.your_event_mask | StructureNotifyMask);
+        }
+        kept[n].client = clients[i];
+        kept[n].frame = frame;
+        n++;
+    }
+    for (int i = 0; i < n; i++)
+        frames[i] = kept[i];
+    frame_count = n;
+}
+
 // The manager's clients, the highest first; -1 when there is no manager's list.
 static int list_managed(window_box *boxes, int max_count)
 {
@@ -117,6 +182,7 @@ static int list_managed(window_box *boxes, int max_count)
     Window *stack = (Window *)read_property(root_window, atom_stacking, XA_WINDOW, 4096, &count);
     if (!stack)
         return -1;
+    watch_frames(stack, count);
     int n = 0;
     for (unsigned long i = count; i > 0 && n < max_count; i--)  // the list is bottom first
         n += managed_box(stack[i - 1], &boxes[n]);
@@ -183,9 +249,16 @@ int window_floors_event(XEvent *event)
             queue_listing();
         return 0;
     }
-    // What SubstructureNotify on the root brings is reported on the root.
-    if (event->xany.window != root_window)
-        return 0;
+    // A watched frame's own changes.
+    if (event->xany.window != root_window) {
+        if (find_frame(event->xany.window) < 0)
+            return 0;
+        if (event->type == ConfigureNotify || event->type == MapNotify ||
+            event->type == UnmapNotify || event->type == DestroyNotify)
+            queue_listing();
+        return 1;
+    }
+    // What SubstructureNotify on the root brings, without a manager, is reported on the root.
     // Override-redirect windows (menus, tooltips, other pets, ours) are never floors and
     // move often: their moves and maps change nothing here. Frames are no such windows.
     Window subject;
@@ -230,9 +303,16 @@ void start_window_floors(void)
     atom_window_type = XInternAtom(display, "_NET_WM_WINDOW_TYPE", False);
     atom_type_normal = XInternAtom(display, "_NET_WM_WINDOW_TYPE_NORMAL", False);
     atom_type_dialog = XInternAtom(display, "_NET_WM_WINDOW_TYPE_DIALOG", False);
+    // Without a manager's list the root's children are the windows, and only the root
+    // tells of them.
+    unsigned long items;
+    unsigned char *stack = read_property(root_window, atom_stacking, XA_WINDOW, 1, &items);
     XWindowAttributes attributes;
     long mask = XGetWindowAttributes(display, root_window, &attributes) ? attributes.your_event_mask : 0;
-    XSelectInput(display, root_window, mask | PropertyChangeMask | SubstructureNotifyMask);
+    XSelectInput(display, root_window,
+                 mask | PropertyChangeMask | (stack ? 0 : SubstructureNotifyMask));
+    if (stack)
+        XFree(stack);
     watching = 1;
     list_windows(0);
 }
