@@ -86,6 +86,38 @@ struct window_list {
     int count;
 };
 
+// What does not change while a window lives (whose it is, its class, being a tool window)
+// is asked once: each look keeps the answers for the windows it saw, for the next look.
+struct judged_window {
+    HWND window;
+    int stands;  // 1: may be a floor
+};
+static judged_window judged[2][max_windows];
+static int judged_count[2];
+static int judged_now;  // the look in progress writes judged[judged_now]
+
+static int may_be_floor(HWND window)
+{
+    const judged_window *before = judged[1 - judged_now];
+    int stands = -1;
+    for (int i = 0; i < judged_count[1 - judged_now] && stands < 0; i++)
+        if (before[i].window == window)
+            stands = before[i].stands;
+    if (stands < 0) {
+        DWORD process = 0;
+        GetWindowThreadProcessId(window, &process);
+        stands = process != GetCurrentProcessId() &&
+                 !(GetWindowLongA(window, GWL_EXSTYLE) & WS_EX_TOOLWINDOW) &&
+                 !is_shell_window(window);
+    }
+    if (judged_count[judged_now] < max_windows) {
+        judged_window *now = &judged[judged_now][judged_count[judged_now]++];
+        now->window = window;
+        now->stands = stands;
+    }
+    return stands;
+}
+
 // The cheapest questions first: under Wine each is a call to its server, and most top-level
 // windows there are hidden ones. A top-level window shows when its own style says so.
 static BOOL CALLBACK add_window(HWND window, LPARAM list_pointer)
@@ -94,12 +126,7 @@ static BOOL CALLBACK add_window(HWND window, LPARAM list_pointer)
     if (list->count == max_windows)
         return FALSE;
     LONG style = GetWindowLongA(window, GWL_STYLE);
-    if (!(style & WS_VISIBLE) || (style & WS_MINIMIZE) ||
-        (GetWindowLongA(window, GWL_EXSTYLE) & WS_EX_TOOLWINDOW))
-        return TRUE;
-    DWORD process = 0;
-    GetWindowThreadProcessId(window, &process);
-    if (process == GetCurrentProcessId() || is_shell_window(window) || cloaked(window))
+    if (!(style & WS_VISIBLE) || (style & WS_MINIMIZE) || !may_be_floor(window) || cloaked(window))
         return TRUE;
     RECT frame;
     if (!visible_frame(window, &frame))
@@ -126,6 +153,8 @@ static void list_windows(void)
     static floor_segment floors[max_floors];
     window_list *list = &lists[1 - last];
     list->count = 0;
+    judged_now = 1 - judged_now;
+    judged_count[judged_now] = 0;
     EnumWindows(add_window, (LPARAM)list);
     if (same_list(list, &lists[last]))
         return;
