@@ -69,12 +69,16 @@ const char *check_option_entries(option_entries *entries, const Settings *saved,
         values->work_area = entries->work_area_checked;
     if (entries->full_screen_checked != full_screen_shown_on(saved))
         values->full_screen = entries->full_screen_checked;
+    if (entries->walk_on_windows_checked != walk_on_windows_shown_on(saved))
+        values->walk_on_windows = entries->walk_on_windows_checked;
     return 0;
 }
 
 int work_area_shown_on(const Settings *settings) { return settings->work_area == 1; }
 
 int full_screen_shown_on(const Settings *settings) { return settings->full_screen != 0; }
+
+int walk_on_windows_shown_on(const Settings *settings) { return settings->walk_on_windows == 1; }
 
 int same_settings(const Settings *a, const Settings *b)
 {

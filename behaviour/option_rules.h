@@ -18,6 +18,7 @@ struct option_entries {
     int mode_checked[3];                 // modes 1, 2 and 0, in the order OK reads them
     int work_area_checked;
     int full_screen_checked;
+    int walk_on_windows_checked;
 };
 
 // The margins' order in option_entries, and the modes of the three buttons.
@@ -33,9 +34,11 @@ const char *check_option_entries(option_entries *entries, const Settings *saved,
                                  int (*fits_screen)(int32_t top, int32_t left, int32_t bottom,
                                                     int32_t right));
 
-// How a switch shows the file's value: Work Area counts only as 1; Full Screen is on unless 0.
+// How a switch shows the file's value: Work Area and Walk On Windows count only as 1; Full
+// Screen is on unless 0.
 int work_area_shown_on(const Settings *settings);
 int full_screen_shown_on(const Settings *settings);
+int walk_on_windows_shown_on(const Settings *settings);
 
 // 1 when every key of the table holds the same value in both.
 int same_settings(const Settings *a, const Settings *b);

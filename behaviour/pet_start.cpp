@@ -49,6 +49,7 @@ int pet_start(const pet_world *world, const Settings *settings)
 
     const script_tables *script = active_script();
     pet_state->tick_interval = settings->timer;
+    pet_state->walk_on_windows = settings->walk_on_windows == 1;
     pet_state->image_count = sheet_image_count;
     pet_state->action_count = script->action_count;
     pet_state->cell_height = frame_cell_size;

@@ -105,6 +105,7 @@ struct pet_state_record {
     int32_t dragging;        // 1 from the grab until the release
     int32_t grab_offset_x;   // pointer inside the cell at the grab, 0..cell; 0 when not held
     int32_t grab_offset_y;
+    int32_t walk_on_windows; // 1: window tops are floors (behaviour/floors.h); fixed at start-up
 };
 
 // The single pet state; none before pet_start and after free_pet_state.

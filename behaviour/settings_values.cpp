@@ -17,6 +17,7 @@ const settings_key settings_keys[] = {
     {"Scale", &Settings::scale, 0},
     {"Work Area", &Settings::work_area, 0},
     {"Full Screen", &Settings::full_screen, 1},
+    {"Walk On Windows", &Settings::walk_on_windows, 0},
 };
 const int settings_key_count = (int)(sizeof settings_keys / sizeof settings_keys[0]);
 

@@ -15,6 +15,7 @@ struct Settings {
     int32_t scale;        // 0 from the monitor's DPI, 1..4 fixed; anything else counts as 0
     int32_t work_area;    // 1: the monitor's work area (without the taskbar) is the world
     int32_t full_screen;  // 0: stays on top of full-screen programs; else hides while one shows
+    int32_t walk_on_windows;  // 1: window tops are floors the cat walks on, falls from and rides
 };
 
 extern Settings current_settings;  // what this run uses, fixed after start-up

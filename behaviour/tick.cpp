@@ -1,9 +1,12 @@
 // The behaviour tick: advances the running action, moves the pet inside the margins and,
 // when the images run out or an answered margin is met, chooses the next action by
 // weighted chance over the action history. Allocates nothing: the weights live in the
-// pet state and the rejection marks in the list items.
+// pet state and the rejection marks in the list items. With Walk On Windows the bottom
+// bound of a move is the ground under the pet (behaviour/floors.h), and a pet with none
+// falls.
 #include "behaviour/tick.h"
 
+#include "behaviour/floors.h"
 #include "behaviour/pet_state.h"
 #include "behaviour/random.h"
 
@@ -29,7 +32,7 @@ static position_limits current_limits(void)
 step_result move_test(int32_t action, int32_t frame, int32_t facing, int strict)
 {
     const action_record *record = &pet_state->actions[action];
-    step_result step = {move_end_of_list, 0, 0};
+    step_result step = {move_end_of_list, 0, 0, 0};
     if (frame >= record->image_count)
         return step;
 
@@ -56,14 +59,20 @@ step_result move_test(int32_t action, int32_t frame, int32_t facing, int strict)
     }
     if (sy != 0) {
         int answered = strict == 1 || record->ybound_list.count > 0;
+        // Down to the ground under every column the paws cross on this step.
+        if (sy > 0 && pet_state->walk_on_windows)
+            limits.max_y = ground_below(pet_state->x, (int32_t)(x + sx), pet_state->y);
         if (sy < 0 && y + sy < limits.min_y) {
             sy = limits.min_y - y;
             if (answered)
                 result = move_y_bound;
         } else if (sy > 0 && y + sy > limits.max_y) {
             sy = limits.max_y - y;
-            if (answered)
+            if (answered) {
                 result = move_y_bound;
+                if (pet_state->walk_on_windows)
+                    step.landing_dy = (int32_t)sy;
+            }
         }
     }
 
@@ -89,6 +98,8 @@ int room_test(int32_t action, int32_t facing)
             return 0;
     }
     int64_t ny = record->needed_dy;
+    if (ny > 0 && pet_state->walk_on_windows)
+        limits.max_y = ground_below(pet_state->x, pet_state->x, pet_state->y);
     if (ny != 0) {
         if (ny < 0 && pet_state->y + ny < limits.min_y)
             return 0;
@@ -275,10 +286,14 @@ static step_result choose_and_start(choice_item_list *list)
 
 void pet_tick(void)
 {
-    pet_state->frame_index++;
+    // A fall starts at its first image and takes its first step in the same tick.
+    if (!pet_state->walk_on_windows || !start_fall_if_unsupported())
+        pet_state->frame_index++;
     step_result step = move_test(pet_state->current_action, pet_state->frame_index,
                                  pet_state->facing, 0);
     if (step.result != move_ok) {
+        // Set down on the ground first, so that the next action is chosen from there.
+        pet_state->y += step.landing_dy;
         // The lists are only ever read by choose_list's callers; the marks are the one
         // field a choice writes, so the constness is dropped here and nowhere else.
         choice_item_list *list =

@@ -13,6 +13,8 @@ struct step_result {
     int result;  // a move_result
     int32_t dx;
     int32_t dy;
+    // With floors: a downward move answered at the ground still sets the pet down on it.
+    int32_t landing_dy;
 };
 
 struct choice_result {

@@ -58,6 +58,10 @@ target_link_libraries(moony-paws-sim PRIVATE moony_core)
 add_test(NAME x11_program COMMAND ${CMAKE_SOURCE_DIR}/tests/x11/run)
 set_tests_properties(x11_program PROPERTIES ENVIRONMENT "MOONY_X11_BUILD=${CMAKE_BINARY_DIR}"
                      TIMEOUT 900)
+# Walk On Windows under openbox with an xterm, on a private Xvfb of its own.
+add_test(NAME x11_walk_on_windows COMMAND ${CMAKE_SOURCE_DIR}/tests/x11/walk-on-windows)
+set_tests_properties(x11_walk_on_windows PROPERTIES ENVIRONMENT "MOONY_X11_BUILD=${CMAKE_BINARY_DIR}"
+                     TIMEOUT 300)
 # The settings file, on its own with stand-ins for the display and the message box. Built
 # only where GoogleTest is, so that the program builds on a machine without it.
 find_package(GTest)

@@ -49,6 +49,7 @@ static void initialise(HWND dialog)
     show_check(dialog, IDC_FULL_SCREEN, full_screen_shown_on(&saved_settings));
     // Not a key of the file: the registry's own record, read as the dialog opens.
     show_check(dialog, IDC_START_AT_LOGIN, start_at_login_shown_on());
+    show_check(dialog, IDC_WALK_ON_WINDOWS, walk_on_windows_shown_on(&saved_settings));
 }
 
 static void close_dialog(HWND dialog) { DestroyWindow(dialog); }
@@ -81,6 +82,7 @@ static int read_entries(HWND dialog, Settings *values)
         entries.mode_checked[i] = checked(dialog, mode_button_ids[i]);
     entries.work_area_checked = checked(dialog, IDC_WORK_AREA);
     entries.full_screen_checked = checked(dialog, IDC_FULL_SCREEN);
+    entries.walk_on_windows_checked = checked(dialog, IDC_WALK_ON_WINDOWS);
     const char *refusal = check_option_entries(&entries, &saved_settings, values,
                                                fits_primary_screen);
     if (refusal)

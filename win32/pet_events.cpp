@@ -21,6 +21,7 @@
 #include "win32/option_dialog.h"
 #include "win32/desktop.h"
 #include "win32/shell.h"
+#include "win32/window_floors.h"
 
 enum { pet_timer_id = 1 };
 
@@ -52,6 +53,7 @@ void pet_timer_tick(HWND window)
     if (stop_flag)
         return;
     full_screen_tick(window);
+    window_floors_tick();
     pet_timer_tick();
 }
 
@@ -129,6 +131,7 @@ static void on_destroy(HWND window, WPARAM, LPARAM)
     KillTimer(window, pet_timer_id);
     KillTimer(window, full_screen_timer_id);
     stop_full_screen_watch();
+    stop_window_floors();
     release_drawing_surfaces();
     if (loaded_menu)
         DestroyMenu(loaded_menu);
@@ -218,6 +221,7 @@ static const message_route pet_messages[] = {
     {WM_RBUTTONUP, NULL},  // consumed, so no context-menu message follows
     {WM_DISPLAYCHANGE, on_display_change},
     {WM_DPICHANGED_MESSAGE, on_display_change},
+    {WM_WINDOW_FLOORS_CHANGED, on_window_floors_changed},
 };
 
 LRESULT CALLBACK pet_window_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam)

@@ -13,6 +13,7 @@
 #include "win32/settings_store.h"
 #include "win32/desktop.h"
 #include "win32/shell.h"
+#include "win32/window_floors.h"
 
 int start_up(HINSTANCE instance, int show_command)
 {
@@ -38,6 +39,7 @@ int start_up(HINSTANCE instance, int show_command)
     if (!platform_start_timer(pet_state->tick_interval))
         return 0;
     start_full_screen_watch(pet_window);
+    start_window_floors(pet_window);
     ShowWindow(pet_window, show_command);
     UpdateWindow(pet_window);
     return 1;

@@ -16,6 +16,7 @@
 #include "x11/desktop.h"
 #include "x11/pet_events.h"
 #include "x11/pet_window.h"
+#include "x11/window_floors.h"
 
 static screen_rect monitors[max_monitors];  // as last read; the primary first
 static int monitor_count;
@@ -204,6 +205,8 @@ int pet_hidden_by_full_screen(void) { return pet_covered(); }
 
 int desktop_event(XEvent *event)
 {
+    if (window_floors_event(event))
+        return 1;
     if (randr_event_base >= 0 && (event->type == randr_event_base + RRScreenChangeNotify ||
                                   event->type == randr_event_base + RRNotify)) {
         XRRUpdateConfiguration(event);
@@ -269,4 +272,5 @@ void start_desktop_watch(void)
         watch_active_window();
         check_full_screen();
     }
+    start_window_floors();
 }

@@ -36,7 +36,7 @@ struct option_controls {
     Fl_Input *margins[4];
     Fl_Input *speed;
     Fl_Input *scale;
-    Fl_Check_Button *switches[2];
+    Fl_Check_Button *switches[3];
     Fl_Check_Button *start_at_login;
 };
 static option_controls dialog;
@@ -65,14 +65,15 @@ static const margin_field margin_fields[] = {  // as option_margin_fields
     {"Right Margin", 123},
 };
 
-// The two switches of the desktop: checked means 1.
+// The switches of the desktop: checked means 1.
 struct switch_box {
     const char *text;
     int top_units;
 };
-static const switch_box switch_boxes[] = {  // Work Area, then Full Screen
+static const switch_box switch_boxes[] = {  // Work Area, Full Screen, Walk On Windows
     {"Stay above the taskbar (use the work area)", 203},
     {"Hide while a full-screen program shows", 217},
+    {"Walk On Windows", 245},
 };
 
 static void show_number(Fl_Input *field, int32_t value)
@@ -100,6 +101,7 @@ static int read_entries(Settings *values)
         entries.mode_checked[i] = dialog.modes[i]->value() != 0;
     entries.work_area_checked = dialog.switches[0]->value() != 0;
     entries.full_screen_checked = dialog.switches[1]->value() != 0;
+    entries.walk_on_windows_checked = dialog.switches[2]->value() != 0;
     const char *refusal = check_option_entries(&entries, &saved_settings, values,
                                                margins_fit_screen);
     if (refusal)
@@ -149,7 +151,7 @@ static void make_label(const char *text, int left_units, int top_units, int widt
 
 static void build_dialog(void)
 {
-    Fl_Double_Window *window = new Fl_Double_Window(px(231), px(250), "Moony Paws - Option");
+    Fl_Double_Window *window = new Fl_Double_Window(px(231), px(264), "Moony Paws - Option");
     dialog.window = window;
     // In the template's order, so that OK is the first to take the keyboard focus.
     Fl_Return_Button *ok = new Fl_Return_Button(px(165), px(11), px(50), px(17), "OK");
@@ -188,23 +190,27 @@ static void build_dialog(void)
     show_number(dialog.speed, saved_settings.timer);
     make_label("These changes will apply the next time this program runs", 145, 137, 82, 31);
 
-    new ui_group_frame(px(4), px(174), px(223), px(72), "Desktop");
+    new ui_group_frame(px(4), px(174), px(223), px(86), "Desktop");
     make_label("Scale (0 = from the screen's DPI, 1 to 4)", 11, 188, 150, 11);
     dialog.scale = make_field(165, 186, 31);
     show_number(dialog.scale, saved_settings.scale);
-    for (int i = 0; i < 2; i++) {
+    // Made top to bottom for Tab: the two switches, Start at login, then Walk On Windows.
+    for (int i = 0; i < 3; i++) {
+        if (i == 2) {
+            // Not a key of the file: the autostart entry's own state, read as the dialog opens.
+            dialog.start_at_login =
+                new Fl_Check_Button(px(11), px(231), px(200), px(10), "Start at login");
+            dialog.start_at_login->labelsize(ui_text_size);
+            dialog.start_at_login->value(start_at_login_shown_on());
+        }
         Fl_Check_Button *box = new Fl_Check_Button(px(11), px(switch_boxes[i].top_units),
                                                    px(200), px(10), switch_boxes[i].text);
         box->labelsize(ui_text_size);
-        box->value(i == 0 ? work_area_shown_on(&saved_settings)
-                          : full_screen_shown_on(&saved_settings));
+        box->value(i == 0   ? work_area_shown_on(&saved_settings)
+                   : i == 1 ? full_screen_shown_on(&saved_settings)
+                            : walk_on_windows_shown_on(&saved_settings));
         dialog.switches[i] = box;
     }
-    // Not a key of the file: the autostart entry's own state, read as the dialog opens.
-    dialog.start_at_login =
-        new Fl_Check_Button(px(11), px(231), px(200), px(10), "Start at login");
-    dialog.start_at_login->labelsize(ui_text_size);
-    dialog.start_at_login->value(start_at_login_shown_on());
 
     window->end();
     window->callback(cancel);  // the close box and Escape

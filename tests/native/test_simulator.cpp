@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "behaviour/floors.h"
 #include "behaviour/pet_state.h"
 #include "behaviour/tick.h"
 #include "test_tick_script.h"
@@ -103,6 +104,20 @@ TEST_F(Simulator, BadArgumentsExitWithTwoAndOneLine)
         {"--screen", "42x42", "--margins", "0,1,0,0"},
         {"--bogus"},
         {"ticks", "5"},
+        {"--floors"},
+        {"--floors", ""},
+        {"--floors", "abc"},
+        {"--floors", "100..50@300"},
+        {"--floors", "100..200"},
+        {"--floors", "100..200@"},
+        {"--floors", "100.200@300"},
+        {"--floors", "100..200@300,"},
+        {"--floors", "100..200@300#0"},
+        {"--floors", "100..200@300#x"},
+        {"--floors", "x:100..200@300"},
+        {"--floors", "-5:100..200@300"},
+        {"--floors", "10:"},
+        {"--floors", "100..200@3000000000"},
     };
     for (const auto &arguments : cases) {
         std::string shown;
@@ -119,7 +134,7 @@ TEST_F(Simulator, HelpDescribesTheOptions)
 {
     sim_run run = run_simulator({"--help"});
     EXPECT_EQ(0, run.exit_code);
-    for (const char *option : {"--seed", "--screen", "--margins", "--ticks", "Exit", "42x42"})
+    for (const char *option : {"--seed", "--screen", "--margins", "--ticks", "--floors", "Exit", "42x42"})
         EXPECT_NE(std::string::npos, run.out.find(option)) << option << " in:\n" << run.out;
 }
 
@@ -189,4 +204,87 @@ TEST_F(Simulator, DefaultsAndPinnedPositions)
         }
         EXPECT_EQ(2001, count);
     }
+}
+
+// The lines of a run, one vector of eight numbers per tick.
+static std::vector<std::vector<long>> states_of(const std::string &out)
+{
+    std::vector<std::vector<long>> states;
+    std::istringstream lines(out);
+    std::vector<long> state(8);
+    while (lines >> state[0] >> state[1] >> state[2] >> state[3] >> state[4] >> state[5] >>
+           state[6] >> state[7])
+        states.push_back(state);
+    return states;
+}
+
+// A run with floors is the engine's own with the same floors pushed before the same ticks.
+TEST_F(Simulator, FloorsReplayTheEngine)
+{
+    sim_run run = run_simulator({"--seed", "10", "--ticks", "400", "--floors", "100..300@300,400..700@300#1",
+                                 "--floors", "50:150..750@200", "--floors", "120:none"});
+    ASSERT_EQ(0, run.exit_code) << run.err;
+
+    ASSERT_EQ(1, start_engine(nullptr, engine_setup{1024, 768, 0, 0, 0, 0}, 10));
+    pet_state->walk_on_windows = 1;
+    const floor_segment first[] = {{100, 300, 300, 100, 1}, {400, 700, 300, 100, 1}};
+    const floor_segment moved[] = {{150, 750, 200, 150, 1}};
+    set_pet_floors(first, 2);
+    std::string expected;
+    char line[128];
+    for (int tick = 0; tick <= 400; tick++) {
+        if (tick == 50)
+            set_pet_floors(moved, 1);
+        if (tick == 120)
+            set_pet_floors(nullptr, 0);
+        if (tick > 0)
+            pet_tick();
+        snprintf(line, sizeof line, "%d %d %d %d %d %d %d %d\n", tick, pet_state->current_action + 1,
+                 pet_state->frame_index, pet_state->facing, pet_state->x, pet_state->y, pet_state->draw_image,
+                 pet_state->draw_mirrored);
+        expected += line;
+    }
+    set_pet_floors(nullptr, 0);
+    stop_engine();
+    EXPECT_EQ(expected, run.out);
+}
+
+// What the floors do, read off the lines: a cat on a window top rides it when it moves and
+// falls to the bottom when it goes; with no floors it falls to the bottom margin.
+TEST_F(Simulator, FloorsCarryAndDropTheCat)
+{
+    const int stand = 300 - feet_height, bottom = 768 - 42;
+    sim_run run = run_simulator({"--seed", "10", "--ticks", "300", "--floors", "100..700@300",
+                                 "--floors", "50:150..750@200", "--floors", "120:none"});
+    ASSERT_EQ(0, run.exit_code) << run.err;
+    std::vector<std::vector<long>> states = states_of(run.out);
+    ASSERT_EQ(301u, states.size());
+    EXPECT_EQ(stand, states[49][5]) << "on the window before it moves";
+    EXPECT_EQ(states[49][4] + 50, states[50][4]) << "carried 50 to the right";
+    EXPECT_EQ(stand - 100, states[50][5]) << "and 100 up";
+    int tick = 120;
+    while (tick < 300 && states[tick][5] != bottom) {
+        ASSERT_GE(states[tick + 1][5], states[tick][5]) << "falling after the window went, tick " << tick;
+        tick++;
+    }
+    EXPECT_EQ(bottom, states[tick][5]) << "the window closed at 120: on the bottom";
+
+    sim_run bare = run_simulator({"--seed", "3", "--ticks", "200", "--floors", "none"});
+    ASSERT_EQ(0, bare.exit_code) << bare.err;
+    std::vector<std::vector<long>> fall = states_of(bare.out);
+    EXPECT_LT(fall[0][5], bottom) << "a start in mid-air";
+    EXPECT_EQ(61, fall[1][1]) << "falls at the first tick";
+    EXPECT_EQ(bottom, fall[100][5]);
+}
+
+// Without --floors the option is off: the same seed, the same life as with none given.
+TEST_F(Simulator, NoFloorsNoChange)
+{
+    sim_run plain = run_simulator({"--seed", "5", "--ticks", "2000"});
+    sim_run floors = run_simulator({"--seed", "5", "--ticks", "2000", "--floors", "none"});
+    ASSERT_EQ(0, plain.exit_code);
+    EXPECT_NE(plain.out, floors.out) << "--floors turns the option on";
+    ASSERT_EQ(1, start_engine(nullptr, engine_setup{1024, 768, 0, 0, 0, 0}, 5));
+    EXPECT_EQ(0, pet_state->walk_on_windows);
+    stop_engine();
 }

@@ -219,7 +219,7 @@ static const expected_control option_controls[] = {
      label},
     {-1, button, "Display Mode", -1, 4, 4, 137, 57, child | BS_GROUPBOX},
     {-1, button, "Boundary", -1, 4, 66, 137, 76, child | BS_GROUPBOX},
-    {-1, button, "Desktop", -1, 4, 174, 223, 72, child | BS_GROUPBOX},
+    {-1, button, "Desktop", -1, 4, 174, 223, 86, child | BS_GROUPBOX},
     {-1, statik, "Scale (0 = from the screen's DPI, 1 to 4)", -1, 11, 188, 150, 11, label},
     {IDC_SCALE, edit, "", -1, 165, 186, 31, 12, number_field},
     {IDC_WORK_AREA, button, "Stay above the taskbar (use the work area)", -1, 11, 203, 200, 10,
@@ -227,6 +227,8 @@ static const expected_control option_controls[] = {
     {IDC_FULL_SCREEN, button, "Hide while a full-screen program shows", -1, 11, 217, 200, 10,
      child | WS_TABSTOP | BS_AUTOCHECKBOX},
     {IDC_START_AT_LOGIN, button, "Start at login", -1, 11, 231, 200, 10,
+     child | WS_TABSTOP | BS_AUTOCHECKBOX},
+    {IDC_WALK_ON_WINDOWS, button, "Walk On Windows", -1, 11, 245, 200, 10,
      child | WS_TABSTOP | BS_AUTOCHECKBOX},
 };
 
@@ -249,7 +251,7 @@ TEST(DialogTemplates, EveryControlAsTheTableGivesIt)
         const expected_control *controls;
         size_t control_count;
     } rows[] = {
-        {IDD_OPTION, 231, 250, option_controls, sizeof option_controls / sizeof option_controls[0]},
+        {IDD_OPTION, 231, 264, option_controls, sizeof option_controls / sizeof option_controls[0]},
         {IDD_ABOUT, 220, 150, about_controls, sizeof about_controls / sizeof about_controls[0]},
     };
     for (const row &r : rows) {
@@ -284,7 +286,7 @@ TEST(DialogTemplates, EveryControlAsTheTableGivesIt)
 
 TEST_F(OptionDialog, ShowsTheSavedValuesWithOkFocused)
 {
-    saved_settings = Settings{2, 11, 22, 33, 44, 1234, 0, 0, 1};  // a timer from the file is shown as it is
+    saved_settings = Settings{2, 11, 22, 33, 44, 1234, 0, 0, 1, 0};  // a timer from the file is shown as it is
     HWND dialog = open();
     ASSERT_NE(nullptr, dialog);
     EXPECT_EQ(0, asking_opens_a_dialog()) << "a second dialog was opened";
@@ -379,7 +381,7 @@ TEST_F(OptionDialog, EachFieldIsReadByTheNumberRule)
             EXPECT_EQ(1, asking_opens_a_dialog()) << "no dialog opens after closing";
             EXPECT_EQ(0u, recorded_boxes.size()) << describe_recorded_boxes();
             EXPECT_EQ(r.stored, saved_settings.*r.field) << describe(saved_settings);
-            EXPECT_EQ(9u, file_keys(path).size()) << read_whole_file(path);
+            EXPECT_EQ((size_t)settings_key_count, file_keys(path).size()) << read_whole_file(path);
             continue;
         }
         ASSERT_EQ(1u, recorded_boxes.size()) << describe_recorded_boxes();
@@ -500,7 +502,7 @@ TEST_F(OptionDialog, UnchangedValuesWriteNothing)
 
 TEST_F(OptionDialog, ChangingOnlyTheSpeedWritesAllKeys)
 {
-    saved_settings = Settings{2, 1, 2, 3, 4, 150, 0, 0, 1};
+    saved_settings = Settings{2, 1, 2, 3, 4, 150, 0, 0, 1, 0};
     write_fixture(path, "[Setup]\r\nTimer=150\r\n");
     HWND dialog = open();
     ASSERT_NE(nullptr, dialog);
@@ -511,6 +513,7 @@ TEST_F(OptionDialog, ChangingOnlyTheSpeedWritesAllKeys)
         {"Mode", "2"},        {"Top Margin", "1"},   {"Bottom Margin", "2"},
         {"Left Margin", "3"}, {"Right Margin", "4"}, {"Timer", "200"},
         {"Scale", "0"},       {"Work Area", "0"},    {"Full Screen", "1"},
+        {"Walk On Windows", "0"},
     };
     EXPECT_EQ(expected, file_keys(path)) << read_whole_file(path);
 }
@@ -720,12 +723,13 @@ TEST_F(OptionDialog, ASaveFailingAtAnyStepLeavesFileAndSavedCopyAsTheyWere)
 // the user switched; the older controls keep their places above them.
 TEST_F(OptionDialog, DesktopControlsShowAndWriteTheirKeys)
 {
-    saved_settings = Settings{1, 0, 0, 0, 0, 150, 2, 0, 1};
+    saved_settings = Settings{1, 0, 0, 0, 0, 150, 2, 0, 1, 0};
     HWND dialog = open();
     ASSERT_NE(nullptr, dialog);
     EXPECT_EQ("2", field_text(dialog, IDC_SCALE));
     EXPECT_EQ((UINT)BST_UNCHECKED, IsDlgButtonChecked(dialog, IDC_WORK_AREA));
     EXPECT_EQ((UINT)BST_CHECKED, IsDlgButtonChecked(dialog, IDC_FULL_SCREEN));
+    EXPECT_EQ((UINT)BST_UNCHECKED, IsDlgButtonChecked(dialog, IDC_WALK_ON_WINDOWS));
     RECT speed, scale;
     GetWindowRect(GetDlgItem(dialog, IDC_SPEED), &speed);
     GetWindowRect(GetDlgItem(dialog, IDC_SCALE), &scale);
@@ -733,6 +737,7 @@ TEST_F(OptionDialog, DesktopControlsShowAndWriteTheirKeys)
 
     CheckDlgButton(dialog, IDC_WORK_AREA, BST_CHECKED);
     CheckDlgButton(dialog, IDC_FULL_SCREEN, BST_UNCHECKED);
+    CheckDlgButton(dialog, IDC_WALK_ON_WINDOWS, BST_CHECKED);
     SetDlgItemTextA(dialog, IDC_SCALE, "0");
     press_ok(dialog);
     EXPECT_FALSE(IsWindow(dialog)) << describe_recorded_boxes();
@@ -740,6 +745,7 @@ TEST_F(OptionDialog, DesktopControlsShowAndWriteTheirKeys)
     EXPECT_EQ("0", keys["Scale"]) << read_whole_file(path);
     EXPECT_EQ("1", keys["Work Area"]) << read_whole_file(path);
     EXPECT_EQ("0", keys["Full Screen"]) << read_whole_file(path);
+    EXPECT_EQ("1", keys["Walk On Windows"]) << read_whole_file(path);
 }
 
 // --- starting at login: the Run value of the test's own prefix ---------------------------

@@ -248,7 +248,8 @@ TEST_F(SettingsFile, WritingCreatesTheFileAndReportsFailure)
     EXPECT_EQ(1, write_settings());
     WritePrivateProfileStringA(NULL, NULL, NULL, path.c_str());
     EXPECT_EQ("[Setup]\r\nMode=0\r\nTop Margin=1\r\nBottom Margin=2\r\nLeft Margin=3\r\n"
-              "Right Margin=4\r\nTimer=100\r\nScale=0\r\nWork Area=0\r\nFull Screen=1\r\n",
+              "Right Margin=4\r\nTimer=100\r\nScale=0\r\nWork Area=0\r\nFull Screen=1\r\n"
+              "Walk On Windows=0\r\n",
               file_text());
 
     use_settings_path(std::string(folder) + "\\no-such-folder\\mpaws.ini");

@@ -17,6 +17,10 @@
 //   display-tool shell                         the desktop, shell and foreground windows
 //   display-tool watch SECONDS                 a top-level window that prints each display,
 //                                              DPI and setting change it is sent
+//   display-tool plank X Y W H FILE            an ordinary window at X,Y of W by H, a floor
+//                                              for the pet; it follows the order written into
+//                                              FILE ("move X Y", "minimise", "close"), then
+//                                              deletes it and prints its rectangle again
 //
 // Exit code 0 on success, 1 when the thing asked for failed, 2 on bad usage. The DPI calls
 // are looked up at run time: they are newer than the Windows version the build targets.
@@ -42,6 +46,8 @@ static awareness_from_context_fn awareness_of;      // GetAwarenessFromDpiAwaren
 static const char window_class[] = "MoonyPawsDisplayTool";
 static DWORD start_ms;          // GetTickCount when the tool started, for watch's times
 static RECT fullscreen_rect;    // the monitor the full-screen popup covers
+static const char *plank_orders;  // the plank's order file
+enum { plank_timer_id = 2 };
 
 static void load_dpi_calls(void)
 {
@@ -160,6 +166,33 @@ static int print_monitors(void)
     return list.count > 0 ? 0 : 1;
 }
 
+// One order from the plank's file, if one is there.
+static void follow_plank_order(HWND window)
+{
+    FILE *file = plank_orders ? fopen(plank_orders, "r") : NULL;
+    if (!file)
+        return;
+    char order[64] = "";
+    int x = 0, y = 0;
+    int fields = fscanf(file, "%63s %d %d", order, &x, &y);
+    fclose(file);
+    remove(plank_orders);
+    if (fields >= 1 && !strcmp(order, "close")) {
+        DestroyWindow(window);
+        return;
+    }
+    if (fields == 3 && !strcmp(order, "move"))
+        SetWindowPos(window, NULL, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    else if (fields >= 1 && !strcmp(order, "minimise"))
+        ShowWindow(window, SW_MINIMIZE);
+    RECT rect;
+    GetWindowRect(window, &rect);
+    printf("plank=%p", (void *)window);
+    print_rect("rect", &rect);
+    printf("\n");
+    fflush(stdout);
+}
+
 static LRESULT CALLBACK tool_window_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
 {
     char title[32] = "";
@@ -188,6 +221,10 @@ static LRESULT CALLBACK tool_window_proc(HWND window, UINT message, WPARAM wpara
         fflush(stdout);
         break;
     case WM_TIMER:
+        if (wparam == plank_timer_id) {
+            follow_plank_order(window);
+            return 0;
+        }
         DestroyWindow(window);
         return 0;
     case WM_PAINT:
@@ -366,6 +403,23 @@ static int fullscreen(int index, int seconds)
 
 // Two windows listen: an ordinary one ("plain") and one styled like the pet ("tool"), so
 // that a message the desktop sends to some windows only shows which.
+static int plank(int x, int y, int w, int h, const char *orders)
+{
+    plank_orders = orders;
+    HWND window = create_tool_window(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, x, y, w, h, "Plank");
+    if (!window)
+        return 1;
+    RECT rect;
+    GetWindowRect(window, &rect);
+    printf("plank=%p", (void *)window);
+    print_rect("rect", &rect);
+    printf("\n");
+    fflush(stdout);
+    SetTimer(window, plank_timer_id, 50, NULL);
+    pump_until_quit();
+    return 0;
+}
+
 static int watch(int seconds)
 {
     HWND window = create_tool_window(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 0, 100, 100, "plain");
@@ -414,9 +468,12 @@ int main(int argc, char **argv)
         result = print_shell();
     else if (!strcmp(command, "watch") && n == 2)
         result = watch(atoi(args[0]));
+    else if (!strcmp(command, "plank") && n == 6)
+        result = plank(atoi(args[0]), atoi(args[1]), atoi(args[2]), atoi(args[3]), args[4]);
     else
         fprintf(stderr, "usage: display-tool [--aware=unaware|system|monitor|monitor2] "
-                        "monitors|dpi|point X Y|resize W H|fullscreen MONITOR SECONDS|shell|watch SECONDS\n");
+                        "monitors|dpi|point X Y|resize W H|fullscreen MONITOR SECONDS|shell|watch SECONDS|"
+                        "plank X Y W H FILE\n");
     fflush(stdout);
     return result;
 }

@@ -6,6 +6,7 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include "behaviour/floors.h"
 #include "behaviour/pet_state.h"
 #include "behaviour/platform.h"
 #include "behaviour/random.h"
@@ -14,10 +15,11 @@
 #include "behaviour/tick.h"
 
 enum { exit_ok = 0, exit_start_failed = 1, exit_usage = 2 };
+enum { max_floor_changes = 64, max_change_segments = 64 };
 
 static const char usage_text[] =
     "usage: moony-paws-sim [--seed S] [--screen WxH] [--margins TOP,LEFT,BOTTOM,RIGHT]\n"
-    "                      [--ticks N] [--help]\n"
+    "                      [--ticks N] [--floors [TICK:]SEGMENTS]... [--help]\n"
     "\n"
     "Runs the cat's behaviour without a window: the program's start-up (random start\n"
     "position, behaviour script, first frame), then N ticks.\n"
@@ -30,6 +32,15 @@ static const char usage_text[] =
     "                  edges (default 0,0,0,0); they must leave room of at least 0\n"
     "                  pixels for the 42x42 pet on both axes\n"
     "  --ticks N       number of ticks to run after start-up (default 100)\n"
+    "  --floors [TICK:]SEGMENTS\n"
+    "                  window tops the cat walks on, falls from and rides, as with\n"
+    "                  Walk On Windows=1 (any --floors turns it on): SEGMENTS is\n"
+    "                  LEFT..RIGHT@Y[#WINDOW] joined by commas (screen pixels, columns\n"
+    "                  LEFT to RIGHT of row Y), or 'none'; WINDOW numbers the window\n"
+    "                  (default: the segment's place in the list) and its left edge\n"
+    "                  is its leftmost LEFT. The list replaces the floors before tick\n"
+    "                  TICK (default 0: before start-up); repeat it for changes, so a\n"
+    "                  window moved at a tick carries a cat standing on it\n"
     "  --help          show this text\n"
     "\n"
     "Output: one line per state, eight integers separated by spaces:\n"
@@ -44,13 +55,86 @@ static const char usage_text[] =
 // The engine's calls out: script messages go to standard error; the drag never runs here.
 void platform_message(const char *text, int) { fprintf(stderr, "moony-paws-sim: %s\n", text); }
 
+// One --floors: the list the floors become before a tick.
+struct floor_change {
+    uint64_t tick;
+    int count;
+    floor_segment segments[max_change_segments];
+};
+
 struct sim_options {
     int has_seed;
     uint32_t seed;
     int32_t width, height;
     int32_t margins[4];  // top, left, bottom, right, as on the command line
     uint64_t ticks;
+    int change_count;
+    floor_change changes[max_floor_changes];
 };
+
+// A whole number with an optional minus sign, up to stop.
+static int read_signed(const char *text, char stop, int32_t *value, const char **end)
+{
+    int negative = *text == '-';
+    uint64_t magnitude = 0;
+    if (!read_decimal(text + negative, stop, negative ? 2147483648u : INT32_MAX, &magnitude, end))
+        return 0;
+    *value = (int32_t)(negative ? -(int64_t)magnitude : (int64_t)magnitude);
+    return 1;
+}
+
+// [TICK:]LEFT..RIGHT@Y[#WINDOW],... or [TICK:]none.
+static int parse_floors(const char *text, floor_change *change)
+{
+    const char *end = 0;
+    uint64_t number = 0;
+    change->tick = 0;
+    change->count = 0;
+    const char *colon = strchr(text, ':');
+    if (colon) {
+        if (!read_decimal(text, ':', UINT64_MAX, &number, &end))
+            return 0;
+        change->tick = number;
+        text = colon + 1;
+    }
+    if (strcmp(text, "none") == 0)
+        return 1;
+    int32_t lefts[max_change_segments];
+    for (;;) {
+        if (change->count == max_change_segments)
+            return 0;
+        floor_segment *segment = &change->segments[change->count];
+        if (!read_signed(text, '.', &segment->left, &end) || end[1] != '.' ||
+            !read_signed(end + 2, '@', &segment->right, &end) || segment->right < segment->left)
+            return 0;
+        const char *y_text = end + 1;
+        const char *stop = y_text + strcspn(y_text, "#,");
+        if (!read_signed(y_text, *stop, &segment->y, &end))
+            return 0;
+        segment->window = (uint64_t)change->count + 1;
+        if (*stop == '#') {
+            if (!read_decimal(stop + 1, stop[1 + strcspn(stop + 1, ",")], UINT32_MAX, &number, &end) ||
+                number == 0)
+                return 0;
+            segment->window = number;
+            stop = end;
+        }
+        lefts[change->count] = segment->left;
+        change->count++;
+        if (*stop == '\0')
+            break;
+        text = stop + 1;
+    }
+    // A window's left edge: the leftmost of its segments.
+    for (int i = 0; i < change->count; i++) {
+        int32_t left = lefts[i];
+        for (int j = 0; j < change->count; j++)
+            if (change->segments[j].window == change->segments[i].window && lefts[j] < left)
+                left = lefts[j];
+        change->segments[i].window_left = left;
+    }
+    return 1;
+}
 
 static int usage_error(const char *what, const char *value)
 {
@@ -70,7 +154,8 @@ static int parse_options(int argc, char **argv, sim_options *options)
             exit(exit_ok);
         }
         int known = strcmp(name, "--seed") == 0 || strcmp(name, "--screen") == 0 ||
-                    strcmp(name, "--margins") == 0 || strcmp(name, "--ticks") == 0;
+                    strcmp(name, "--margins") == 0 || strcmp(name, "--ticks") == 0 ||
+                    strcmp(name, "--floors") == 0;
         if (!known)
             return usage_error("unknown option", name);
         if (i + 1 >= argc)
@@ -82,6 +167,12 @@ static int parse_options(int argc, char **argv, sim_options *options)
             if (!parse_seed(value, &options->seed))
                 return usage_error("--seed needs a number from 0 to 4294967295", value);
             options->has_seed = 1;
+        } else if (strcmp(name, "--floors") == 0) {
+            if (options->change_count == max_floor_changes)
+                return usage_error("--floors given more than 64 times", value);
+            if (!parse_floors(value, &options->changes[options->change_count]))
+                return usage_error("--floors needs [TICK:]LEFT..RIGHT@Y[#WINDOW],... (at most 64) or [TICK:]none", value);
+            options->change_count++;
         } else if (strcmp(name, "--ticks") == 0) {
             if (!read_decimal(value, '\0', UINT64_MAX, &a, &end))
                 return usage_error("--ticks needs a whole number of 0 or more", value);
@@ -148,9 +239,17 @@ static void put_state(uint64_t tick)
     out_used = (size_t)(p - out_buffer);
 }
 
+// The floors given for a tick, in the order given.
+static void change_floors(const sim_options *options, uint64_t tick)
+{
+    for (int i = 0; i < options->change_count; i++)
+        if (options->changes[i].tick == tick)
+            set_pet_floors(options->changes[i].segments, options->changes[i].count);
+}
+
 int main(int argc, char **argv)
 {
-    sim_options options;
+    static sim_options options;
     memset(&options, 0, sizeof options);
     options.width = 1024;
     options.height = 768;
@@ -172,6 +271,7 @@ int main(int argc, char **argv)
                  options.margins[2], options.margins[3]);
         return usage_error("--margins leave no room for the 42x42 pet on this screen", margins);
     }
+    current_settings.walk_on_windows = options.change_count > 0;
     saved_settings = current_settings;
 
     if (options.has_seed)
@@ -181,11 +281,14 @@ int main(int argc, char **argv)
                               options.margins[3]};
     pet_world world;
     make_world(&screen, &margins, 1, frame_cell_size, &world);
+    change_floors(&options, 0);
     if (!pet_start(&world, &current_settings))
         return exit_start_failed;
 
     put_state(0);
     for (uint64_t tick = 1; tick <= options.ticks; tick++) {
+        if (options.change_count > 0)
+            change_floors(&options, tick);
         pet_tick();
         put_state(tick);
     }
