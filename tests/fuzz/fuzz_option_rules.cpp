@@ -6,10 +6,10 @@
 //
 // Input: a control block of 45 bytes (missing bytes are 0), then the six fields in the
 // dialog's order (top, bottom, left, right margins, speed, scale), each ending at a NUL byte:
-//   byte 0       bits 0..2 the mode buttons (modes 1, 2, 0), bit 3 Work Area, bit 4 Full Screen
+//   byte 0       bits 0..2 the mode buttons (modes 1, 2, 0), bit 3 Work Area, bit 4 Full
+//                Screen, bit 5 Walk On Windows
 //   bytes 1..4   the primary screen's width and height, 16 bits each, little-endian
-//   bytes 5..40  the saved values, nine 32-bit little-endian numbers in the table's order
-//   bytes 41..44 unused, kept so that seeds stay aligned
+//   bytes 5..44  the saved values, ten 32-bit little-endian numbers in the table's order
 // A field longer than the dialog's buffer fills it without a terminator.
 #include <stdint.h>
 #include <stdio.h>
@@ -109,6 +109,8 @@ static const char *model_check(const option_entries *entries, const Settings *sa
         values->work_area = entries->work_area_checked;
     if (entries->full_screen_checked != (saved->full_screen != 0))
         values->full_screen = entries->full_screen_checked;
+    if (entries->walk_on_windows_checked != (saved->walk_on_windows == 1))
+        values->walk_on_windows = entries->walk_on_windows_checked;
     return 0;
 }
 
@@ -133,6 +135,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         entries.mode_checked[i] = (control[0] >> i) & 1;
     entries.work_area_checked = (control[0] >> 3) & 1;
     entries.full_screen_checked = (control[0] >> 4) & 1;
+    entries.walk_on_windows_checked = (control[0] >> 5) & 1;
     screen_width = control[1] | control[2] << 8;
     screen_height = control[3] | control[4] << 8;
     Settings saved;

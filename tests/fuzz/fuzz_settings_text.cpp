@@ -3,8 +3,8 @@
 // key merged in must read back as exactly the values written, whatever else it holds. Any
 // difference, or a sanitizer's report, aborts the run.
 //
-// Input: nine little-endian int32 values to write (the settings table's order), then the
-// file's bytes; shorter inputs are all file, written over with the defaults.
+// Input: one little-endian int32 value for each key of the settings table, in its order,
+// then the file's bytes; shorter inputs are all file, written over with the defaults.
 #include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>

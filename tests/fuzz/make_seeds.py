@@ -73,8 +73,8 @@ write('world', 'int32-ends', world(2, [(2147483647 - 10, 0, 100, 100), (-2147483
 write('world', 'no-monitors', world(0, [], (0, 0, 0, 0), 1, 96, 1, 0, 0, (0, 0), (0, 0), (42, 42)))
 
 
-# The settings file: nine values to merge in, then a file as users and programs write them.
-values = struct.pack('<9i', 2, 10, 20, 30, 40, 300, 2, 1, 0)
+# The settings file: the ten values to merge in, then a file as users and programs write them.
+values = struct.pack('<10i', 2, 10, 20, 30, 40, 300, 2, 1, 0, 1)
 settings_files = {
     'plain': b'[Setup]\r\nMode=1\r\nTop Margin=0\r\nTimer=150\r\n',
     'other-sections': b'[Other]\nMode=2\n[Setup]\n  Timer = 40 ms\n;Mode=0\n[Setup]\nMode=0\n[Tail]\nkept=1\n',

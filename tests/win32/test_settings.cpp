@@ -187,7 +187,7 @@ TEST_F(SettingsFile, MarginRuleAndItsRepair)
         start_recording_boxes();
         read_settings();
 
-        Settings expected = {0, 0, 0, 0, 0, 90, 0, 0, 1};
+        Settings expected = {0, 0, 0, 0, 0, 90, 0, 0, 1, 0};
         if (c.valid) {
             expected.top_margin = c.top;
             expected.bottom_margin = c.bottom;
@@ -211,7 +211,7 @@ TEST_F(SettingsFile, WritingRewritesAllSixKeysInPlace)
 {
     use_file("; kept comment\n[Window]\nMode=9\n[Setup]\nTimer=150\nExtra=keep me\nMode=1\n"
              "Top Margin=0\n[Last]\nx=1\n");
-    saved_settings = Settings{2, 11, 22, 33, 44, 555, 0, 0, 1};
+    saved_settings = Settings{2, 11, 22, 33, 44, 555, 0, 0, 1, 0};
     EXPECT_EQ(1, write_settings());
     WritePrivateProfileStringA(NULL, NULL, NULL, path.c_str());
 
@@ -244,7 +244,7 @@ TEST_F(SettingsFile, WritingRewritesAllSixKeysInPlace)
 TEST_F(SettingsFile, WritingCreatesTheFileAndReportsFailure)
 {
     use_file(NULL);
-    saved_settings = Settings{0, 1, 2, 3, 4, 100, 0, 0, 1};
+    saved_settings = Settings{0, 1, 2, 3, 4, 100, 0, 0, 1, 0};
     EXPECT_EQ(1, write_settings());
     WritePrivateProfileStringA(NULL, NULL, NULL, path.c_str());
     EXPECT_EQ("[Setup]\r\nMode=0\r\nTop Margin=1\r\nBottom Margin=2\r\nLeft Margin=3\r\n"
@@ -270,7 +270,7 @@ TEST_F(SettingsFile, AFailureAtAnyStepLeavesTheOldFileWhole)
     for (const char *start : starts) {
         use_file(start);
         std::string before = file_text();
-        saved_settings = Settings{2, 11, 22, 33, 44, 555, 0, 0, 1};
+        saved_settings = Settings{2, 11, 22, 33, 44, 555, 0, 0, 1, 0};
         int failing_step = 1;
         for (;; failing_step++) {
             settings_write_failing_step = failing_step;
@@ -320,7 +320,7 @@ TEST_F(SettingsFile, PathsOfAnyLengthAreWrittenAndReadBack)
         ASSERT_TRUE(write_wide_file(file, "; mine\r\n[Setup]\r\nMode=0\r\nTimer=90\r\n[Other]\r\nx=1\r\n"));
         wcscpy(settings_path, file.c_str());
 
-        saved_settings = Settings{2, 1, 2, 3, 4, 321, 2, 1, 0};
+        saved_settings = Settings{2, 1, 2, 3, 4, 321, 2, 1, 0, 0};
         EXPECT_EQ(1, write_settings());
         WritePrivateProfileStringW(NULL, NULL, NULL, file.c_str());
         std::string text = read_wide_file(file);
@@ -349,7 +349,7 @@ TEST_F(SettingsFile, AFailureAtAnyStepOfALongPathLeavesTheOldFileWhole)
     const std::string before = "; a comment\r\n[Setup]\r\nTimer=150\r\nExtra=keep\r\n[Other]\r\nMode=9\r\n";
     ASSERT_TRUE(write_wide_file(file, before));
     wcscpy(settings_path, file.c_str());
-    saved_settings = Settings{2, 11, 22, 33, 44, 555, 0, 0, 1};
+    saved_settings = Settings{2, 11, 22, 33, 44, 555, 0, 0, 1, 0};
     int failing_step = 1;
     for (;; failing_step++) {
         settings_write_failing_step = failing_step;
@@ -390,7 +390,7 @@ TEST_F(SettingsFile, AFileThatCannotBeReadIsAFailedSaveNotAnEmptyOne)
         HANDLE held = CreateFileW(extended(file).c_str(), GENERIC_READ, FILE_SHARE_DELETE, NULL,
                                   OPEN_EXISTING, 0, NULL);
         ASSERT_NE(INVALID_HANDLE_VALUE, held);
-        saved_settings = Settings{2, 11, 22, 33, 44, 555, 0, 0, 1};
+        saved_settings = Settings{2, 11, 22, 33, 44, 555, 0, 0, 1, 0};
         int written = write_settings();
         CloseHandle(held);
         WritePrivateProfileStringW(NULL, NULL, NULL, file.c_str());
@@ -422,11 +422,12 @@ TEST_F(SettingsFile, FoldersNamedInOtherAlphabets)
         EXPECT_EQ(70, current_settings.timer);
         EXPECT_TRUE(recorded_boxes.empty()) << describe_recorded_boxes();
 
-        saved_settings = Settings{0, 5, 6, 7, 8, 90, 3, 1, 0};
+        saved_settings = Settings{0, 5, 6, 7, 8, 90, 3, 1, 0, 0};
         EXPECT_EQ(1, write_settings());
         WritePrivateProfileStringW(NULL, NULL, NULL, settings_path);
         EXPECT_EQ("[Setup]\r\nScale=3\r\nTimer=90\r\nMode=0\r\nTop Margin=5\r\nBottom Margin=6\r\n"
-                  "Left Margin=7\r\nRight Margin=8\r\nWork Area=1\r\nFull Screen=0\r\n",
+                  "Left Margin=7\r\nRight Margin=8\r\nWork Area=1\r\nFull Screen=0\r\n"
+                  "Walk On Windows=0\r\n",
                   read_wide_file(place + L"\\mpaws.ini"));
         EXPECT_EQ("mpaws.ini", wide_folder_listing(place));
         remove_wide_tree(place);
@@ -463,7 +464,7 @@ TEST_F(SettingsFile, WithoutAPlaceOneBoxTheDefaultsAndNothingWritten)
         ASSERT_EQ(1u, recorded_boxes.size()) << describe_recorded_boxes();
         EXPECT_EQ(settings_nowhere_text, recorded_boxes[0].text);
         EXPECT_EQ((UINT)MB_ICONWARNING, recorded_boxes[0].icon);
-        saved_settings = Settings{2, 1, 2, 3, 4, 555, 0, 0, 1};
+        saved_settings = Settings{2, 1, 2, 3, 4, 555, 0, 0, 1, 0};
         EXPECT_EQ(0, write_settings());
         EXPECT_EQ(1u, recorded_boxes.size()) << "a save shows no box of its own here";
     }
