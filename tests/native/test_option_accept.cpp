@@ -12,14 +12,6 @@
 
 typedef std::vector<std::string> calls;
 
-static std::string joined(const calls &list)
-{
-    std::string text;
-    for (const std::string &call : list)
-        text += (text.empty() ? "" : ", ") + call;
-    return "{" + text + "}";
-}
-
 static std::string said(const char *message) { return message ? message : "(nothing)"; }
 
 struct ok_press {
@@ -73,7 +65,7 @@ TEST(OptionRules, OkSavesTheSettingsThenChangesStartingAtLoginOnlyWhenTheBoxChan
         stand_in_desktop.save_fails = c.save_fails;
         stand_in_desktop.start_at_login_fails = c.login_fails;
         EXPECT_EQ(c.recorded, start_at_login_shown_on());
-        EXPECT_EQ(joined({"starts at login?"}), joined(recorded_calls));
+        EXPECT_EQ(joined_calls({"starts at login?"}), joined_calls(recorded_calls));
         for (size_t n = 0; n < c.presses.size(); n++) {
             const ok_press &press = c.presses[n];
             SCOPED_TRACE("OK number " + std::to_string(n + 1));
@@ -81,7 +73,7 @@ TEST(OptionRules, OkSavesTheSettingsThenChangesStartingAtLoginOnlyWhenTheBoxChan
             Settings values = saved_settings;
             values.timer = press.timer;
             EXPECT_EQ(said(press.message), said(accept_option_values(&values, press.checked)));
-            EXPECT_EQ(joined(press.expected), joined(recorded_calls));
+            EXPECT_EQ(joined_calls(press.expected), joined_calls(recorded_calls));
         }
         EXPECT_EQ(c.recorded_after, stand_in_desktop.starts_at_login);
         EXPECT_EQ(0u, recorded_messages.size()) << "the dialog shows the message, not the rule";
@@ -99,6 +91,6 @@ TEST(OptionRules, AnyTrueAnswerShowsTheBoxOn)
     EXPECT_EQ(1, start_at_login_shown_on());
     recorded_calls.clear();
     EXPECT_EQ(said(nullptr), said(accept_option_values(&saved_settings, 5)));
-    EXPECT_EQ(joined({}), joined(recorded_calls)) << "a box shown on and left on changes nothing";
+    EXPECT_EQ(joined_calls({}), joined_calls(recorded_calls)) << "a box shown on and left on changes nothing";
     clear_recorders();
 }

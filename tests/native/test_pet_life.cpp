@@ -17,14 +17,6 @@
 
 typedef std::vector<std::string> calls;
 
-static std::string joined(const calls &list)
-{
-    std::string text;
-    for (const std::string &call : list)
-        text += (text.empty() ? "" : ", ") + call;
-    return "{" + text + "}";
-}
-
 class PetLife : public ::testing::Test {
 protected:
     void SetUp() override
@@ -70,7 +62,7 @@ TEST_F(PetLife, CallsOfAStep)
         show_step(&change);
         EXPECT_EQ(r.expected, recorded_calls)
             << "mode " << r.mode << ", frame changed " << r.frame_changed << ", moved " << r.moved
-            << ": expected " << joined(r.expected) << ", got " << joined(recorded_calls);
+            << ": expected " << joined_calls(r.expected) << ", got " << joined_calls(recorded_calls);
     }
 }
 
@@ -88,7 +80,7 @@ TEST_F(PetLife, BackdropPlaceInScreenPixels)
     pet_step_change change = {10, 20, 0, 1};
     show_step(&change);
     EXPECT_EQ((calls{"backdrop 1044,40", "picture", "move", "present picture"}), recorded_calls)
-        << joined(recorded_calls);
+        << joined_calls(recorded_calls);
 }
 
 // A seeded run: every tick's calls agree with what the tick changed, and a tick that changed
@@ -111,7 +103,7 @@ TEST_F(PetLife, TicksCallOnlyForChanges)
             expected.push_back("move");
         if (frame_changed || moved)
             expected.push_back(frame_changed ? "present picture" : "present");
-        ASSERT_EQ(expected, recorded_calls) << "tick " << tick << ": " << joined(recorded_calls);
+        ASSERT_EQ(expected, recorded_calls) << "tick " << tick << ": " << joined_calls(recorded_calls);
         quiet_ticks += !frame_changed && !moved;
         frames += frame_changed;
     }
@@ -127,7 +119,7 @@ TEST_F(PetLife, CoveredAndUncovered)
     clear_recorders();
     set_pet_covered(1);
     EXPECT_EQ((calls{"cursor restore", "release", "timer stop", "hide"}), recorded_calls)
-        << joined(recorded_calls);
+        << joined_calls(recorded_calls);
     EXPECT_EQ(0, pet_state->dragging);
     EXPECT_EQ(1, pet_covered());
 
@@ -139,7 +131,7 @@ TEST_F(PetLife, CoveredAndUncovered)
     EXPECT_EQ(frame, pet_state->frame_index) << "no step while hidden";
 
     set_pet_covered(0);
-    EXPECT_EQ((calls{"show", "timer 150"}), recorded_calls) << joined(recorded_calls);
+    EXPECT_EQ((calls{"show", "timer 150"}), recorded_calls) << joined_calls(recorded_calls);
     clear_recorders();
     set_pet_covered(0);
     EXPECT_EQ(calls{}, recorded_calls);
@@ -312,7 +304,7 @@ TEST_F(PetLife, SettlingInAWorld)
     pet_world same_scale;
     ASSERT_EQ(1, make_world(&second, &none, 1, frame_cell_size, &same_scale));
     settle_in_world(&same_scale);
-    EXPECT_EQ(calls{"place"}, recorded_calls) << joined(recorded_calls);
+    EXPECT_EQ(calls{"place"}, recorded_calls) << joined_calls(recorded_calls);
     EXPECT_EQ(0, pet_state->x) << "held inside the new monitor, at its left edge";
     EXPECT_EQ(100, pet_state->y);
 
@@ -320,7 +312,7 @@ TEST_F(PetLife, SettlingInAWorld)
     pet_world doubled;
     ASSERT_EQ(1, make_world(&second, &none, 2, frame_cell_size, &doubled));
     settle_in_world(&doubled);
-    EXPECT_EQ((calls{"remake", "place"}), recorded_calls) << joined(recorded_calls);
+    EXPECT_EQ((calls{"remake", "place"}), recorded_calls) << joined_calls(recorded_calls);
     EXPECT_EQ(1024, pet_screen_x());
     EXPECT_EQ(100, pet_screen_y());
 }

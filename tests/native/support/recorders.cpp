@@ -19,6 +19,14 @@ static void record_point(const char *call, int32_t x, int32_t y)
     recorded_calls.push_back(text);
 }
 
+std::string joined_calls(const std::vector<std::string> &list)
+{
+    std::string text;
+    for (const std::string &call : list)
+        text += (text.empty() ? "" : ", ") + call;
+    return "{" + text + "}";
+}
+
 void clear_recorders(void)
 {
     recorded_messages.clear();

@@ -41,5 +41,8 @@ struct recorded_desktop {
 };
 extern recorded_desktop stand_in_desktop;
 
+// A list of calls as "{a, b, c}", for failure messages.
+std::string joined_calls(const std::vector<std::string> &list);
+
 // Forgets every record and answers again with one 1024x768 monitor at 96 DPI and no file.
 void clear_recorders(void);
