@@ -5,7 +5,7 @@
 e2e_tests+=(settings_in_other_alphabets settings_in_a_long_folder)
 
 every_settings_key=(Mode "Top Margin" "Bottom Margin" "Left Margin" "Right Margin" Timer Scale
-                    "Work Area" "Full Screen")
+                    "Work Area" "Full Screen" "Walk On Windows")
 
 # settings_lines FILE: "KEY=VALUE " for every key of the table, in the table's order, as the
 # file holds them ("KEY=missing" for one it lacks).
