@@ -249,14 +249,14 @@ int window_floors_event(XEvent *event)
             queue_listing();
         return 0;
     }
-    // A watched frame's own changes.
+    // A watched frame's own changes; without a reparenting manager the frame is the client,
+    // which the full-screen watch may be following too, so the event goes on.
     if (event->xany.window != root_window) {
-        if (find_frame(event->xany.window) < 0)
-            return 0;
-        if (event->type == ConfigureNotify || event->type == MapNotify ||
-            event->type == UnmapNotify || event->type == DestroyNotify)
+        if ((event->type == ConfigureNotify || event->type == MapNotify ||
+             event->type == UnmapNotify || event->type == DestroyNotify) &&
+            find_frame(event->xany.window) >= 0)
             queue_listing();
-        return 1;
+        return 0;
     }
     // What SubstructureNotify on the root brings, without a manager, is reported on the root.
     // Override-redirect windows (menus, tooltips, other pets, ours) are never floors and
