@@ -1,11 +1,11 @@
 # The Wayland program, moony-paws-wayland, built beside the X11 one from the same engine:
 # the X11 program starts it where the desktop is Wayland (linux_common/backend_choice). Its
 # protocols' C code comes from wayland-scanner over the XML in wayland/protocols/; the
-# menu's labels are rendered at build time by tools/wayland/render-labels. Until the Linux
-# parts both programs share move to a folder of their own (linux_common/), it links the X11
-# program's settings file, command line, artwork tables and FLTK boxes as they are.
-# Included by cmake/x11-targets.cmake, whose art source and link list it uses. Left out,
-# with a note, where libwayland-client, wayland-scanner, FreeType or the DejaVu font are not.
+# menu's labels are rendered at build time by tools/wayland/render-labels. It shares
+# linux_common/ and the toolkit module with the X11 program, and maps no X library until a
+# dialog needs one. Included by cmake/x11-targets.cmake, whose art source and linux_common
+# list it uses. Left out, with a note, where libwayland-client, wayland-scanner, FreeType or
+# the DejaVu font are not.
 find_package(PkgConfig)
 if(PkgConfig_FOUND)
   pkg_check_modules(MOONY_WAYLAND IMPORTED_TARGET wayland-client)
@@ -59,20 +59,13 @@ add_custom_command(
   VERBATIM)
 
 file(GLOB MOONY_WAYLAND_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/wayland/*.cpp)
-set(MOONY_LINUX_BORROWED)
-foreach(name settings_store command_line artwork ui_toolkit ui_widgets message option_dialog about_box
-             xft_dpi start_at_login)
-  list(APPEND MOONY_LINUX_BORROWED ${CMAKE_SOURCE_DIR}/x11/${name}.cpp)
-endforeach()
-file(GLOB MOONY_LINUX_COMMON_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/linux_common/*.cpp)
-add_executable(moony-paws-wayland ${MOONY_WAYLAND_SOURCES} ${MOONY_LINUX_BORROWED}
-               ${MOONY_LINUX_COMMON_SOURCES} ${MOONY_WAYLAND_PROTOCOL_SOURCES}
-               ${MOONY_ART_SOURCE} ${MOONY_LABELS_SOURCE})
-target_include_directories(moony-paws-wayland PRIVATE ${CMAKE_SOURCE_DIR} ${X11_INCLUDE_DIR}
-                           ${MOONY_PROTOCOL_OUT})
-target_link_libraries(moony-paws-wayland PRIVATE moony_core PkgConfig::MOONY_WAYLAND
-                      ${MOONY_X11_LINK})
-target_link_options(moony-paws-wayland PRIVATE -static-libstdc++ -static-libgcc)
+set(MOONY_WAYLAND_COMMON ${MOONY_LINUX_COMMON_SOURCES})
+list(REMOVE_ITEM MOONY_WAYLAND_COMMON ${CMAKE_SOURCE_DIR}/linux_common/xft_dpi.cpp)
+add_executable(moony-paws-wayland ${MOONY_WAYLAND_SOURCES} ${MOONY_WAYLAND_COMMON}
+               ${MOONY_WAYLAND_PROTOCOL_SOURCES} ${MOONY_ART_SOURCE} ${MOONY_LABELS_SOURCE})
+target_include_directories(moony-paws-wayland PRIVATE ${CMAKE_SOURCE_DIR} ${MOONY_PROTOCOL_OUT})
+target_link_libraries(moony-paws-wayland PRIVATE PkgConfig::MOONY_WAYLAND dl)
+moony_program_links(moony-paws-wayland)
 add_dependencies(moony-paws-wayland moony-wayland-protocols)
 
 # The tests' virtual pointer and keyboard, window beneath and panel (tests/wayland/run).

@@ -1,5 +1,6 @@
 # The native X11 program on the same engine: x11/*.cpp with the artwork embedded at build
-# time, FLTK linked statically, and its tests under the display the caller provides.
+# time, the toolkit module with FLTK beside it, and its tests under the display the caller
+# provides.
 find_package(X11 REQUIRED)
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 find_library(MOONY_FLTK_STATIC NAMES libfltk.a REQUIRED)
@@ -31,22 +32,49 @@ add_custom_command(
   COMMENT "Embedding the artwork"
   VERBATIM)
 
+# What both Linux programs link: linux_common/ (the X11 program all of it; the Wayland one
+# all but the X resource reader, which only X clients need).
+file(GLOB MOONY_LINUX_COMMON_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/linux_common/*.cpp)
+
 file(GLOB MOONY_X11_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/x11/*.cpp)
-add_executable(moony-paws-x11 ${MOONY_X11_SOURCES} ${MOONY_ART_SOURCE})
+add_executable(moony-paws-x11 ${MOONY_X11_SOURCES} ${MOONY_LINUX_COMMON_SOURCES} ${MOONY_ART_SOURCE})
 target_include_directories(moony-paws-x11 PRIVATE ${CMAKE_SOURCE_DIR} ${X11_INCLUDE_DIR})
-# FLTK linked statically, with the X libraries it and the pet window need; the UI harness
-# links the same.
-set(MOONY_X11_LINK ${MOONY_FLTK_STATIC}
+# Xlib and the extensions the pet window needs; FLTK and its fonts are the toolkit module's.
+target_link_libraries(moony-paws-x11 PRIVATE
+  ${X11_Xrender_LIB} ${X11_Xcursor_LIB} ${X11_Xfixes_LIB} ${X11_Xext_LIB} ${X11_Xinerama_LIB}
+  ${X11_Xrandr_LIB} ${X11_X11_LIB} dl)
+
+# The toolkit module both programs load at their first menu, dialog or message box
+# (linux_common/ui_module.h): FLTK linked in statically, with the X and font libraries it
+# maps. It exports its table alone and takes the rest from the program that loads it.
+set(MOONY_FLTK_LINK ${MOONY_FLTK_STATIC}
   ${X11_Xrender_LIB} ${X11_Xcursor_LIB} ${X11_Xfixes_LIB} ${X11_Xext_LIB} ${MOONY_XFT}
   ${MOONY_FONTCONFIG} ${X11_Xinerama_LIB} ${X11_Xrandr_LIB} ${X11_X11_LIB} pthread m dl)
-target_link_libraries(moony-paws-x11 PRIVATE moony_core ${MOONY_X11_LINK})
-# The few parts of the C++ runtime it uses linked in: the shared libstdc++ would put about
-# 0.9 MB more in its resident memory (scripts/measure-cost-x11).
-target_link_options(moony-paws-x11 PRIVATE -static-libstdc++ -static-libgcc)
+file(GLOB MOONY_UI_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/linux_ui/*.cpp)
+add_library(moony-paws-ui MODULE ${MOONY_UI_SOURCES} ${CMAKE_SOURCE_DIR}/linux_common/xft_dpi.cpp)
+set_target_properties(moony-paws-ui PROPERTIES PREFIX "" SUFFIX ".so")
+target_include_directories(moony-paws-ui PRIVATE ${CMAKE_SOURCE_DIR} ${X11_INCLUDE_DIR})
+target_link_libraries(moony-paws-ui PRIVATE ${MOONY_FLTK_LINK})
+target_link_options(moony-paws-ui PRIVATE -static-libstdc++ -static-libgcc
+                    -Wl,--version-script=${CMAKE_SOURCE_DIR}/linux_ui/exports.map)
+set_property(TARGET moony-paws-ui APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/linux_ui/exports.map)
+
+# moony_program_links(TARGET): what a Linux program needs to load the module: the whole
+# engine linked in and its symbols (and the program's own) exported for the module, the C++
+# runtime's kept private; and libraries it does not use left out. The few parts of the C++
+# runtime it uses are linked in: the shared libstdc++ would put about 0.9 MB more in its
+# resident memory (scripts/measure-cost-x11).
+function(moony_program_links target)
+  target_link_libraries(${target} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,moony_core>")
+  set_target_properties(${target} PROPERTIES ENABLE_EXPORTS ON)
+  target_link_options(${target} PRIVATE -static-libstdc++ -static-libgcc -Wl,--as-needed
+                      -Wl,--exclude-libs,libstdc++.a:libsupc++.a:libgcc.a:libgcc_eh.a)
+  add_dependencies(${target} moony-paws-ui)
+endfunction()
+moony_program_links(moony-paws-x11)
 
 # The Wayland program beside it, which it starts where the desktop is Wayland.
 include(cmake/wayland-targets.cmake)
-target_sources(moony-paws-x11 PRIVATE ${CMAKE_SOURCE_DIR}/linux_common/backend_choice.cpp)
 
 # The simulator, so that the tests compare the program with it from this one build.
 file(GLOB SIM_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/sim/*.cpp)
@@ -67,7 +95,7 @@ set_tests_properties(x11_walk_on_windows PROPERTIES ENVIRONMENT "MOONY_X11_BUILD
 find_package(GTest)
 if(GTest_FOUND)
   add_executable(x11_settings_tests ${CMAKE_SOURCE_DIR}/tests/x11/test_settings_store.cpp
-                 ${CMAKE_SOURCE_DIR}/x11/settings_store.cpp
+                 ${CMAKE_SOURCE_DIR}/linux_common/settings_store.cpp
                  ${CMAKE_SOURCE_DIR}/tools/sim/quiet_platform.cpp)
   target_include_directories(x11_settings_tests PRIVATE ${CMAKE_SOURCE_DIR} ${X11_INCLUDE_DIR})
   target_link_libraries(x11_settings_tests PRIVATE moony_core GTest::gtest_main)
@@ -75,7 +103,7 @@ if(GTest_FOUND)
   # The monitors and work areas read from a real server: a private Xvfb of its own, and the
   # address sanitizer on the code that reads the root's properties.
   add_executable(x11_desktop_tests ${CMAKE_SOURCE_DIR}/tests/x11/test_desktop.cpp
-                 ${CMAKE_SOURCE_DIR}/x11/desktop.cpp ${CMAKE_SOURCE_DIR}/x11/xft_dpi.cpp
+                 ${CMAKE_SOURCE_DIR}/x11/desktop.cpp ${CMAKE_SOURCE_DIR}/linux_common/xft_dpi.cpp
                  ${CMAKE_SOURCE_DIR}/tools/sim/quiet_platform.cpp)
   target_include_directories(x11_desktop_tests PRIVATE ${CMAKE_SOURCE_DIR} ${X11_INCLUDE_DIR})
   target_compile_options(x11_desktop_tests PRIVATE -fsanitize=address,undefined
@@ -87,7 +115,7 @@ if(GTest_FOUND)
            $<TARGET_FILE:x11_desktop_tests>)
   set_tests_properties(x11_desktop PROPERTIES TIMEOUT 120)
   add_executable(x11_start_at_login_tests ${CMAKE_SOURCE_DIR}/tests/x11/test_start_at_login.cpp
-                 ${CMAKE_SOURCE_DIR}/x11/start_at_login.cpp)
+                 ${CMAKE_SOURCE_DIR}/linux_common/start_at_login.cpp)
   target_include_directories(x11_start_at_login_tests PRIVATE ${CMAKE_SOURCE_DIR})
   target_link_libraries(x11_start_at_login_tests PRIVATE moony_core GTest::gtest_main)
   add_test(NAME x11_start_at_login COMMAND x11_start_at_login_tests)
@@ -123,12 +151,12 @@ set(MOONY_PACKAGED_PROGRAMS moony-paws-x11)
 if(TARGET moony-paws-wayland)
   list(APPEND MOONY_PACKAGED_PROGRAMS moony-paws-wayland)
 endif()
-foreach(target ${MOONY_PACKAGED_PROGRAMS} moony_core)
+foreach(target ${MOONY_PACKAGED_PROGRAMS} moony-paws-ui moony_core)
   set_target_properties(${target} PROPERTIES POSITION_INDEPENDENT_CODE ON)
   target_compile_options(${target} PRIVATE -fstack-protector-strong
                          $<$<NOT:$<CONFIG:Debug>>:-D_FORTIFY_SOURCE=2>)
 endforeach()
-foreach(target ${MOONY_PACKAGED_PROGRAMS})
+foreach(target ${MOONY_PACKAGED_PROGRAMS} moony-paws-ui)
   target_link_options(${target} PRIVATE -Wl,-z,relro,-z,now)
 endforeach()
 
@@ -223,6 +251,17 @@ if(TARGET moony-paws-wayland)
   list(APPEND MOONY_DEB_PROGRAMS ${MOONY_DEB_STAGE}/moony-paws-wayland)
   install(PROGRAMS ${MOONY_DEB_STAGE}/moony-paws-wayland DESTINATION libexec/moony-paws)
 endif()
+add_custom_command(
+  OUTPUT ${MOONY_DEB_STAGE}/moony-paws-ui.so
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${MOONY_DEB_STAGE}
+  COMMAND ${CMAKE_STRIP} --strip-unneeded --remove-section=.comment --remove-section=.note
+          -o ${MOONY_DEB_STAGE}/moony-paws-ui.so $<TARGET_FILE:moony-paws-ui>
+  DEPENDS moony-paws-ui
+  COMMENT "Stripping the toolkit module for the package"
+  VERBATIM)
+list(APPEND MOONY_DEB_PROGRAMS ${MOONY_DEB_STAGE}/moony-paws-ui.so)
+# The module's place, a private folder of the package, is where the programs look for it.
+install(FILES ${MOONY_DEB_STAGE}/moony-paws-ui.so DESTINATION lib/moony-paws)
 add_custom_target(moony-paws-deb-files ALL
   DEPENDS ${MOONY_DEB_ICONS} ${MOONY_DEB_PROGRAMS} ${MOONY_DEB_GZIPPED})
 

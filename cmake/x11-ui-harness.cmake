@@ -1,14 +1,16 @@
 # The X11 build's UI harness: the FLTK menu, Option dialog, About box and message box in a
 # small program over stand-ins for the artwork and the settings store, driven with real X
 # input by tests/x11/run-ui-tests under a private Xvfb. Included by cmake/x11-targets.cmake,
-# whose link list it shares.
-set(MOONY_X11_UI_SOURCES)
-foreach(name ui_toolkit ui_widgets menu message option_dialog about_box start_at_login xft_dpi)
-  list(APPEND MOONY_X11_UI_SOURCES ${CMAKE_SOURCE_DIR}/x11/${name}.cpp)
+# whose toolkit link list it shares.
+set(MOONY_X11_UI_SOURCES ${MOONY_UI_SOURCES})
+list(REMOVE_ITEM MOONY_X11_UI_SOURCES ${CMAKE_SOURCE_DIR}/linux_ui/module.cpp)
+foreach(name start_at_login xft_dpi)
+  list(APPEND MOONY_X11_UI_SOURCES ${CMAKE_SOURCE_DIR}/linux_common/${name}.cpp)
 endforeach()
 add_executable(x11-ui-harness ${CMAKE_SOURCE_DIR}/tests/x11/ui_harness.cpp
                ${CMAKE_SOURCE_DIR}/tests/x11/ui_fakes.cpp ${MOONY_X11_UI_SOURCES}
                ${CMAKE_SOURCE_DIR}/tools/sim/quiet_platform.cpp)
-target_link_libraries(x11-ui-harness PRIVATE moony_core ${MOONY_X11_LINK})
+target_include_directories(x11-ui-harness PRIVATE ${CMAKE_SOURCE_DIR} ${X11_INCLUDE_DIR})
+target_link_libraries(x11-ui-harness PRIVATE moony_core ${MOONY_FLTK_LINK})
 
 add_test(NAME x11_ui COMMAND ${CMAKE_SOURCE_DIR}/tests/x11/run-ui-tests $<TARGET_FILE:x11-ui-harness>)

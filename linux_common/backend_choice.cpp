@@ -45,8 +45,7 @@ int read_backend_choice(int argc, char **argv, const char *program, int *kind)
     return 1;
 }
 
-// The folder this program runs from, with its trailing slash; empty when unknown.
-static void own_folder(char *folder, size_t size)
+void program_folder(char *folder, size_t size)
 {
     folder[0] = 0;
     ssize_t length = readlink("/proc/self/exe", folder, size - 1);
@@ -64,7 +63,7 @@ const char *backend_program_file(int kind)
 {
     static char file[PATH_MAX];
     char folder[PATH_MAX];
-    own_folder(folder, sizeof folder);
+    program_folder(folder, sizeof folder);
     const char *sibling = kind == backend_wayland ? "moony-paws-wayland" : "moony-paws-x11";
     int length = snprintf(file, sizeof file, "%s%s", folder, sibling);
     if (folder[0] && length > 0 && (size_t)length < sizeof file && access(file, X_OK) == 0)

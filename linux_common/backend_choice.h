@@ -4,6 +4,8 @@
 // one package; the X11 one is the entry and starts the other in its place (execv).
 #pragma once
 
+#include <stddef.h>
+
 enum backend_kind { backend_auto = 0, backend_x11 = 1, backend_wayland = 2 };
 
 // For the usage: the option and what it does, lines of text without a trailing newline.
@@ -28,3 +30,6 @@ const char *backend_program_file(int kind);
 // 0 with the reason on standard error. 0 also for a bad --backend. *exit_code is the
 // program's when it returns 0.
 int choose_x11_backend(int argc, char **argv, const char *program, int *exit_code);
+
+// The folder this program runs from, with its trailing slash; empty when unknown.
+void program_folder(char *folder, size_t size);

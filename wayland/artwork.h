@@ -6,7 +6,7 @@
 
 #include <stdint.h>
 
-#include "x11/artwork.h"
+#include "linux_common/artwork.h"
 
 enum { menu_label_count = 4, menu_label_scales = 4 };
 

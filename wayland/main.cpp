@@ -13,7 +13,7 @@
 #include "wayland/desktop_events.h"
 #include "wayland/pet_events.h"
 #include "wayland/pet_window.h"
-#include "x11/command_line.h"
+#include "linux_common/command_line.h"
 
 // The compositor cannot have the pet: asked for Wayland, the reason and 1; otherwise the
 // X11 program in this one's place (it is told --backend x11, so that it does not come back).

@@ -6,23 +6,19 @@
 // count from where the surface was at the press on sway but from where it is now on KWin,
 // and the surface moves with every step.
 //
-// The loop is the program's own, one poll() on the connection with the tick as its
-// timeout, until the first box or dialog gives FLTK a display: from then on FLTK's loop
-// reads the connection and runs the tick, as the dialogs need it to.
+// The loop is linux_common/event_loop's: the program's own until the first box or dialog,
+// FLTK's from then on.
 #include "wayland/pet_events.h"
 
-#include <poll.h>
 #include <stdlib.h>
-#include <time.h>
 #include <unistd.h>
-
-#include <FL/Fl.H>
 
 #include "behaviour/drag.h"
 #include "behaviour/pet_life.h"
 #include "behaviour/pet_state.h"
 #include "behaviour/placement.h"
 #include "behaviour/platform.h"
+#include "linux_common/event_loop.h"
 #include "wayland/desktop.h"
 #include "wayland/desktop_events.h"
 #include "wayland/menu.h"
@@ -35,18 +31,8 @@ enum {
     button_right = 0x111,
 };
 
-enum { most_soon_calls = 8 };
-
 static int quit;
-static int toolkit_loop;          // 1 once FLTK runs the loop
 static int32_t tick_ms;
-static long long next_tick;       // on the monotonic clock in ms; 0 while the tick is stopped
-struct soon_call {
-    void (*function)(void *);
-    void *data;
-};
-static soon_call soon[most_soon_calls];  // calls waiting for the loop, outside any dispatch
-static int soon_count;
 static wl_pointer *pointer;
 static wl_keyboard *keyboard;
 static zwp_relative_pointer_v1 *relative;
@@ -93,16 +79,9 @@ void platform_drag_moved(int32_t old_x, int32_t old_y)
 
 // ---- the loop and the tick
 
-static long long now_ms(void)
-{
-    timespec now;
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return (long long)now.tv_sec * 1000 + now.tv_nsec / 1000000;
-}
-
 static void on_tick(void *)
 {
-    Fl::repeat_timeout(tick_ms / 1000.0, on_tick);
+    loop_repeat_timeout(tick_ms / 1000.0, on_tick, NULL);
     if (!quit)
         pet_timer_tick();
 }
@@ -110,101 +89,39 @@ static void on_tick(void *)
 int platform_start_timer(int32_t milliseconds)
 {
     tick_ms = milliseconds;
-    next_tick = now_ms() + milliseconds;
-    if (toolkit_loop)
-        Fl::add_timeout(milliseconds / 1000.0, on_tick);
+    loop_add_timeout(milliseconds / 1000.0, on_tick, NULL);
     return 1;
 }
 
-void platform_stop_timer(void)
-{
-    next_tick = 0;
-    Fl::remove_timeout(on_tick);
-}
+void platform_stop_timer(void) { loop_remove_timeout(on_tick, NULL); }
 
 void call_soon(void (*function)(void *), void *data)
 {
-    if (toolkit_loop) {
-        Fl::add_timeout(0.0, function, data);
-        return;
-    }
-    for (int i = 0; i < soon_count; i++)
-        if (soon[i].function == function && soon[i].data == data)
-            return;
-    if (soon_count < most_soon_calls)
-        soon[soon_count++] = {function, data};
+    loop_remove_timeout(function, data);
+    loop_add_timeout(0.0, function, data);
 }
 
-static void run_soon_calls(void)
-{
-    while (soon_count > 0) {
-        soon_call call = soon[0];
-        for (int i = 1; i < soon_count; i++)
-            soon[i - 1] = soon[i];
-        soon_count--;
-        call.function(call.data);
-    }
-}
-
-static void read_connection(int, void *)
+static void read_connection(int fd, void *)
 {
     if (wl_display_dispatch(wayland_display) < 0) {
-        Fl::remove_fd(wl_display_get_fd(wayland_display));
+        loop_remove_fd(fd);
         quit = 1;  // the compositor is gone
     }
 }
 
-// Before FLTK waits: events already read are handled, and requests made are sent.
+// Before the loop waits: events already read are handled, and requests made are sent.
 static void before_wait(void *)
 {
     wl_display_dispatch_pending(wayland_display);
     wl_display_flush(wayland_display);
 }
 
-void hand_loop_to_toolkit(void)
-{
-    if (toolkit_loop)
-        return;
-    toolkit_loop = 1;
-    Fl::add_fd(wl_display_get_fd(wayland_display), FL_READ, read_connection);
-    Fl::add_check(before_wait);
-    if (next_tick) {
-        long long wait = next_tick - now_ms();
-        Fl::add_timeout(wait > 0 ? wait / 1000.0 : 0.0, on_tick);
-    }
-    for (int i = 0; i < soon_count; i++)
-        Fl::add_timeout(0.0, soon[i].function, soon[i].data);
-    soon_count = 0;
-}
-
 void run_pet_loop(void)
 {
-    pollfd connection = {wl_display_get_fd(wayland_display), POLLIN, 0};
-    while (!quit) {
-        if (toolkit_loop) {
-            Fl::wait(1e20);
-            continue;
-        }
-        run_soon_calls();
-        wl_display_dispatch_pending(wayland_display);
-        wl_display_flush(wayland_display);
-        if (quit || toolkit_loop)
-            continue;
-        long long wait = -1;
-        if (soon_count)
-            wait = 0;
-        else if (next_tick)
-            wait = next_tick > now_ms() ? next_tick - now_ms() : 0;
-        if (poll(&connection, 1, (int)wait) > 0 && wl_display_dispatch(wayland_display) < 0)
-            quit = 1;  // the compositor is gone
-        long long now = now_ms();
-        if (next_tick && now >= next_tick && !toolkit_loop) {
-            // Late by more than a tick (a busy machine): the next counts from now.
-            next_tick = now - next_tick >= tick_ms ? now + tick_ms : next_tick + tick_ms;
-            if (!quit)
-                pet_timer_tick();
-        }
-    }
+    loop_add_fd(wl_display_get_fd(wayland_display), read_connection, NULL);
+    loop_add_check(before_wait, NULL);
+    while (!quit)
+        loop_wait();
 }
 
 // ---- carrying

@@ -4,10 +4,8 @@
 
 // Takes the seat's devices and starts the tick.
 void start_pet_events(void);
-// Runs the program until Exit: its own loop, then FLTK's once a box or dialog has needed it.
+// Runs the program's loop (linux_common/event_loop.h) until Exit.
 void run_pet_loop(void);
-// From now on FLTK's loop reads the connection and runs the tick (it has a display now).
-void hand_loop_to_toolkit(void);
 // Calls function(data) from the loop soon, outside the handling of any event; once for a
 // call already waiting.
 void call_soon(void (*function)(void *), void *data);

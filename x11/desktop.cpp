@@ -15,7 +15,7 @@
 #include "behaviour/placement.h"
 #include "behaviour/platform.h"
 #include "behaviour/settings_values.h"
-#include "x11/xft_dpi.h"
+#include "linux_common/xft_dpi.h"
 
 Display *display;
 Window root_window;

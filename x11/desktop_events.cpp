@@ -4,8 +4,6 @@
 // is driven by events on the root window and the active window; nothing is polled.
 #include "x11/desktop_events.h"
 
-#include <FL/Fl.H>
-#include <FL/x.H>
 #include <X11/Xatom.h>
 #include <X11/extensions/Xrandr.h>
 
@@ -13,9 +11,11 @@
 #include "behaviour/pet_state.h"
 #include "behaviour/placement.h"
 #include "behaviour/settings_values.h"
+#include "linux_common/event_loop.h"
 #include "x11/desktop.h"
 #include "x11/pet_events.h"
 #include "x11/pet_window.h"
+#include "x11/toolkit.h"
 #include "x11/window_floors.h"
 
 static screen_rect monitors[max_monitors];  // as last read; the primary first
@@ -113,7 +113,7 @@ static void queue_reread(void)
     if (reread_pending)
         return;
     reread_pending = 1;
-    Fl::add_timeout(0.0, reread_world);  // once for a burst of events
+    loop_add_timeout(0.0, reread_world, 0);  // once for a burst of events
 }
 
 // ---- full-screen courtesy
@@ -138,7 +138,7 @@ static Window read_active_window(void)
 static void watch_active_window(void)
 {
     Window now = read_active_window();
-    if (now == root_window || fl_find(now))
+    if (now == root_window || toolkit_window(now))
         now = None;  // the desktop and our own windows are never full-screen programs
     if (now == active_window)
         return;

@@ -1,20 +1,18 @@
 // Entry of the native X11 program: the command line, the choice of display server (the
 // Wayland program starts instead where that is the one), the display, the settings, the
-// engine, the pet window, then FLTK's loop until Exit.
+// engine, the pet window, then the loop until Exit.
 #include <stdio.h>
-
-#include <FL/Fl.H>
 
 #include "behaviour/pet_life.h"
 #include "behaviour/pet_state.h"
 #include "behaviour/settings_values.h"
 #include "linux_common/backend_choice.h"
-#include "x11/command_line.h"
+#include "linux_common/event_loop.h"
+#include "linux_common/command_line.h"
 #include "x11/desktop.h"
 #include "x11/pet_events.h"
 #include "x11/pet_window.h"
-#include "x11/settings_store.h"
-#include "x11/ui_toolkit.h"
+#include "linux_common/settings_store.h"
 
 int main(int argc, char **argv)
 {
@@ -27,7 +25,6 @@ int main(int argc, char **argv)
         fprintf(stderr, "%s: cannot open the X display\n", program_name(argv[0]));
         return 1;
     }
-    ui_use_display(display);
     if (!start_pet_life())
         return 0;
     desktop_monitor = primary_monitor();
@@ -39,7 +36,7 @@ int main(int argc, char **argv)
     show_pet_window();
     start_pet_events();
     while (!exit_requested())
-        Fl::wait(1e20);
+        loop_wait();
     destroy_pet_window();
     free_pet_state();
     return 0;

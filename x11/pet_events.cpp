@@ -5,9 +5,6 @@
 
 #include <stdlib.h>
 
-#include <FL/Fl.H>
-#include <FL/x.H>
-
 #include "behaviour/drag.h"
 #include "behaviour/pet_life.h"
 #include "behaviour/pet_state.h"
@@ -16,9 +13,9 @@
 #include "behaviour/settings_values.h"
 #include "x11/desktop.h"
 #include "x11/desktop_events.h"
+#include "linux_common/event_loop.h"
 #include "x11/pet_window.h"
-#include "x11/ui.h"
-#include "x11/ui_toolkit.h"
+#include "x11/toolkit.h"
 
 enum { double_click_time = 500, double_click_distance = 4 };
 
@@ -80,7 +77,7 @@ void platform_drag_moved(int32_t old_x, int32_t old_y)
 
 static void on_tick(void *)
 {
-    Fl::repeat_timeout(tick_seconds, on_tick);
+    loop_repeat_timeout(tick_seconds, on_tick, 0);
     if (quit)
         return;
     if (obscured && !menu_showing) {
@@ -93,26 +90,23 @@ static void on_tick(void *)
 int platform_start_timer(int32_t milliseconds)
 {
     tick_seconds = milliseconds / 1000.0;
-    Fl::add_timeout(tick_seconds, on_tick);
+    loop_add_timeout(tick_seconds, on_tick, 0);
     return 1;
 }
 
-void platform_stop_timer(void) { Fl::remove_timeout(on_tick); }
+void platform_stop_timer(void) { loop_remove_timeout(on_tick, 0); }
 
 // ---- the pointer
 
 static void run_menu(int root_x, int root_y)
 {
     menu_showing = 1;
-    int command = ui_popup_menu(root_x, root_y);
+    const ui_module *module = toolkit();
+    int command = module ? module->popup_menu(root_x, root_y) : menu_continue;
     menu_showing = 0;
     obscured = 1;
     run_menu_command(command);
 }
-
-void platform_open_option_dialog(void) { ui_open_option_dialog(); }
-
-void platform_open_about_box(void) { ui_open_about_box(); }
 
 // The drag ends as a release at the last position: the button came up, or the grab was
 // lost to another one.
@@ -199,8 +193,7 @@ static int on_x_event(void *event_pointer, void *)
 
 void start_pet_events(void)
 {
-    Fl::add_system_handler(on_x_event, 0);
-    ui_read_display_until_toolkit(on_x_event);
+    read_display_until_toolkit(on_x_event);
     platform_start_timer(pet_state->tick_interval);
     start_desktop_watch();
 }

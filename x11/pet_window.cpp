@@ -16,9 +16,8 @@
 #include "behaviour/settings_values.h"
 #include "behaviour/silhouette_strips.h"
 #include "resources/resource_ids.h"
-#include "x11/artwork.h"
+#include "linux_common/artwork.h"
 #include "x11/desktop.h"
-#include "x11/ui.h"
 
 Window pet_window;
 
@@ -296,7 +295,7 @@ static int make_surfaces(void)
         frame_image = XCreateImage(display, visual, (unsigned)window_depth, ZPixmap, 0,
                                    (char *)frame_pixels, (unsigned)size, (unsigned)size, 32, 0);
     if (!frame_pixels || !backdrop || !old_backdrop || !frame_image) {
-        ui_message("Insufficient memory, fail to continue painting", 1);
+        platform_message("Insufficient memory, fail to continue painting", message_error);
         return 0;
     }
     direct_pixels = frame_image->bits_per_pixel == 32 && visual->red_mask == 0xff0000 &&
@@ -309,7 +308,7 @@ static int make_surfaces(void)
     if (current_settings.mode == 1) {
         kept_pictures = (Pixmap *)calloc((size_t)pet_state->image_count * 2, sizeof(Pixmap));
         if (!kept_pictures || !precompute_shapes()) {
-            ui_message("Insufficient memory, fail to continue painting", 1);
+            platform_message("Insufficient memory, fail to continue painting", message_error);
             return 0;
         }
     }
@@ -364,7 +363,7 @@ int create_pet_window(void)
                                (unsigned)size, (unsigned)size, 0, depth, InputOutput, visual,
                                CWOverrideRedirect | CWBackPixmap | CWEventMask, &attributes);
     if (!pet_window) {
-        ui_message("Fail to create the pet window", 1);
+        platform_message("Fail to create the pet window", message_error);
         return 0;
     }
     XStoreName(display, pet_window, "Moony Paws");

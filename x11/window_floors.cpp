@@ -10,14 +10,14 @@
 // panels, menus and other windows that are no place to stand are left out.
 #include "x11/window_floors.h"
 
-#include <FL/Fl.H>
-#include <FL/x.H>
 #include <X11/Xatom.h>
 
 #include "behaviour/floors.h"
 #include "behaviour/settings_values.h"
+#include "linux_common/event_loop.h"
 #include "x11/desktop.h"
 #include "x11/pet_window.h"
+#include "x11/toolkit.h"
 
 enum { max_windows = 256 };
 
@@ -63,7 +63,7 @@ static unsigned char *read_property(Window window, Atom property, Atom type, lon
     return data;
 }
 
-static int own_window(Window window) { return window == pet_window || fl_find(window) != 0; }
+static int own_window(Window window) { return window == pet_window || toolkit_window(window); }
 
 // Normal windows and dialogs are floors; the desktop, docks and panels, toolbars, menus,
 // splash screens, tooltips and notifications are not. A window without a type is normal.
@@ -237,7 +237,7 @@ static void queue_listing(void)
     if (relist_pending)
         return;
     relist_pending = 1;
-    Fl::add_timeout(0.0, list_windows);  // once for a burst of events
+    loop_add_timeout(0.0, list_windows, 0);  // once for a burst of events
 }
 
 int window_floors_event(XEvent *event)

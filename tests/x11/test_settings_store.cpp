@@ -18,8 +18,8 @@
 #include "behaviour/settings_values.h"
 #include "tests/shared/profile_cases.h"
 #include "x11/desktop.h"
-#include "x11/settings_store.h"
-#include "x11/ui.h"
+#include "linux_common/settings_store.h"
+#include "linux_ui/ui.h"
 
 // Stand-ins for the display and the message box: a 1024 by 768 screen at scale 1.
 static std::string messages;

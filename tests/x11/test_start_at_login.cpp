@@ -12,7 +12,7 @@
 #include <string>
 
 #include "behaviour/platform.h"
-#include "x11/start_at_login.h"
+#include "linux_common/start_at_login.h"
 
 void platform_message(const char *, int) {}
 

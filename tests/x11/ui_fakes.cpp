@@ -14,9 +14,9 @@
 #include "behaviour/settings_values.h"
 #include "resources/resource_ids.h"
 #include "tests/x11/ui_fakes.h"
-#include "x11/artwork.h"
-#include "x11/settings_store.h"
-#include "x11/ui.h"
+#include "linux_common/artwork.h"
+#include "linux_common/settings_store.h"
+#include "linux_ui/ui.h"
 
 const char *fake_save_path;
 
@@ -87,3 +87,6 @@ int margins_fit_screen(int32_t top, int32_t left, int32_t bottom, int32_t right)
     return top >= 0 && left >= 0 && bottom >= 0 && right >= 0 && room_x >= 0 && room_y >= 0;
 }
 
+
+// The engine's messages in the program's box, as the programs show them.
+void platform_message(const char *text, int kind) { ui_message(text, kind == message_error); }

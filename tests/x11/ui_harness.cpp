@@ -17,7 +17,7 @@
 #include "behaviour/random.h"
 #include "behaviour/settings_values.h"
 #include "tests/x11/ui_fakes.h"
-#include "x11/ui.h"
+#include "linux_ui/ui.h"
 
 static const char *command_names[] = {"continue", "option", "about", "exit"};
 

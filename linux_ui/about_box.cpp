@@ -4,8 +4,8 @@
 // timer three halves as long as the pet's tick. At the desktop's DPI the layout and the font
 // grow in proportion and the pictures by the pet's whole-number scale, each of their pixels
 // an exact block.
-#include "x11/ui.h"
-#include "x11/ui_toolkit.h"
+#include "linux_ui/ui.h"
+#include "linux_ui/ui_toolkit.h"
 
 #include <stdint.h>
 #include <stdlib.h>
@@ -24,8 +24,8 @@
 #include "behaviour/pet_state.h"
 #include "behaviour/settings_values.h"
 #include "resources/resource_ids.h"
-#include "x11/artwork.h"
-#include "x11/ui_widgets.h"
+#include "linux_common/artwork.h"
+#include "linux_ui/ui_widgets.h"
 
 // A unit of the Win32 template is 7/4 pixels across and 2 down at 96 DPI.
 static int px_x(int units) { return ui_length(units * 7 / 4); }

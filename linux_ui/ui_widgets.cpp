@@ -1,6 +1,6 @@
 // The dialogs' DPI and lengths at it, the group box frame they draw around related
 // controls, window centring, and the program's icon on their windows.
-#include "x11/ui_widgets.h"
+#include "linux_ui/ui_widgets.h"
 
 #include <stdlib.h>
 
@@ -13,8 +13,8 @@
 #include "behaviour/dialog_scale.h"
 #include "behaviour/world.h"
 #include "resources/resource_ids.h"
-#include "x11/artwork.h"
-#include "x11/xft_dpi.h"
+#include "linux_common/artwork.h"
+#include "linux_common/xft_dpi.h"
 
 enum { base_text_size = 12 };
 

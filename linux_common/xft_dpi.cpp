@@ -1,5 +1,5 @@
 // Reading Xft.dpi from the root window's resources.
-#include "x11/xft_dpi.h"
+#include "linux_common/xft_dpi.h"
 
 #include <stdlib.h>
 #include <string.h>

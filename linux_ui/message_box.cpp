@@ -3,10 +3,9 @@
 // user has dismissed it; FLTK's loop keeps running meanwhile, so the pet keeps moving. It
 // follows the desktop's DPI as the dialogs do. The text also goes to standard error, for a
 // program started from a terminal or a log.
-#include "x11/ui.h"
+#include "linux_ui/ui.h"
 
-#include "behaviour/platform.h"
-#include "x11/ui_toolkit.h"
+#include "linux_ui/ui_toolkit.h"
 
 #include <stdio.h>
 #include <string.h>
@@ -18,7 +17,7 @@
 #include <FL/fl_draw.H>
 #include <FL/x.H>
 
-#include "x11/ui_widgets.h"
+#include "linux_ui/ui_widgets.h"
 
 enum { text_capacity = 1024 };
 
@@ -121,11 +120,4 @@ void ui_message(const char *text, int error)
     box.show();
     while (box.shown())
         Fl::wait();
-}
-
-// Weak: the Wayland program links this box as it is and defines its own, which shows it
-// only where an X server can be had.
-__attribute__((weak)) void platform_message(const char *text, int kind)
-{
-    ui_message(text, kind == message_error);
 }

@@ -5,6 +5,7 @@
 #include <stdint.h>
 
 #include "behaviour/settings_values.h"
+#include "behaviour/world.h"
 
 // The file's path; empty when neither XDG_CONFIG_HOME (an absolute path; a relative one is
 // ignored) nor HOME names a folder.
@@ -24,3 +25,7 @@ int save_settings(const Settings *values);
 // 1 when the margins in screen pixels leave the 42-pixel cat room on the primary monitor, as
 // the next start checks them.
 int margins_fit_screen(int32_t top, int32_t left, int32_t bottom, int32_t right);
+
+// The primary monitor, whole, as the program's desktop reads it now: defined by each Linux
+// program (x11/desktop.cpp, wayland/desktop.cpp).
+screen_rect primary_monitor(void);

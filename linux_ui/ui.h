@@ -1,4 +1,5 @@
-// The menu, the two modeless dialogs and the message boxes of the X11 program, with FLTK.
+// The menu, the two modeless dialogs and the message box of the Linux programs, with FLTK:
+// the toolkit module's (module.cpp), which the programs reach through its table.
 #pragma once
 
 #include "behaviour/pet_life.h"  // the menu's commands

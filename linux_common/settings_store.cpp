@@ -2,7 +2,7 @@
 // profile rules (behaviour/settings_text), checked with the shared rules of
 // behaviour/settings_values, and saved through a temporary file beside it (beside a
 // symbolic link's target) renamed over it, or not at all.
-#include "x11/settings_store.h"
+#include "linux_common/settings_store.h"
 
 #include <errno.h>
 #include <fcntl.h>
@@ -18,8 +18,6 @@
 #include "behaviour/pet_state.h"
 #include "behaviour/platform.h"
 #include "behaviour/settings_text.h"
-#include "x11/desktop.h"
-#include "x11/ui.h"
 
 static char path[PATH_MAX + 16];
 static char folder[PATH_MAX];

@@ -1,7 +1,7 @@
 // The command line on Linux: --help and --version on standard output, a refused --seed on
 // standard error, each naming the program as it was started. The usage also names the
 // --backend choice the Linux program reads before it (linux_common/backend_choice.h).
-#include "x11/command_line.h"
+#include "linux_common/command_line.h"
 
 #include <stdio.h>
 #include <string.h>

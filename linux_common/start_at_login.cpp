@@ -1,7 +1,7 @@
 // Starting at login on Linux: the XDG autostart entry written whole into a temporary file
 // and renamed over the old one, removed when the user no longer wants it, and read back to
 // tell whether it would start this program.
-#include "x11/start_at_login.h"
+#include "linux_common/start_at_login.h"
 
 #include <errno.h>
 #include <fcntl.h>

@@ -2,8 +2,8 @@
 // entries on OK in the same order and with the same messages as the Win32 dialog, and
 // saves every key when a value differs from what is saved (nothing when none does). The
 // running pet is not touched; the values apply at the next start.
-#include "x11/ui.h"
-#include "x11/ui_toolkit.h"
+#include "linux_ui/ui.h"
+#include "linux_ui/ui_toolkit.h"
 
 #include <stdio.h>
 #include <stdlib.h>
@@ -22,8 +22,8 @@
 
 #include "behaviour/option_rules.h"
 #include "behaviour/settings_values.h"
-#include "x11/settings_store.h"
-#include "x11/ui_widgets.h"
+#include "linux_common/settings_store.h"
+#include "linux_ui/ui_widgets.h"
 
 // The Win32 template's dialog units, scaled to pixels for a 12-pixel font at 96 DPI, and
 // in proportion at the desktop's DPI.

@@ -1,15 +1,15 @@
 // The pet's pop-up menu: the same four commands as the Win32 menu, shown with FLTK at a
 // point of the root window, its "&" letters underlined and working as keys while it is up,
 // its font following the desktop's DPI.
-#include "x11/ui.h"
-#include "x11/ui_toolkit.h"
+#include "linux_ui/ui.h"
+#include "linux_ui/ui_toolkit.h"
 
 #include <FL/Fl.H>
 #include <FL/Fl_Menu_Item.H>
 #include <FL/Fl_Menu_Window.H>
 #include <FL/x.H>
 
-#include "x11/ui_widgets.h"
+#include "linux_ui/ui_widgets.h"
 
 // Not const: each showing sets the items' font size for the desktop's DPI.
 static Fl_Menu_Item popup_items[] = {

@@ -1,5 +1,5 @@
 // Looking up an embedded bitmap, cursor or icon by its resource id.
-#include "x11/artwork.h"
+#include "linux_common/artwork.h"
 
 const art_image *artwork(int resource_id)
 {

@@ -1,0 +1,51 @@
+// The toolkit module of the Linux programs: FLTK's menu, dialogs and message box, and the
+// font libraries FLTK maps (Xft, fontconfig, FreeType), built as moony-paws-ui.so and
+// loaded at the first menu, dialog or message box, so that the pet alone maps none of them.
+// The module takes the engine's state and the program's settings, artwork and autostart
+// calls from the program that loads it (its exported symbols), and offers this table.
+#pragma once
+
+typedef void (*ui_call)(void *data);
+typedef void (*ui_fd_call)(int fd, void *data);
+// An FLTK system handler: 1 when the X event was the program's own.
+typedef int (*ui_event_handler)(void *x_event, void *data);
+
+enum { ui_module_version = 1 };
+
+struct ui_module {
+    int version;  // ui_module_version: a module of another build is refused
+    // Gives FLTK an X connection: `x_display` (the X11 program's own Display), or with none
+    // one of its own to $DISPLAY; X events FLTK reads go to `handler` first. 0 when no X
+    // server answers, and then nothing else of the table may be called.
+    int (*start)(void *x_display, ui_event_handler handler);
+    // FLTK's loop (Fl::add_timeout and the others).
+    void (*add_timeout)(double seconds, ui_call call, void *data);
+    void (*repeat_timeout)(double seconds, ui_call call, void *data);
+    void (*remove_timeout)(ui_call call, void *data);
+    void (*add_fd)(int fd, ui_fd_call call, void *data);
+    void (*remove_fd)(int fd);
+    void (*add_check)(ui_call call, void *data);
+    void (*remove_check)(ui_call call, void *data);
+    void (*wait)(double seconds);
+    // 1 for a window of the toolkit's own (a dialog, the menu), by its X id.
+    int (*own_window)(unsigned long x_window);
+    // The pop-up menu at a root-window point; the chosen command (behaviour/pet_life.h),
+    // menu_continue when dismissed.
+    int (*popup_menu)(int root_x, int root_y);
+    void (*open_option_dialog)(void);  // at most one open; a second call does nothing
+    void (*open_about_box)(void);
+    // The message box captioned "Moony Paws": an error sign for error 1, a warning sign for 0.
+    void (*message)(const char *text, int error);
+};
+
+// What the module exports, by this name.
+#define UI_MODULE_ENTRY "moony_ui_module"
+typedef const ui_module *(*ui_module_entry)(void);
+
+// The module, loaded at the first call: beside the program (a build folder), else where the
+// package installs it. 0 when it cannot be loaded, said once on standard error.
+const ui_module *load_ui_module(void);
+
+// The module ready for use, loaded and given a display at the first call: defined by each
+// Linux program (x11/toolkit.cpp, wayland/toolkit.cpp). 0 when it cannot be had.
+const ui_module *toolkit(void);
