@@ -1,6 +1,7 @@
 // The engine's message box, Option dialog and About box on Linux: the toolkit module's,
 // which each program loads in its own way (toolkit()). Where it cannot be had, the reason
-// has been said on standard error, and a message still gets its line there.
+// has been said once on standard error, each dialog says it is not shown, and a message
+// still gets its line there.
 #include <stdio.h>
 
 #include "behaviour/platform.h"
@@ -19,10 +20,14 @@ void platform_open_option_dialog(void)
 {
     if (const ui_module *module = toolkit())
         module->open_option_dialog();
+    else
+        fprintf(stderr, "moony-paws: the Option dialog cannot be shown %s\n", toolkit_lack());
 }
 
 void platform_open_about_box(void)
 {
     if (const ui_module *module = toolkit())
         module->open_about_box();
+    else
+        fprintf(stderr, "moony-paws: the About box cannot be shown %s\n", toolkit_lack());
 }

@@ -33,6 +33,9 @@ struct ui_module {
     // menu_continue when dismissed.
     int (*popup_menu)(int root_x, int root_y);
     void (*open_option_dialog)(void);  // at most one open; a second call does nothing
+    // Where windows' places cannot be seen: Walk On Windows shown off and disabled, with
+    // `why` (static text) under it, and the file's value kept.
+    void (*refuse_walk_on_windows)(const char *why);
     void (*open_about_box)(void);
     // The message box captioned "Moony Paws": an error sign for error 1, a warning sign for 0.
     void (*message)(const char *text, int error);
@@ -47,5 +50,7 @@ typedef const ui_module *(*ui_module_entry)(void);
 const ui_module *load_ui_module(void);
 
 // The module ready for use, loaded and given a display at the first call: defined by each
-// Linux program (x11/toolkit.cpp, wayland/toolkit.cpp). 0 when it cannot be had.
+// Linux program (x11/toolkit.cpp, wayland/toolkit.cpp). 0 when it cannot be had, and then
+// toolkit_lack() says what is missing, as "without ...".
 const ui_module *toolkit(void);
+const char *toolkit_lack(void);

@@ -40,6 +40,11 @@ struct option_controls {
     Fl_Check_Button *start_at_login;
 };
 static option_controls dialog;
+// Why Walk On Windows cannot work on this desktop, or none: the box is then shown off and
+// disabled with this line under it, and OK keeps the file's value.
+static const char *no_window_floors;
+// The line's height in dialog units, and what the Desktop group and the dialog gain by it.
+enum { floors_note_units = 11 };
 
 // The radio buttons and the display modes they stand for, in the order OK reads them: when
 // several are checked, the last one wins.
@@ -101,7 +106,8 @@ static int read_entries(Settings *values)
         entries.mode_checked[i] = dialog.modes[i]->value() != 0;
     entries.work_area_checked = dialog.switches[0]->value() != 0;
     entries.full_screen_checked = dialog.switches[1]->value() != 0;
-    entries.walk_on_windows_checked = dialog.switches[2]->value() != 0;
+    entries.walk_on_windows_checked = no_window_floors ? walk_on_windows_shown_on(&saved_settings)
+                                                       : dialog.switches[2]->value() != 0;
     const char *refusal = check_option_entries(&entries, &saved_settings, values,
                                                margins_fit_screen);
     if (refusal)
@@ -151,7 +157,9 @@ static void make_label(const char *text, int left_units, int top_units, int widt
 
 static void build_dialog(void)
 {
-    Fl_Double_Window *window = new Fl_Double_Window(px(231), px(264), "Moony Paws - Option");
+    int extra_units = no_window_floors ? floors_note_units : 0;
+    Fl_Double_Window *window =
+        new Fl_Double_Window(px(231), px(264 + extra_units), "Moony Paws - Option");
     dialog.window = window;
     // In the template's order, so that OK is the first to take the keyboard focus.
     Fl_Return_Button *ok = new Fl_Return_Button(px(165), px(11), px(50), px(17), "OK");
@@ -190,7 +198,7 @@ static void build_dialog(void)
     show_number(dialog.speed, saved_settings.timer);
     make_label("These changes will apply the next time this program runs", 145, 137, 82, 31);
 
-    new ui_group_frame(px(4), px(174), px(223), px(86), "Desktop");
+    new ui_group_frame(px(4), px(174), px(223), px(86 + extra_units), "Desktop");
     make_label("Scale (0 = from the screen's DPI, 1 to 4)", 11, 188, 150, 11);
     dialog.scale = make_field(165, 186, 31);
     show_number(dialog.scale, saved_settings.scale);
@@ -211,6 +219,11 @@ static void build_dialog(void)
                             : walk_on_windows_shown_on(&saved_settings));
         dialog.switches[i] = box;
     }
+    if (no_window_floors) {
+        dialog.switches[2]->value(0);
+        dialog.switches[2]->deactivate();
+        make_label(no_window_floors, 22, 257, 200, 10);
+    }
 
     window->end();
     window->callback(cancel);  // the close box and Escape
@@ -226,5 +239,7 @@ void ui_open_option_dialog(void)
     ui_follow_dpi();
     build_dialog();
 }
+
+void ui_refuse_walk_on_windows(const char *why) { no_window_floors = why; }
 
 int ui_option_dialog_open(void) { return dialog.window != 0; }

@@ -10,6 +10,9 @@ int ui_popup_menu(int root_x, int root_y);
 void ui_open_option_dialog(void);  // at most one open; a second call does nothing
 void ui_open_about_box(void);      // at most one open; its tick is three halves of current_settings.timer (capped)
 int ui_option_dialog_open(void);
+// From now on the Option dialog shows Walk On Windows off and disabled, with `why` (static
+// text) on a line under it; OK keeps the file's value.
+void ui_refuse_walk_on_windows(const char *why);
 int ui_about_box_open(void);
 // A message box captioned "Moony Paws" with one OK button; error 1 for an error icon, 0 warning.
 void ui_message(const char *text, int error);

@@ -8,6 +8,10 @@
 #include "linux_common/event_loop.h"
 #include "linux_common/settings_store.h"
 
+static const char *lack = "";
+
+const char *toolkit_lack(void) { return lack; }
+
 const ui_module *toolkit(void)
 {
     static int tried;
@@ -16,9 +20,12 @@ const ui_module *toolkit(void)
         return loaded;
     tried = 1;
     const ui_module *module = load_ui_module();
-    if (!module)
+    if (!module) {
+        lack = "without its toolkit module";
         return 0;
+    }
     if (!module->start(NULL, NULL)) {
+        lack = "without an X server";
         const char *name = getenv("DISPLAY");
         char where[160];
         if (name && name[0])
@@ -31,6 +38,8 @@ const ui_module *toolkit(void)
                 where, settings_file_path());
         return 0;
     }
+    // A Wayland client sees no other window, so has no window tops to walk on.
+    module->refuse_walk_on_windows("Wayland shows programs no other window's place");
     loop_hand_to_toolkit(module);
     loaded = module;
     return loaded;

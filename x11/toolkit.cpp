@@ -52,4 +52,6 @@ const ui_module *toolkit(void)
     return loaded;
 }
 
+const char *toolkit_lack(void) { return "without its toolkit module"; }
+
 int toolkit_window(Window window) { return loaded && loaded->own_window(window); }

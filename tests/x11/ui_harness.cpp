@@ -63,7 +63,11 @@ int main(int argc, char **argv)
         printf("command: %s\n", command_names[command]);
         return 0;
     }
-    if (strcmp(argv[1], "option") == 0 && argc >= 3) {
+    // "option-no-floors": as the Wayland program shows it.
+    int no_floors = strcmp(argv[1], "option-no-floors") == 0;
+    if ((strcmp(argv[1], "option") == 0 || no_floors) && argc >= 3) {
+        if (no_floors)
+            ui_refuse_walk_on_windows("Wayland shows programs no other window's place");
         fake_save_path = argv[2];
         for (int i = 3; i < argc; i++)
             if (!set_saved_value(argv[i]))
