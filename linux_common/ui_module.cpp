@@ -28,7 +28,7 @@ static const ui_module *open_module(const char *file, char *why, size_t why_size
     }
     ui_module_entry entry = (ui_module_entry)dlsym(handle, UI_MODULE_ENTRY);
     const ui_module *module = entry ? entry() : 0;
-    if (!module || module->version != ui_module_version) {
+    if (!module || module->version != ui_module_version || module->size != (int)sizeof(ui_module)) {
         snprintf(why, why_size, "%.300s is of another build", file);
         dlclose(handle);
         return 0;

@@ -10,10 +10,13 @@ typedef void (*ui_fd_call)(int fd, void *data);
 // An FLTK system handler: 1 when the X event was the program's own.
 typedef int (*ui_event_handler)(void *x_event, void *data);
 
-enum { ui_module_version = 1 };
+enum { ui_module_version = 2 };
 
 struct ui_module {
-    int version;  // ui_module_version: a module of another build is refused
+    // ui_module_version and sizeof(ui_module) as the module was built: a module of another
+    // build, whose table may not match this one, is refused.
+    int version;
+    int size;
     // Gives FLTK an X connection: `x_display` (the X11 program's own Display), or with none
     // one of its own to $DISPLAY; X events FLTK reads go to `handler` first. 0 when no X
     // server answers, and then nothing else of the table may be called.

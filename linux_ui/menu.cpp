@@ -29,9 +29,11 @@ int ui_popup_menu(int root_x, int root_y)
         item->labelsize(ui_length(FL_NORMAL_SIZE));
     // FLTK grabs the pointer for a pop-up through a window of its own that is already
     // shown, and the pet window is plain Xlib; a one-pixel borderless anchor under the
-    // menu's corner serves, gone with the menu.
+    // menu's corner serves, gone with the menu. Override-redirect, as the menu itself is:
+    // a managed one would get a panel entry, and on sway's Xwayland a frame and the focus.
     Fl_Menu_Window anchor(root_x, root_y, 1, 1);
     anchor.end();
+    anchor.set_override();
     anchor.show();
     // Without a button, FLTK places a pop-up relative to the window of the last event it
     // saw, which is none of its own here (the pet window is plain Xlib). With the event's

@@ -39,6 +39,7 @@ static int own_window(unsigned long x_window) { return fl_find((Window)x_window)
 
 static const ui_module module = {
     ui_module_version,
+    sizeof(ui_module),
     start,
     add_timeout,
     repeat_timeout,
