@@ -35,6 +35,14 @@ add_custom_command(
 # What both Linux programs link: linux_common/ (the X11 program all of it; the Wayland one
 # all but the X resource reader, which only X clients need).
 file(GLOB MOONY_LINUX_COMMON_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/linux_common/*.cpp)
+# Where the package installs the toolkit module, below /usr.
+if(CMAKE_LIBRARY_ARCHITECTURE)
+  set(MOONY_UI_MODULE_FOLDER lib/${CMAKE_LIBRARY_ARCHITECTURE}/moony-paws)
+else()
+  set(MOONY_UI_MODULE_FOLDER lib/moony-paws)
+endif()
+set_source_files_properties(${CMAKE_SOURCE_DIR}/linux_common/ui_module.cpp PROPERTIES
+  COMPILE_DEFINITIONS MOONY_INSTALLED_UI_MODULE="/usr/${MOONY_UI_MODULE_FOLDER}/moony-paws-ui.so")
 
 file(GLOB MOONY_X11_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/x11/*.cpp)
 add_executable(moony-paws-x11 ${MOONY_X11_SOURCES} ${MOONY_LINUX_COMMON_SOURCES} ${MOONY_ART_SOURCE})
@@ -260,8 +268,9 @@ add_custom_command(
   COMMENT "Stripping the toolkit module for the package"
   VERBATIM)
 list(APPEND MOONY_DEB_PROGRAMS ${MOONY_DEB_STAGE}/moony-paws-ui.so)
-# The module's place, a private folder of the package, is where the programs look for it.
-install(FILES ${MOONY_DEB_STAGE}/moony-paws-ui.so DESTINATION lib/moony-paws)
+# The module's place, a private folder of the package under the multiarch library folder
+# (no ldconfig for it, no shlibs entry), is where the installed programs look for it.
+install(FILES ${MOONY_DEB_STAGE}/moony-paws-ui.so DESTINATION ${MOONY_UI_MODULE_FOLDER})
 add_custom_target(moony-paws-deb-files ALL
   DEPENDS ${MOONY_DEB_ICONS} ${MOONY_DEB_PROGRAMS} ${MOONY_DEB_GZIPPED})
 

@@ -10,7 +10,7 @@
 #include "linux_common/backend_choice.h"
 
 #ifndef MOONY_INSTALLED_UI_MODULE
-#define MOONY_INSTALLED_UI_MODULE "/usr/lib/moony-paws/moony-paws-ui.so"
+#define MOONY_INSTALLED_UI_MODULE "/usr/lib/x86_64-linux-gnu/moony-paws/moony-paws-ui.so"
 #endif
 
 static const char module_name[] = "moony-paws-ui.so";
