@@ -86,6 +86,26 @@ static int randr_monitors(screen_rect *monitors, int max_count)
     return used;
 }
 
+int display_is_xwayland(void)
+{
+    int event_base, error_base;
+    if (!XRRQueryExtension(display, &event_base, &error_base))
+        return 0;
+    XRRScreenResources *resources = XRRGetScreenResourcesCurrent(display, root_window);
+    if (!resources)
+        return 0;
+    int found = 0;
+    for (int i = 0; i < resources->noutput && !found; i++) {
+        XRROutputInfo *output = XRRGetOutputInfo(display, resources, resources->outputs[i]);
+        if (output && output->name && strncmp(output->name, "XWAYLAND", 8) == 0)
+            found = 1;
+        if (output)
+            XRRFreeOutputInfo(output);
+    }
+    XRRFreeScreenResources(resources);
+    return found;
+}
+
 int read_monitors(screen_rect *monitors, int max_count)
 {
     if (max_count <= 0)

@@ -19,6 +19,9 @@ int open_desktop(void);
 // The monitors as the server reports them, the primary first; at least the whole screen.
 int read_monitors(screen_rect *monitors, int max_count);
 screen_rect primary_monitor(void);
+// 1 on Xwayland, which names its RandR outputs XWAYLAND0, XWAYLAND1...: a Wayland
+// compositor shows the windows there, and may ignore their shapes.
+int display_is_xwayland(void);
 
 // The DPI of the Xft.dpi resource as the server holds it now; base_dpi when it is absent.
 int32_t desktop_dpi(void);

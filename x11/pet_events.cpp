@@ -28,6 +28,7 @@ static Time last_press_time;
 static int last_press_x = -1000;
 static int last_press_y = -1000;
 static double tick_seconds;
+static int on_xwayland;      // the display is Xwayland's (display_is_xwayland)
 static int last_root_x;      // the pointer on the screen at the last press or motion
 static int last_root_y;
 
@@ -141,6 +142,16 @@ static void on_press(const XButtonEvent *event)
     grab_pet(last_pointer_x, last_pointer_y);
 }
 
+// The pointer at a root position, in the engine's units: from the root position, as an
+// event's window position may predate our last move.
+static void take_pointer(int root_x, int root_y)
+{
+    last_pointer_x = logical_pointer(root_x - pet_screen_x());
+    last_pointer_y = logical_pointer(root_y - pet_screen_y());
+    last_root_x = root_x;
+    last_root_y = root_y;
+}
+
 static void on_motion(const XMotionEvent *event)
 {
     if (!pet_state->dragging)
@@ -150,11 +161,7 @@ static void on_motion(const XMotionEvent *event)
     const XMotionEvent *motion = event;
     while (XCheckTypedWindowEvent(display, pet_window, MotionNotify, &newer))
         motion = &newer.xmotion;
-    // From the root position: an event's window position may predate our last move.
-    last_pointer_x = logical_pointer(motion->x_root - pet_screen_x());
-    last_pointer_y = logical_pointer(motion->y_root - pet_screen_y());
-    last_root_x = motion->x_root;
-    last_root_y = motion->y_root;
+    take_pointer(motion->x_root, motion->y_root);
     if (motion->state & Button1Mask)
         drag_pet(last_pointer_x, last_pointer_y);
 }
@@ -171,15 +178,23 @@ static int on_x_event(void *event_pointer, void *)
         on_press(&event->xbutton);
         break;
     case ButtonRelease:
-        if (pet_state->dragging && event->xbutton.button == Button1)
+        if (pet_state->dragging && event->xbutton.button == Button1) {
+            // Where the button came up counts: on Xwayland the last move may not have come
+            // as a motion of its own (sway).
+            take_pointer(event->xbutton.x_root, event->xbutton.y_root);
+            drag_pet(last_pointer_x, last_pointer_y);
             end_drag();
+        }
         break;
     case MotionNotify:
         on_motion(&event->xmotion);
         break;
     case LeaveNotify:
-        // Another grab took the pointer (a menu, say): the release would never come.
-        if (pet_state->dragging && event->xcrossing.mode == NotifyGrab)
+        // Another grab took the pointer (a menu, say): the release would never come. On
+        // Xwayland a compositor that ends the press's hold when the pointer leaves the
+        // window (sway) sends nothing more either: the pet is let go where it is.
+        if (pet_state->dragging && (event->xcrossing.mode == NotifyGrab ||
+                                    (on_xwayland && event->xcrossing.mode == NotifyNormal)))
             end_drag();
         break;
     case VisibilityNotify:
@@ -193,6 +208,7 @@ static int on_x_event(void *event_pointer, void *)
 
 void start_pet_events(void)
 {
+    on_xwayland = display_is_xwayland();
     read_display_until_toolkit(on_x_event);
     platform_start_timer(pet_state->tick_interval);
     start_desktop_watch();

@@ -1,6 +1,8 @@
 // The pet window: creation, its shape from the silhouette, the frame drawn from the sprite
 // sheet (over the captured backdrop in mode 0), and the move. The frame's picture is the
 // window's background pixmap, so the server repaints whatever gets uncovered by itself.
+// On Xwayland, whose compositor may draw an X window's whole rectangle whatever its shape
+// (sway does, in black), modes 1 and 2 draw on a visual with alpha, clear outside the cat.
 #include "x11/pet_window.h"
 
 #include <stdlib.h>
@@ -22,7 +24,10 @@
 Window pet_window;
 
 static GC pet_gc;                 // freed with the window
+static Visual *pet_visual;        // the default one, or the alpha one on Xwayland
 static int window_depth;
+static Colormap alpha_colormap;   // the alpha visual's, freed with the window; else None
+static int alpha_window;          // 1: the frame's clear pixels are transparent
 static XImage *frame_image;       // its data is frame_pixels
 static uint32_t *frame_pixels;    // size by size 0x00RRGGBB, or the visual's pixels
 static uint32_t *backdrop;        // mode 0: size by size, what lies under the window
@@ -144,7 +149,7 @@ static unsigned long visual_pixel(uint32_t rgb)
     colour.green = (unsigned short)(((rgb >> 8) & 0xff) * 257);
     colour.blue = (unsigned short)((rgb & 0xff) * 257);
     colour.flags = DoRed | DoGreen | DoBlue;
-    Visual *visual = DefaultVisual(display, DefaultScreen(display));
+    Visual *visual = pet_visual;
     // TrueColor: place each channel by the visual's masks.
     unsigned long pixel = 0;
     unsigned long masks[3] = {visual->red_mask, visual->green_mask, visual->blue_mask};
@@ -187,6 +192,8 @@ static void compose_frame(void)
             uint32_t pixel = cell_pixel(pet_state->draw_image, pet_state->draw_mirrored, x / scale, y / scale);
             if (current_settings.mode == 0 && pixel == key_colour)
                 pixel = backdrop[(size_t)y * (size_t)size + (size_t)x];
+            else if (alpha_window)
+                pixel = pixel == key_colour ? 0 : 0xff000000u | pixel;
             if (direct_pixels)
                 frame_pixels[(size_t)y * (size_t)size + (size_t)x] = pixel;
             else
@@ -202,7 +209,7 @@ static uint32_t rgb_of(XImage *image, int x, int y)
     unsigned long pixel = XGetPixel(image, x, y);
     if (direct_pixels)
         return (uint32_t)(pixel & 0xffffff);
-    Visual *visual = DefaultVisual(display, DefaultScreen(display));
+    Visual *visual = DefaultVisual(display, DefaultScreen(display));  // the root's
     unsigned long masks[3] = {visual->red_mask, visual->green_mask, visual->blue_mask};
     uint32_t rgb = 0;
     for (int c = 0; c < 3; c++) {
@@ -282,10 +289,8 @@ void set_pet_cursor(int dragging_now)
 // frame buffer, the scratch picture, and in mode 1 the kept pictures and the shapes.
 static int make_surfaces(void)
 {
-    int screen = DefaultScreen(display);
-    Visual *visual = DefaultVisual(display, screen);
+    Visual *visual = pet_visual;
     int size = pet_window_size();
-    window_depth = DefaultDepth(display, screen);
     scratch_picture = XCreatePixmap(display, pet_window, (unsigned)size, (unsigned)size,
                                     (unsigned)window_depth);
     frame_pixels = (uint32_t *)calloc((size_t)size * (size_t)size, sizeof(uint32_t));
@@ -343,25 +348,48 @@ static void free_surfaces(void)
     shape_counts = 0;
 }
 
+// Xwayland with a 32-bit TrueColor visual, in a mode that shapes the window: that visual,
+// with a colormap of its own. Mode 0 draws over a capture of the screen, which Xwayland
+// does not give, so it keeps the default visual.
+static int choose_alpha_visual(int screen, XVisualInfo *found)
+{
+    if (current_settings.mode == 0 || !display_is_xwayland())
+        return 0;
+    return XMatchVisualInfo(display, screen, 32, TrueColor, found) && found->red_mask == 0xff0000 &&
+           found->green_mask == 0xff00 && found->blue_mask == 0xff;
+}
+
 int create_pet_window(void)
 {
     sprites = artwork(IDB_SPRITES);
     silhouette = artwork(IDB_SILHOUETTE);
     int screen = DefaultScreen(display);
-    Visual *visual = DefaultVisual(display, screen);
-    int depth = DefaultDepth(display, screen);
     int size = pet_window_size();
 
     XSetWindowAttributes attributes;
     memset(&attributes, 0, sizeof attributes);
+    unsigned long attribute_mask = CWOverrideRedirect | CWBackPixmap | CWEventMask;
+    XVisualInfo alpha;
+    alpha_window = choose_alpha_visual(screen, &alpha);
+    if (alpha_window) {
+        pet_visual = alpha.visual;
+        window_depth = alpha.depth;
+        alpha_colormap = XCreateColormap(display, root_window, alpha.visual, AllocNone);
+        attributes.colormap = alpha_colormap;
+        attributes.border_pixel = 0;  // a visual other than the parent's needs both
+        attribute_mask |= CWColormap | CWBorderPixel;
+    } else {
+        pet_visual = DefaultVisual(display, screen);
+        window_depth = DefaultDepth(display, screen);
+    }
     attributes.override_redirect = True;
     attributes.background_pixmap = None;  // until the first frame's picture
     attributes.event_mask = ButtonPressMask | ButtonReleaseMask |
                             PointerMotionMask | VisibilityChangeMask | LeaveWindowMask |
                             StructureNotifyMask;
     pet_window = XCreateWindow(display, root_window, pet_screen_x(), pet_screen_y(),
-                               (unsigned)size, (unsigned)size, 0, depth, InputOutput, visual,
-                               CWOverrideRedirect | CWBackPixmap | CWEventMask, &attributes);
+                               (unsigned)size, (unsigned)size, 0, window_depth, InputOutput,
+                               pet_visual, attribute_mask, &attributes);
     if (!pet_window) {
         platform_message("Fail to create the pet window", message_error);
         return 0;
@@ -481,6 +509,9 @@ void destroy_pet_window(void)
     XDestroyWindow(display, pet_window);
     XFreeCursor(display, cat_cursor);
     XFreeCursor(display, grab_cursor);
+    if (alpha_colormap)
+        XFreeColormap(display, alpha_colormap);
+    alpha_colormap = None;
     XFlush(display);
     pet_window = 0;
 }
