@@ -68,6 +68,19 @@ target_link_libraries(moony-paws-wayland PRIVATE PkgConfig::MOONY_WAYLAND dl)
 moony_program_links(moony-paws-wayland)
 add_dependencies(moony-paws-wayland moony-wayland-protocols)
 
+# The keymap reader on its own, where GoogleTest is.
+find_package(GTest)
+if(GTest_FOUND)
+  add_executable(wayland_keymap_tests ${CMAKE_SOURCE_DIR}/tests/wayland/test_keymap.cpp
+                 ${CMAKE_SOURCE_DIR}/wayland/keymap.cpp)
+  target_include_directories(wayland_keymap_tests PRIVATE ${CMAKE_SOURCE_DIR})
+  target_compile_options(wayland_keymap_tests PRIVATE -fsanitize=address,undefined
+                         -fno-sanitize-recover=all)
+  target_link_options(wayland_keymap_tests PRIVATE -fsanitize=address,undefined)
+  target_link_libraries(wayland_keymap_tests PRIVATE GTest::gtest_main)
+  add_test(NAME wayland_keymap COMMAND wayland_keymap_tests)
+endif()
+
 # The tests' virtual pointer and keyboard, window beneath and panel (tests/wayland/run).
 add_executable(moony-wayland-input ${CMAKE_SOURCE_DIR}/tools/wayland/input.cpp
                ${MOONY_WAYLAND_TEST_PROTOCOLS} ${MOONY_PROTOCOL_OUT}/xdg-shell-protocol.c

@@ -7,12 +7,14 @@
 
 #include <string.h>
 
+
 #include "behaviour/pet_life.h"
 #include "behaviour/settings_values.h"
 #include "wayland/artwork.h"
 #include "wayland/buffers.h"
 #include "wayland/desktop.h"
 #include "wayland/desktop_events.h"
+#include "wayland/keymap.h"
 #include "wayland/pet_events.h"
 #include "wayland/pet_window.h"
 
@@ -363,6 +365,19 @@ static int next_item(int row, int step)
     return -1;
 }
 
+// The items' first letters, and the keys that type them: US keys until the seat's
+// keymap says otherwise.
+static const char item_letters[] = "coae";
+static const int letter_commands[] = {menu_continue, menu_option, menu_about, menu_exit};
+static uint32_t letter_keys[] = {46, 24, 30, 18};
+
+void menu_read_keymap(const char *text, size_t length)
+{
+    uint32_t found[4];
+    if (keymap_letter_keys(text, length, item_letters, 4, found))
+        memcpy(letter_keys, found, sizeof letter_keys);
+}
+
 void menu_key(uint32_t key)
 {
     if (state != anchor_shown)
@@ -390,6 +405,11 @@ void menu_key(uint32_t key)
         light(next_item(0, -1));
         break;
     default:
+        for (int i = 0; i < 4; i++)
+            if (key == letter_keys[i]) {
+                close_menu(letter_commands[i]);
+                break;
+            }
         break;
     }
 }

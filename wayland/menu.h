@@ -4,6 +4,7 @@
 // a choice, a click outside it or Escape.
 #pragma once
 
+#include <stddef.h>
 #include <stdint.h>
 
 #include <wayland-client.h>
@@ -22,3 +23,5 @@ void menu_pointer_motion(double x, double y);
 void menu_pointer_leave(void);
 void menu_pointer_button(uint32_t button, int pressed);
 void menu_key(uint32_t key);
+// The seat's keymap (XKB text), for the keys of the items' underlined letters.
+void menu_read_keymap(const char *text, size_t length);

@@ -11,6 +11,7 @@
 #include "wayland/pet_events.h"
 
 #include <stdlib.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include "behaviour/drag.h"
@@ -260,9 +261,19 @@ static const wl_pointer_listener pointer_listener = {on_enter, on_leave, on_moti
                                                      on_axis, on_frame, on_axis_source,
                                                      on_axis_stop, on_axis_discrete, NULL};
 
-// ---- the keyboard: only the menu's keys, by their evdev codes
+// ---- the keyboard: only the menu's keys, by their evdev codes (its letters by the keymap)
 
-static void on_keymap(void *, wl_keyboard *, uint32_t, int32_t fd, uint32_t) { close(fd); }
+static void on_keymap(void *, wl_keyboard *, uint32_t format, int32_t fd, uint32_t size)
+{
+    if (format == WL_KEYBOARD_KEYMAP_FORMAT_XKB_V1 && size > 0) {
+        void *text = mmap(NULL, size, PROT_READ, MAP_PRIVATE, fd, 0);
+        if (text != MAP_FAILED) {
+            menu_read_keymap((const char *)text, size);
+            munmap(text, size);
+        }
+    }
+    close(fd);
+}
 static void on_key_enter(void *, wl_keyboard *, uint32_t, wl_surface *, wl_array *) {}
 static void on_key_leave(void *, wl_keyboard *, uint32_t, wl_surface *) {}
 

@@ -7,13 +7,15 @@
 //
 //   move X Y              the pointer to a layout point             -> ok
 //   down left|right       a button goes down (up: up; click: both)  -> ok
-//   key escape|return|up|down   a key pressed and let go            -> ok
+//   key escape|return|up|down|AD01|AC01   a key pressed and let go (the last two by
+//                               their place on the keyboard)       -> ok
 //   window [fullscreen]   a window of its own, full screen if asked -> ok
 //   clicks                the presses the window got: N X Y (the last one's place)
 //   panel HEIGHT          a panel along the top edge reserving HEIGHT -> ok
 //   quit
 //
-// Usage: moony-wayland-input   (with WAYLAND_DISPLAY set)
+// Usage: moony-wayland-input   (with WAYLAND_DISPLAY set; MOONY_INPUT_LAYOUT=fr gives the
+//                               keyboard the French layout, US otherwise)
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -220,20 +222,26 @@ static void layout_extent(uint32_t *width, uint32_t *height)
     *height = (uint32_t)bottom;
 }
 
+// The keyboard's layout: US, or French (AZERTY) with MOONY_INPUT_LAYOUT=fr.
 static void make_keyboard(void)
 {
-    static const char keymap[] =
-        "xkb_keymap {\n"
-        "  xkb_keycodes { include \"evdev+aliases(qwerty)\" };\n"
-        "  xkb_types { include \"complete\" };\n"
-        "  xkb_compat { include \"complete\" };\n"
-        "  xkb_symbols { include \"pc+us+inet(evdev)\" };\n"
-        "};\n";
+    const char *layout = getenv("MOONY_INPUT_LAYOUT");
+    int french = layout && strcmp(layout, "fr") == 0;
+    char keymap[512];
+    int length = snprintf(keymap, sizeof keymap,
+                          "xkb_keymap {\n"
+                          "  xkb_keycodes { include \"evdev+aliases(%s)\" };\n"
+                          "  xkb_types { include \"complete\" };\n"
+                          "  xkb_compat { include \"complete\" };\n"
+                          "  xkb_symbols { include \"pc+%s+inet(evdev)\" };\n"
+                          "};\n",
+                          french ? "azerty" : "qwerty", french ? "fr" : "us");
     int fd = memfd_create("moony-wayland-keymap", MFD_CLOEXEC);
-    if (fd < 0 || write(fd, keymap, sizeof keymap) != (ssize_t)sizeof keymap)
+    size_t size = (size_t)length + 1;  // with its ending zero
+    if (length < 0 || size > sizeof keymap || fd < 0 || write(fd, keymap, size) != (ssize_t)size)
         return;
     keyboard = zwp_virtual_keyboard_manager_v1_create_virtual_keyboard(keyboard_manager, seat);
-    zwp_virtual_keyboard_v1_keymap(keyboard, WL_KEYBOARD_KEYMAP_FORMAT_XKB_V1, fd, sizeof keymap);
+    zwp_virtual_keyboard_v1_keymap(keyboard, WL_KEYBOARD_KEYMAP_FORMAT_XKB_V1, fd, (uint32_t)size);
     close(fd);
 }
 
@@ -242,7 +250,8 @@ static int key_code(const char *name)
     static const struct {
         const char *name;
         int code;  // evdev's
-    } keys[] = {{"escape", 1}, {"return", 28}, {"up", 103}, {"down", 108}, {"space", 57}};
+    } keys[] = {{"escape", 1}, {"return", 28}, {"up", 103}, {"down", 108}, {"space", 57},
+                {"AD01", 16}, {"AC01", 30}};  // by place: q and a on US keys, a and q on French
     for (size_t i = 0; i < sizeof keys / sizeof keys[0]; i++)
         if (strcmp(name, keys[i].name) == 0)
             return keys[i].code;
