@@ -1,7 +1,7 @@
 // The Wayland program's artwork: the committed bitmaps and cursors as the X11 program embeds
-// them (x11/artwork.h, linked as it is until the Linux parts share a folder), and the menu's
-// labels, rendered at build time by tools/wayland/render-labels for each scale, so that the
-// program draws text without a font library.
+// them (linux_common/artwork.h), and the menu's labels, rendered at build time by
+// tools/wayland/render-labels for each scale, so that the program draws text without a font
+// library.
 #pragma once
 
 #include <stdint.h>

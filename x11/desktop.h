@@ -1,4 +1,4 @@
-// The X display the program shares with FLTK (x11/ui_toolkit.h), and the pet's world on
+// The X display the program shares with FLTK (x11/toolkit.h), and the pet's world on
 // it: the monitors from Xinerama or RandR, the scale from the Xft.dpi resource and the work
 // area from _NET_WORKAREA. The engine holds the world (pet_state->world) and places the
 // window by it (behaviour/placement.h).

@@ -21,7 +21,7 @@
 static screen_rect monitors[max_monitors];  // as last read; the primary first
 static int monitor_count;
 static int randr_event_base = -1;
-static int reread_pending;       // a re-read is queued on FLTK's loop
+static int reread_pending;       // a re-read is queued on the loop
 static Window active_window;     // the watched active window, or None
 static long active_old_mask;     // its event mask for us before we watched it
 static Atom atom_active_window;

@@ -6,7 +6,7 @@
 
 // Reads the monitors and starts listening to the root window (property changes, RandR).
 void start_desktop_watch(void);
-// Looks at every event from FLTK's loop for the desktop's changes; 0 lets FLTK see it too.
+// Looks at every event of the display for the desktop's changes; 0 lets FLTK see it too.
 int desktop_event(XEvent *event);
 // While carried: when the pointer is nearest another monitor, the pet becomes that monitor's
 // and is placed inside it there. 1 when it changed monitor (and the window moved).

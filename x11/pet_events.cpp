@@ -1,5 +1,5 @@
 // The pet window's events, read by the program itself until FLTK has the display and then
-// taken from FLTK's loop before FLTK sees them, and the tick on FLTK's timeout. Also the
+// taken from FLTK's loop before FLTK sees them, and the tick on the loop's timeout. Also the
 // engine's platform calls: the pointer grab, the drag cursor, the move and script messages.
 #include "x11/pet_events.h"
 

@@ -28,7 +28,7 @@ struct watched_frame {
 };
 
 static int watching;        // Walk On Windows is on and the root is watched
-static int relist_pending;  // a listing is queued on FLTK's loop
+static int relist_pending;  // a listing is queued on the loop
 static watched_frame frames[max_windows];
 static int frame_count;
 static Atom atom_stacking;
