@@ -1,8 +1,7 @@
 // The pet's layer surface: made on its output, configured by the compositor before it may
-// show anything, its frame a wl_shm picture and its input region the silhouette, moved by
-// its margins. Every step's calls only set the surface's pending state; the present commits
-// them at once. Mode 0 (a backdrop captured from the screen) cannot be had on Wayland, where
-// a client never sees the screen: the program runs it as mode 1 (main.cpp).
+// show anything, its frame pet_picture's wl_shm picture and its input region pet_shape's
+// silhouette, moved by its margins. Every step's calls only set the surface's pending state;
+// the present commits them at once.
 #include "wayland/pet_window.h"
 
 #include <stdlib.h>
@@ -12,12 +11,13 @@
 #include "behaviour/placement.h"
 #include "behaviour/platform.h"
 #include "behaviour/settings_values.h"
-#include "behaviour/silhouette_strips.h"
 #include "resources/resource_ids.h"
 #include "wayland/artwork.h"
 #include "wayland/buffers.h"
 #include "wayland/desktop.h"
 #include "wayland/desktop_events.h"
+#include "wayland/pet_picture.h"
+#include "wayland/pet_shape.h"
 
 // A layer surface and what the compositor told it.
 struct layer_window {
@@ -33,26 +33,6 @@ struct layer_window {
 static layer_window shown;    // the pet's surface
 static layer_window carrier;  // while carried to another output: the surface the drag began on
 
-static const art_image *sprites;
-static const art_image *silhouette;
-static const uint32_t key_colour = 0xffff00;
-
-// Pictures: mode 1 keeps each cell's, as drawn and as mirrored, from its first showing on,
-// within a budget; otherwise, and in mode 2, the frame is drawn into one of a few scratch
-// pictures that the compositor is not holding.
-enum { kept_pictures_budget = 2 * 1024 * 1024, scratch_count = 3 };
-static picture_pool pool;
-static shm_picture *kept;        // mode 1: image_count * 2; no buffer until first shown
-static size_t kept_bytes;
-static shm_picture scratch[scratch_count];
-static shm_picture blank;        // the carrier's: nothing to see, nothing to click
-static shm_picture *current;     // the picture of the frame being shown
-
-// Input regions: mode 1 keeps one per cell and mirroring once made; mode 2 makes each anew.
-static wl_region **kept_regions;  // mode 1: image_count * 2
-static wl_region *current_region;
-static int current_region_kept;
-
 // Cursors, drawn at the pet's output scale.
 static picture_pool cursor_pool;
 static shm_picture cursor_pictures[2];  // the cat, the grab
@@ -60,123 +40,14 @@ static int32_t cursor_hot[2][2];
 static int32_t cursor_scale;
 static wl_surface *cursor_surface;
 
-static int32_t list_of(int32_t image, int32_t mirrored) { return image * 2 + (mirrored ? 1 : 0); }
-
-static int current_list(void)
+int pet_cell_list(void)
 {
     if (pet_state->draw_image < 0 || pet_state->draw_image >= pet_state->image_count)
         return -1;
-    return list_of(pet_state->draw_image, pet_state->draw_mirrored);
+    return pet_state->draw_image * 2 + (pet_state->draw_mirrored ? 1 : 0);
 }
 
-// ---- pixels
-
-static uint32_t cell_pixel(int image, int mirrored, int cx, int cy)
-{
-    int columns = sprites->width / frame_cell_size;
-    int x = (image % columns) * frame_cell_size + (mirrored ? frame_cell_size - 1 - cx : cx);
-    int y = (image / columns) * frame_cell_size + cy;
-    if (x >= sprites->width || y >= sprites->height)
-        return key_colour;
-    return art_pixel(sprites, (size_t)y * (size_t)sprites->width + (size_t)x);
-}
-
-// The cell, every sprite pixel an s by s block, clear where the key colour is.
-static void draw_cell(shm_picture *picture, int image, int mirrored)
-{
-    int size = picture->width;
-    int scale = size / frame_cell_size;
-    if (!sprites || sprites->width < frame_cell_size || image < 0 || scale < 1)
-        return;
-    for (int y = 0; y < size; y++) {
-        uint32_t *row = picture->pixels + (size_t)y * (size_t)size;
-        for (int x = 0; x < size; x++) {
-            uint32_t pixel = cell_pixel(image, mirrored, x / scale, y / scale);
-            row[x] = pixel == key_colour ? 0 : 0xff000000 | pixel;
-        }
-    }
-}
-
-// The current frame's picture: kept, made and kept, or drawn into a free scratch one.
-static shm_picture *frame_picture(void)
-{
-    int list = current_list();
-    int size = pet_window_size();
-    size_t bytes = (size_t)size * (size_t)size * 4;
-    if (kept && list >= 0) {
-        if (kept[list].buffer)
-            return &kept[list];
-        if (kept_bytes + bytes <= kept_pictures_budget &&
-            carve_picture(&pool, size, size, &kept[list])) {
-            kept_bytes += bytes;
-            draw_cell(&kept[list], pet_state->draw_image, pet_state->draw_mirrored);
-            return &kept[list];
-        }
-    }
-    shm_picture *free_one = &scratch[0];
-    for (int i = 0; i < scratch_count; i++) {
-        if (!scratch[i].busy && &scratch[i] != current) {
-            free_one = &scratch[i];
-            break;
-        }
-    }
-    draw_cell(free_one, pet_state->draw_image, pet_state->draw_mirrored);
-    return free_one;
-}
-
-// ---- the input region
-
-static int is_silhouette_pixel(const void *, int32_t px, int32_t py)
-{
-    return art_pixel(silhouette, (size_t)py * (size_t)silhouette->width + (size_t)px) != 0;
-}
-
-// The strips in the pictures' pixels, as surface units: outward to whole units when the
-// buffer scale does not divide them.
-static wl_region *make_region(int image, int mirrored)
-{
-    wl_region *region = wl_compositor_create_region(compositor);
-    if (!silhouette)
-        return region;
-    static shape_strip strips[max_shape_strips];
-    silhouette_mask mask = {(int32_t)silhouette->width, (int32_t)silhouette->height,
-                            (int32_t)silhouette->width / frame_cell_size, is_silhouette_pixel,
-                            NULL};
-    int count = silhouette_strips(&mask, image, mirrored, pet_window_size() / frame_cell_size,
-                                  strips, max_shape_strips);
-    int32_t b = shown.buffer_scale > 0 ? shown.buffer_scale : 1;
-    for (int k = 0; k < count; k++) {
-        int32_t left = strips[k].left / b, top = strips[k].top / b;
-        int32_t right = (strips[k].left + strips[k].width + b - 1) / b;
-        int32_t bottom = (strips[k].top + strips[k].height + b - 1) / b;
-        wl_region_add(region, left, top, right - left, bottom - top);
-    }
-    return region;
-}
-
-static void forget_current_region(void)
-{
-    if (current_region && !current_region_kept)
-        wl_region_destroy(current_region);
-    current_region = NULL;
-}
-
-static void choose_region(void)
-{
-    int list = current_list();
-    forget_current_region();
-    if (list < 0)
-        return;
-    if (kept_regions) {
-        if (!kept_regions[list])
-            kept_regions[list] = make_region(pet_state->draw_image, pet_state->draw_mirrored);
-        current_region = kept_regions[list];
-        current_region_kept = 1;
-        return;
-    }
-    current_region = make_region(pet_state->draw_image, pet_state->draw_mirrored);
-    current_region_kept = 0;
-}
+int32_t pet_buffer_scale(void) { return shown.buffer_scale > 0 ? shown.buffer_scale : 1; }
 
 // ---- cursors
 
@@ -265,11 +136,12 @@ static void commit_shown(int picture_changed)
     zwlr_layer_surface_v1_set_size(shown.layer, (uint32_t)units, (uint32_t)units);
     zwlr_layer_surface_v1_set_margin(shown.layer, margin_top(), 0, 0, margin_left());
     wl_surface_set_buffer_scale(shown.surface, shown.buffer_scale);
+    shm_picture *current = shown_picture();
     if (picture_changed && current) {
         attach_picture(shown.surface, current);
         wl_surface_damage_buffer(shown.surface, 0, 0, current->width, current->height);
     }
-    wl_surface_set_input_region(shown.surface, current_region);
+    wl_surface_set_input_region(shown.surface, shape_region());
     wl_surface_commit(shown.surface);
 }
 
@@ -281,11 +153,12 @@ static void on_configure(void *data, zwlr_layer_surface_v1 *layer, uint32_t seri
     if (target->configured)
         return;
     target->configured = 1;
+    shm_picture *blank = blank_picture();
     if (target == &shown) {
         commit_shown(1);
-    } else if (blank.buffer) {
-        attach_picture(target->surface, &blank);
-        wl_surface_damage_buffer(target->surface, 0, 0, blank.width, blank.height);
+    } else if (blank->buffer) {
+        attach_picture(target->surface, blank);
+        wl_surface_damage_buffer(target->surface, 0, 0, blank->width, blank->height);
         wl_surface_commit(target->surface);
     }
 }
@@ -336,53 +209,20 @@ static void open_surface(layer_window *target, desktop_output *output)
 
 // ---- sizes
 
-static int make_surfaces(void)
+// The pictures and input regions at the cell's size; 0, with the message shown, when memory
+// runs out (nothing may be drawn then).
+static int make_drawing(void)
 {
-    sprites = artwork(IDB_SPRITES);
-    silhouette = artwork(IDB_SILHOUETTE);
-    int size = pet_window_size();
-    size_t slot = (size_t)size * (size_t)size * 4;
-    int mode1 = current_settings.mode != 2;
-    size_t bytes = (scratch_count + 1) * slot + (mode1 ? kept_pictures_budget + slot : 0);
-    if (!open_picture_pool(&pool, bytes)) {
-        platform_message("Insufficient memory, fail to continue painting", message_error);
-        return 0;
-    }
-    int ok = carve_picture(&pool, size, size, &blank);
-    for (int i = 0; i < scratch_count; i++)
-        ok = ok && carve_picture(&pool, size, size, &scratch[i]);
-    if (mode1) {
-        kept = (shm_picture *)calloc((size_t)pet_state->image_count * 2, sizeof *kept);
-        kept_regions = (wl_region **)calloc((size_t)pet_state->image_count * 2, sizeof *kept_regions);
-        ok = ok && kept && kept_regions;
-    }
-    if (!ok) {
-        platform_message("Insufficient memory, fail to continue painting", message_error);
-        return 0;
-    }
-    current = frame_picture();
-    choose_region();
-    return 1;
+    if (make_pictures() && make_shapes())
+        return 1;
+    platform_message("Insufficient memory, fail to continue painting", message_error);
+    return 0;
 }
 
-static void free_surfaces(void)
+static void free_drawing(void)
 {
-    forget_current_region();
-    for (int i = 0; kept_regions && i < pet_state->image_count * 2; i++)
-        if (kept_regions[i])
-            wl_region_destroy(kept_regions[i]);
-    free(kept_regions);
-    kept_regions = NULL;
-    for (int i = 0; kept && i < pet_state->image_count * 2; i++)
-        free_picture(&kept[i]);
-    free(kept);
-    kept = NULL;
-    kept_bytes = 0;
-    for (int i = 0; i < scratch_count; i++)
-        free_picture(&scratch[i]);
-    free_picture(&blank);
-    close_picture_pool(&pool);
-    current = NULL;
+    free_shapes();
+    free_pictures();
 }
 
 int create_pet_window(void)
@@ -392,7 +232,7 @@ int create_pet_window(void)
         platform_message("Fail to create the pet window", message_error);
         return 0;
     }
-    if (!make_surfaces())
+    if (!make_drawing())
         return 0;
     open_surface(&shown, output);
     make_cursors(output->scale);
@@ -404,8 +244,8 @@ int remake_pet_window(void)
 {
     // The surface's state refers to the old pictures and region: both go with it.
     close_surface(&shown);
-    free_surfaces();
-    if (!make_surfaces())
+    free_drawing();
+    if (!make_drawing())
         return 0;
     desktop_output *output = pet_output();
     if (output)
@@ -429,8 +269,9 @@ void place_pet_window(void)
     if (pet_state->dragging && shown.surface && !shown.closed && !carrier.surface) {
         carrier = shown;
         if (carrier.configured) {
-            attach_picture(carrier.surface, &blank);
-            wl_surface_damage_buffer(carrier.surface, 0, 0, blank.width, blank.height);
+            shm_picture *blank = blank_picture();
+            attach_picture(carrier.surface, blank);
+            wl_surface_damage_buffer(carrier.surface, 0, 0, blank->width, blank->height);
             wl_surface_commit(carrier.surface);
         }
         zwlr_layer_surface_v1_set_user_data(carrier.layer, &carrier);
@@ -448,7 +289,7 @@ void destroy_pet_window(void)
 {
     close_surface(&carrier);
     close_surface(&shown);
-    free_surfaces();
+    free_drawing();
     for (int i = 0; i < 2; i++)
         free_picture(&cursor_pictures[i]);
     close_picture_pool(&cursor_pool);
@@ -479,12 +320,6 @@ void pet_surface_margins(int32_t *left, int32_t *top)
 
 // ---- the step's calls, in the engine's order
 
-void platform_capture_backdrop(int32_t, int32_t) {}  // no mode 0 here
-
-void platform_set_picture(void) { current = frame_picture(); }
-
-void platform_set_shape(void) { choose_region(); }
-
 void platform_move_window(void)
 {
     if (shown.layer && !shown.closed)
@@ -495,10 +330,11 @@ void platform_present(int picture_changed)
 {
     if (!shown.surface || !shown.configured || shown.closed)
         return;
+    shm_picture *current = shown_picture();
     if (picture_changed && current) {
         attach_picture(shown.surface, current);
         wl_surface_damage_buffer(shown.surface, 0, 0, current->width, current->height);
-        wl_surface_set_input_region(shown.surface, current_region);
+        wl_surface_set_input_region(shown.surface, shape_region());
     }
     wl_surface_commit(shown.surface);
 }
@@ -510,8 +346,8 @@ void platform_show_window(void)
 {
     desktop_output *output = pet_output();
     if (output && !shown.surface) {
-        current = frame_picture();
-        choose_region();
+        choose_picture();
+        choose_shape();
         open_surface(&shown, output);
     }
 }

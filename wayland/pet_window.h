@@ -31,5 +31,9 @@ int32_t pet_output_scale(void);  // screen pixels per surface unit on the pet's 
 // Where the pet's surface is on its output: its margins from the anchoring corner.
 void pet_surface_margins(int32_t *left, int32_t *top);
 
+// The drawn cell's place in per-cell lists (cell * 2, plus 1 mirrored); -1 for none.
+int pet_cell_list(void);
+int32_t pet_buffer_scale(void);  // the pet's surface's picture pixels per surface unit
+
 // The cat cursor, or the grab cursor, for the pointer that entered the pet with serial.
 void set_pet_cursor(wl_pointer *pointer, uint32_t serial, int dragging_now);
