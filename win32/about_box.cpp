@@ -69,13 +69,7 @@ static int load_bitmap(int slot, int id, int *width, int *height)
 // A 32-bit top-down DIB section of the given size, its pixels in *pixels.
 static HBITMAP pixel_section(HDC reference, int width, int height, unsigned char **pixels)
 {
-    BITMAPINFO format = {};
-    format.bmiHeader.biSize = sizeof format.bmiHeader;
-    format.bmiHeader.biWidth = width;
-    format.bmiHeader.biHeight = -height;
-    format.bmiHeader.biPlanes = 1;
-    format.bmiHeader.biBitCount = 32;
-    format.bmiHeader.biCompression = BI_RGB;
+    BITMAPINFO format = top_down_format(width, height);
     void *bits = NULL;
     HBITMAP section = CreateDIBSection(reference, &format, DIB_RGB_COLORS, &bits, NULL, 0);
     *pixels = (unsigned char *)bits;

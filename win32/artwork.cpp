@@ -59,6 +59,18 @@ void draw_scaled_keyed_cell(HDC target, int size, int image, int mirrored, HDC c
     draw_keyed_scratch(target, 0, 0, size, scratch, mask);
 }
 
+BITMAPINFO top_down_format(int width, int height)
+{
+    BITMAPINFO format = {};
+    format.bmiHeader.biSize = sizeof format.bmiHeader;
+    format.bmiHeader.biWidth = width;
+    format.bmiHeader.biHeight = -height;
+    format.bmiHeader.biPlanes = 1;
+    format.bmiHeader.biBitCount = 32;
+    format.bmiHeader.biCompression = BI_RGB;
+    return format;
+}
+
 // The pixels are read as 32-bit top-down rows, which enlarge_picture takes as they are.
 HBITMAP enlarged_bitmap(HBITMAP bitmap, int scale)
 {
@@ -67,13 +79,7 @@ HBITMAP enlarged_bitmap(HBITMAP bitmap, int scale)
         size.bmHeight <= 0)
         return NULL;
     int width = size.bmWidth, height = size.bmHeight;
-    BITMAPINFO format = {};
-    format.bmiHeader.biSize = sizeof format.bmiHeader;
-    format.bmiHeader.biWidth = width;
-    format.bmiHeader.biHeight = -height;
-    format.bmiHeader.biPlanes = 1;
-    format.bmiHeader.biBitCount = 32;
-    format.bmiHeader.biCompression = BI_RGB;
+    BITMAPINFO format = top_down_format(width, height);
     size_t bytes = (size_t)width * height * 4;
     unsigned char *pixels = (unsigned char *)seam_alloc(bytes);
     unsigned char *blocks = (unsigned char *)seam_alloc(bytes * scale * scale);
@@ -82,8 +88,7 @@ HBITMAP enlarged_bitmap(HBITMAP bitmap, int scale)
     if (pixels && blocks && screen &&
         GetDIBits(screen, bitmap, 0, (UINT)height, pixels, &format, DIB_RGB_COLORS) == height) {
         enlarge_picture(pixels, width, height, 4, scale, blocks);
-        format.bmiHeader.biWidth = width * scale;
-        format.bmiHeader.biHeight = -height * scale;
+        format = top_down_format(width * scale, height * scale);
         result = CreateDIBitmap(screen, &format.bmiHeader, CBM_INIT, blocks, &format,
                                 DIB_RGB_COLORS);
     }

@@ -30,3 +30,6 @@ void draw_scaled_keyed_cell(HDC target, int size, int image, int mirrored, HDC c
 // rule, behaviour/dialog_scale.h), in the screen's format; none when the bitmap cannot be
 // read or the memory cannot be had.
 HBITMAP enlarged_bitmap(HBITMAP bitmap, int scale);
+
+// The format of 32-bit top-down pixel rows, width by height, without a palette.
+BITMAPINFO top_down_format(int width, int height);

@@ -86,7 +86,7 @@ static int randr_monitors(screen_rect *monitors, int max_count)
     return used;
 }
 
-int display_is_xwayland(void)
+static int ask_xwayland(void)
 {
     int event_base, error_base;
     if (!XRRQueryExtension(display, &event_base, &error_base))
@@ -104,6 +104,16 @@ int display_is_xwayland(void)
     }
     XRRFreeScreenResources(resources);
     return found;
+}
+
+// Asked once: the server does not change under a running program, and the question costs
+// round trips.
+int display_is_xwayland(void)
+{
+    static int answer = -1;
+    if (answer < 0)
+        answer = ask_xwayland();
+    return answer;
 }
 
 int read_monitors(screen_rect *monitors, int max_count)

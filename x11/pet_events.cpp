@@ -28,7 +28,6 @@ static Time last_press_time;
 static int last_press_x = -1000;
 static int last_press_y = -1000;
 static double tick_seconds;
-static int on_xwayland;      // the display is Xwayland's (display_is_xwayland)
 static int last_root_x;      // the pointer on the screen at the last press or motion
 static int last_root_y;
 
@@ -194,7 +193,7 @@ static int on_x_event(void *event_pointer, void *)
         // Xwayland a compositor that ends the press's hold when the pointer leaves the
         // window (sway) sends nothing more either: the pet is let go where it is.
         if (pet_state->dragging && (event->xcrossing.mode == NotifyGrab ||
-                                    (on_xwayland && event->xcrossing.mode == NotifyNormal)))
+                                    (event->xcrossing.mode == NotifyNormal && display_is_xwayland())))
             end_drag();
         break;
     case VisibilityNotify:
@@ -208,7 +207,6 @@ static int on_x_event(void *event_pointer, void *)
 
 void start_pet_events(void)
 {
-    on_xwayland = display_is_xwayland();
     read_display_until_toolkit(on_x_event);
     platform_start_timer(pet_state->tick_interval);
     start_desktop_watch();
