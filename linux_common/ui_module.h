@@ -18,8 +18,9 @@ struct ui_module {
     int version;
     int size;
     // Gives FLTK an X connection: `x_display` (the X11 program's own Display), or with none
-    // one of its own to $DISPLAY; X events FLTK reads go to `handler` first. 0 when no X
-    // server answers, and then nothing else of the table may be called.
+    // one of its own to $DISPLAY; X events FLTK reads go to `handler` first. Called again,
+    // it adds a handler that came later. 0 when no X server answers, and then nothing else
+    // of the table may be called.
     int (*start)(void *x_display, ui_event_handler handler);
     // FLTK's loop (Fl::add_timeout and the others).
     void (*add_timeout)(double seconds, ui_call call, void *data);

@@ -9,16 +9,21 @@
 #include "linux_ui/ui_widgets.h"
 
 static Display *given_display;
+static int (*given_handler)(void *, void *);
 
 int ui_start_toolkit(Display *display, int (*handler)(void *event, void *data))
 {
+    // A handler may come after the display (a message box at start, before the pet's events
+    // are read): it is added then, once.
+    if (handler && handler != given_handler) {
+        Fl::add_system_handler(handler, 0);
+        given_handler = handler;
+    }
     if (fl_display)
         return 1;
     given_display = display ? display : XOpenDisplay(NULL);
     if (!given_display)
         return 0;
-    if (handler)
-        Fl::add_system_handler(handler, 0);
     ui_open_toolkit();
     return 1;
 }

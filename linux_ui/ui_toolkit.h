@@ -7,8 +7,8 @@
 #include <X11/Xlib.h>
 
 // FLTK takes `display`, or with none opens its own; X events it reads go to `handler` (an
-// FLTK system handler) first. 0 when no X server answers: FLTK would end the program at its
-// first window then, so nothing of it is touched.
+// FLTK system handler) first, also when it comes in a later call. 0 when no X server
+// answers: FLTK would end the program at its first window then, so nothing of it is touched.
 int ui_start_toolkit(Display *display, int (*handler)(void *event, void *data));
 
 // Opens FLTK's display if nothing has yet (a program that links the boxes directly), with

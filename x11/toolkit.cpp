@@ -28,6 +28,10 @@ static void before_wait(void *)
 
 void read_display_until_toolkit(int (*handler)(void *event, void *data))
 {
+    if (loaded) {  // a message box at start loaded it: FLTK reads the display already
+        loaded->start(display, handler);
+        return;
+    }
     own_handler = handler;
     loop_add_fd(ConnectionNumber(display), read_own_events, 0);
     loop_add_check(before_wait, 0);
