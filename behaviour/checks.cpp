@@ -11,16 +11,16 @@
 
 enum { warning_size = 100 };  // 99 characters and the terminator
 
-static const action_record *action_numbered(int32_t number)
+static const action_record *action_numbered(pet_state_record *pet, int32_t number)
 {
-    return &pet_state->actions[number - 1];
+    return &pet->actions[number - 1];
 }
 
 // A list settles when some candidate has no bound list for a direction it moves in.
-int list_can_settle(const choice_item_list *list)
+int list_can_settle(pet_state_record *pet, const choice_item_list *list)
 {
     for (int32_t k = 0; k < list->count; k++) {
-        const action_record *candidate = action_numbered(list->items[k].action);
+        const action_record *candidate = action_numbered(pet, list->items[k].action);
         int settles_x = candidate->dx == 0 || candidate->xbound_list.count == 0;
         int settles_y = candidate->dy == 0 || candidate->ybound_list.count == 0;
         if (settles_x && settles_y)
@@ -29,16 +29,16 @@ int list_can_settle(const choice_item_list *list)
     return 0;
 }
 
-int check_deadlock(char *diagnostic)
+int check_deadlock(pet_state_record *pet, char *diagnostic)
 {
-    for (int32_t i = 0; i < pet_state->action_count; i++) {
-        const action_record *action = &pet_state->actions[i];
+    for (int32_t i = 0; i < pet->action_count; i++) {
+        const action_record *action = &pet->actions[i];
         const char *failure = 0;
-        if (!list_can_settle(&action->next_list))
+        if (!list_can_settle(pet, &action->next_list))
             failure = "** ERROR : For action %d, may have dead lock actions ...";
-        else if (action->xbound_list.count > 0 && !list_can_settle(&action->xbound_list))
+        else if (action->xbound_list.count > 0 && !list_can_settle(pet, &action->xbound_list))
             failure = "** ERROR : For action %d, may have dead lock (x_bound) ...";
-        else if (action->ybound_list.count > 0 && !list_can_settle(&action->ybound_list))
+        else if (action->ybound_list.count > 0 && !list_can_settle(pet, &action->ybound_list))
             failure = "** ERROR : For action %d, may have dead lock (y_bound) ...";
         if (failure) {
             snprintf(diagnostic, diagnostic_size, failure, (int)(i + 1));
@@ -87,12 +87,12 @@ int list_reaches_action(int32_t action_number, int32_t relation, const choice_it
     return 0;
 }
 
-static void warn_unused_images(void)
+static void warn_unused_images(pet_state_record *pet)
 {
-    for (int32_t n = 1; n <= pet_state->image_count; n++) {
+    for (int32_t n = 1; n <= pet->image_count; n++) {
         int used = 0;
-        for (int32_t i = 0; i < pet_state->action_count && !used; i++) {
-            const action_record *action = &pet_state->actions[i];
+        for (int32_t i = 0; i < pet->action_count && !used; i++) {
+            const action_record *action = &pet->actions[i];
             for (int32_t k = 0; k < action->image_count && !used; k++)
                 used = action->images[k] == n || action->images[k] == -n;
         }
@@ -101,10 +101,10 @@ static void warn_unused_images(void)
     }
 }
 
-static void warn_ratio_sums(void)
+static void warn_ratio_sums(pet_state_record *pet)
 {
-    for (int32_t i = 0; i < pet_state->action_count; i++) {
-        const action_record *action = &pet_state->actions[i];
+    for (int32_t i = 0; i < pet->action_count; i++) {
+        const action_record *action = &pet->actions[i];
         check_ratio_sum(i, &action->next_list);
         if (action->xbound_list.count > 0)
             check_ratio_sum(i, &action->xbound_list);
@@ -115,16 +115,16 @@ static void warn_ratio_sums(void)
 
 // Only another action's choice lists count: a self-repeat, a drag column or a dislike
 // never brings the pet into an action it cannot otherwise reach.
-static void warn_unreachable_actions(void)
+static void warn_unreachable_actions(pet_state_record *pet)
 {
-    for (int32_t k = 0; k < pet_state->action_count; k++) {
-        if (k == pet_state->first_action - 1)
+    for (int32_t k = 0; k < pet->action_count; k++) {
+        if (k == pet->first_action - 1)
             continue;
         int reached = 0;
-        for (int32_t l = 0; l < pet_state->action_count && !reached; l++) {
+        for (int32_t l = 0; l < pet->action_count && !reached; l++) {
             if (l == k)
                 continue;
-            const action_record *other = &pet_state->actions[l];
+            const action_record *other = &pet->actions[l];
             reached = list_names_action(k, &other->next_list) ||
                       (other->xbound_list.count > 0 && list_names_action(k, &other->xbound_list)) ||
                       (other->ybound_list.count > 0 && list_names_action(k, &other->ybound_list));
@@ -134,10 +134,10 @@ static void warn_unreachable_actions(void)
     }
 }
 
-static void warn_bounds_without_movement(void)
+static void warn_bounds_without_movement(pet_state_record *pet)
 {
-    for (int32_t a = 1; a <= pet_state->action_count; a++) {
-        const action_record *action = action_numbered(a);
+    for (int32_t a = 1; a <= pet->action_count; a++) {
+        const action_record *action = action_numbered(pet, a);
         if (action->dx == 0 && action->xbound_list.count > 0)
             show_warning("** Action [%d] have defined X bounding action list but have no "
                          "horizontal movement",
@@ -151,10 +151,10 @@ static void warn_bounds_without_movement(void)
 
 // The same ratio is taken off the self-repeat's weight: it needs a same-facing repeat to
 // act on, and more than that repeat's weight could never be taken.
-static void warn_same_ratios(void)
+static void warn_same_ratios(pet_state_record *pet)
 {
-    for (int32_t a = 1; a <= pet_state->action_count; a++) {
-        const action_record *action = action_numbered(a);
+    for (int32_t a = 1; a <= pet->action_count; a++) {
+        const action_record *action = action_numbered(pet, a);
         if (action->same_ratio == 0)
             continue;
         const choice_item *repeat = 0;
@@ -169,16 +169,16 @@ static void warn_same_ratios(void)
     }
 }
 
-static void warn_impossible_dislikes(void)
+static void warn_impossible_dislikes(pet_state_record *pet)
 {
-    for (int32_t d = 0; d < pet_state->action_count; d++) {
-        const dislike_item_list *dislikes = &pet_state->actions[d].dislike_list;
+    for (int32_t d = 0; d < pet->action_count; d++) {
+        const dislike_item_list *dislikes = &pet->actions[d].dislike_list;
         for (int32_t k = 0; k < dislikes->count; k++) {
             const dislike_item *item = &dislikes->items[k];
             int32_t p = item->previous_action;
             if (p <= 0)
                 continue;
-            const action_record *previous = action_numbered(p);
+            const action_record *previous = action_numbered(pet, p);
             int32_t relation = item->previous_facing;
             int possible =
                 list_reaches_action(d + 1, relation, &previous->next_list) ||
@@ -194,12 +194,12 @@ static void warn_impossible_dislikes(void)
     }
 }
 
-void check_script_warnings(void)
+void check_script_warnings(pet_state_record *pet)
 {
-    warn_unused_images();
-    warn_ratio_sums();
-    warn_unreachable_actions();
-    warn_bounds_without_movement();
-    warn_same_ratios();
-    warn_impossible_dislikes();
+    warn_unused_images(pet);
+    warn_ratio_sums(pet);
+    warn_unreachable_actions(pet);
+    warn_bounds_without_movement(pet);
+    warn_same_ratios(pet);
+    warn_impossible_dislikes(pet);
 }

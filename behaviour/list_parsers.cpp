@@ -70,7 +70,7 @@ static int prepare_list(const char *text, char *counted, char *cut)
     return 1;
 }
 
-int parse_choice_list(const char *text, int32_t action_index, char *diagnostic,
+int parse_choice_list(pet_state_record *pet, const char *text, int32_t action_index, char *diagnostic,
                       choice_item_list *list)
 {
     int32_t number = action_index + 1;
@@ -111,7 +111,7 @@ int parse_choice_list(const char *text, int32_t action_index, char *diagnostic,
 
         item->action = to_16_bits(read_number(head));
         item->ratio = to_16_bits((int64_t)read_number(ratio_text) * 10);
-        if (item->ratio <= 0 || item->action <= 0 || item->action > pet_state->action_count) {
+        if (item->ratio <= 0 || item->action <= 0 || item->action > pet->action_count) {
             write_diagnostic(diagnostic,
                              "** ERROR : For action %d, invalid ratio %d, or next action %d",
                              (int)number, item->ratio, item->action);
@@ -121,7 +121,7 @@ int parse_choice_list(const char *text, int32_t action_index, char *diagnostic,
     return 0;
 }
 
-int parse_dislike_list(const char *text, int32_t action_index, char *diagnostic,
+int parse_dislike_list(pet_state_record *pet, const char *text, int32_t action_index, char *diagnostic,
                        dislike_item_list *list)
 {
     int32_t number = action_index + 1;
@@ -170,8 +170,8 @@ int parse_dislike_list(const char *text, int32_t action_index, char *diagnostic,
             item->previous_action = to_16_bits(read_number(previous_text));
         }
 
-        if (item->level <= 0 || item->action <= 0 || item->action > pet_state->action_count ||
-            item->previous_action < 0 || item->previous_action > pet_state->action_count) {
+        if (item->level <= 0 || item->action <= 0 || item->action > pet->action_count ||
+            item->previous_action < 0 || item->previous_action > pet->action_count) {
             write_diagnostic(diagnostic,
                              "** ERROR : For action %d, invalid level %d, or dislike action %d",
                              (int)number, item->level, item->action);

@@ -45,15 +45,15 @@ static int32_t read_same_ratio(const char *text)
 
 // Parses row i into its record; returns the row's error count, or -1 when the load must
 // stop at once (no images, or no memory for them).
-static int load_row(const script_tables *script, int32_t i, char *diagnostic)
+static int load_row(pet_state_record *pet, const script_tables *script, int32_t i, char *diagnostic)
 {
     const char *const *const *column = script->columns;
-    action_record *action = &pet_state->actions[i];
-    int32_t half_width = pet_state->world.logical_width / 2;
-    int32_t half_height = pet_state->world.logical_height / 2;
+    action_record *action = &pet->actions[i];
+    int32_t half_width = pet->world.logical_width / 2;
+    int32_t half_height = pet->world.logical_height / 2;
     int errors = 0;
 
-    int images = parse_image_list(column[column_images][i], i + 1, images_of_action, diagnostic,
+    int images = parse_image_list(pet, column[column_images][i], i + 1, images_of_action, diagnostic,
                                   &action->image_count, &action->images);
     if (images == image_list_failed)
         return -1;
@@ -61,7 +61,7 @@ static int load_row(const script_tables *script, int32_t i, char *diagnostic)
         errors++;
 
     // An empty next text is parsed too: every action needs successors.
-    errors += parse_choice_list(column[column_next][i], i, diagnostic, &action->next_list);
+    errors += parse_choice_list(pet, column[column_next][i], i, diagnostic, &action->next_list);
     action->dx = read_pixel_count(column[column_dx][i], half_width);
     action->dy = read_pixel_count(column[column_dy][i], half_height);
     action->needed_dx = read_pixel_count(column[column_needed_dx][i], half_width);
@@ -69,41 +69,41 @@ static int load_row(const script_tables *script, int32_t i, char *diagnostic)
     action->same_ratio = read_same_ratio(column[column_same_ratio][i]);
     // Emptiness is judged before trimming: a text of blanks is parsed (and may fail).
     if (column[column_xbound][i][0])
-        errors += parse_choice_list(column[column_xbound][i], i, diagnostic, &action->xbound_list);
+        errors += parse_choice_list(pet, column[column_xbound][i], i, diagnostic, &action->xbound_list);
     if (column[column_ybound][i][0])
-        errors += parse_choice_list(column[column_ybound][i], i, diagnostic, &action->ybound_list);
+        errors += parse_choice_list(pet, column[column_ybound][i], i, diagnostic, &action->ybound_list);
     if (column[column_dislike][i][0])
-        errors += parse_dislike_list(column[column_dislike][i], i, diagnostic, &action->dislike_list);
+        errors += parse_dislike_list(pet, column[column_dislike][i], i, diagnostic, &action->dislike_list);
     // Bounded by the number of actions so that a drag never names a missing one.
-    int32_t reference_limit = pet_state->action_count < builtin_action_count
-                                  ? pet_state->action_count
+    int32_t reference_limit = pet->action_count < builtin_action_count
+                                  ? pet->action_count
                                   : builtin_action_count;
     action->drag_start_action = read_action_reference(column[column_drag_start][i], reference_limit);
     action->drag_end_action = read_action_reference(column[column_drag_end][i], reference_limit);
     return errors;
 }
 
-int load_actions(char *diagnostic)
+int load_actions(pet_state_record *pet, char *diagnostic)
 {
     const script_tables *script = active_script();
-    int32_t count = pet_state->action_count;
-    pet_state->actions = (action_record *)seam_alloc_zeroed((size_t)count, sizeof(action_record));
-    if (!pet_state->actions) {
+    int32_t count = pet->action_count;
+    pet->actions = (action_record *)seam_alloc_zeroed((size_t)count, sizeof(action_record));
+    if (!pet->actions) {
         write_diagnostic(diagnostic, "** ERROR : Fail to allocate memory ...");
         return 0;
     }
     // A row with errors is parsed to its end, so the message left is its last failure.
     for (int32_t i = 0; i < count; i++)
-        if (load_row(script, i, diagnostic) != 0)
+        if (load_row(pet, script, i, diagnostic) != 0)
             return 0;
-    return allocate_weights(diagnostic) == 0;
+    return allocate_weights(pet, diagnostic) == 0;
 }
 
-static int32_t longest_choice_list(void)
+static int32_t longest_choice_list(pet_state_record *pet)
 {
     int32_t longest = 0;
-    for (int32_t i = 0; i < pet_state->action_count; i++) {
-        const action_record *action = &pet_state->actions[i];
+    for (int32_t i = 0; i < pet->action_count; i++) {
+        const action_record *action = &pet->actions[i];
         const choice_item_list *lists[] = {&action->next_list, &action->xbound_list,
                                            &action->ybound_list};
         for (const choice_item_list *list : lists)
@@ -113,43 +113,43 @@ static int32_t longest_choice_list(void)
     return longest;
 }
 
-int allocate_weights(char *diagnostic)
+int allocate_weights(pet_state_record *pet, char *diagnostic)
 {
-    int32_t longest = longest_choice_list();
+    int32_t longest = longest_choice_list(pet);
     if (longest == 0) {
         write_diagnostic(diagnostic, "** ERROR : Invalid format");
         return 1;
     }
     // Scratch for one choice of the tick, rewritten before every use: left uninitialised.
-    pet_state->weights = (int32_t *)seam_alloc((size_t)longest * sizeof(int32_t));
-    if (!pet_state->weights) {
+    pet->weights = (int32_t *)seam_alloc((size_t)longest * sizeof(int32_t));
+    if (!pet->weights) {
         write_diagnostic(diagnostic, "** ERROR : Fail to allocate memory ...");
         return 1;
     }
     return 0;
 }
 
-void free_pet_state(void)
+void free_pet_state(pet_state_record *pet)
 {
-    if (!pet_state)
+    if (!pet)
         return;
-    if (pet_state->about_sequences) {
-        for (int32_t k = 0; k < pet_state->about_sequence_count; k++)
-            seam_free(pet_state->about_sequences[k].images);
-        seam_free(pet_state->about_sequences);
+    if (pet->about_sequences) {
+        for (int32_t k = 0; k < pet->about_sequence_count; k++)
+            seam_free(pet->about_sequences[k].images);
+        seam_free(pet->about_sequences);
     }
-    if (pet_state->actions) {
-        for (int32_t i = 0; i < pet_state->action_count; i++) {
-            action_record *action = &pet_state->actions[i];
+    if (pet->actions) {
+        for (int32_t i = 0; i < pet->action_count; i++) {
+            action_record *action = &pet->actions[i];
             seam_free(action->images);
             seam_free(action->next_list.items);
             seam_free(action->xbound_list.items);
             seam_free(action->ybound_list.items);
             seam_free(action->dislike_list.items);
         }
-        seam_free(pet_state->actions);
+        seam_free(pet->actions);
     }
-    seam_free(pet_state->weights);
-    seam_free(pet_state);
-    pet_state = 0;
+    seam_free(pet->weights);
+    seam_free(pet->floors);
+    seam_free(pet);
 }

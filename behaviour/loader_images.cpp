@@ -10,7 +10,7 @@
 #include "behaviour/script_tables.h"
 #include "behaviour/text.h"
 
-int parse_image_list(const char *text, int32_t number, int owner, char *diagnostic,
+int parse_image_list(pet_state_record *pet, const char *text, int32_t number, int owner, char *diagnostic,
                      int32_t *image_count, int16_t **images)
 {
     const char *dialog = owner == images_of_sequence ? "dialog " : "";  // in the messages
@@ -43,7 +43,7 @@ int parse_image_list(const char *text, int32_t number, int owner, char *diagnost
     *image_count = count;
     *images = entries;
 
-    int32_t limit = pet_state->image_count;
+    int32_t limit = pet->image_count;
     char *cursor = cut;
     for (int32_t k = 0; k < count; k++) {
         char *piece = to_upper(trim_spaces(next_piece(&cursor)));
@@ -59,19 +59,19 @@ int parse_image_list(const char *text, int32_t number, int owner, char *diagnost
     return image_list_ok;
 }
 
-int load_about_sequences(char *diagnostic)
+int load_about_sequences(pet_state_record *pet, char *diagnostic)
 {
     const script_tables *script = active_script();
-    int32_t count = pet_state->about_sequence_count;
-    pet_state->about_sequences =
+    int32_t count = pet->about_sequence_count;
+    pet->about_sequences =
         (about_sequence_record *)seam_alloc_zeroed((size_t)count, sizeof(about_sequence_record));
-    if (!pet_state->about_sequences) {
+    if (!pet->about_sequences) {
         write_diagnostic(diagnostic, "** ERROR : Fail to allocate memory ...");
         return 0;
     }
     for (int32_t k = 0; k < count; k++) {
-        about_sequence_record *sequence = &pet_state->about_sequences[k];
-        if (parse_image_list(script->sequences[k], k + 1, images_of_sequence, diagnostic,
+        about_sequence_record *sequence = &pet->about_sequences[k];
+        if (parse_image_list(pet, script->sequences[k], k + 1, images_of_sequence, diagnostic,
                              &sequence->image_count, &sequence->images) != image_list_ok)
             return 0;
     }

@@ -1,15 +1,15 @@
-// The pet's life over the platform seam: start-up, ticks and their window calls, the
-// full-screen toggle and the menu. Written once here so that every backend does the same.
+// The pets' life over the platform seam: start-up, ticks and their window calls, the
+// full-screen toggle, floors and the menu. Written once here so that every backend does the
+// same; the only file of the engine besides the drag that calls the platform.
 #include "behaviour/pet_life.h"
 
 #include "behaviour/drag.h"
+#include "behaviour/floors.h"
 #include "behaviour/pet_state.h"
 #include "behaviour/placement.h"
 #include "behaviour/platform.h"
 #include "behaviour/script_message.h"
 #include "behaviour/settings_values.h"
-
-static int covered;  // 1 while a full-screen window covers the pet's monitor
 
 // Script errors and warnings at start-up, before any window exists.
 void script_message(const char *text) { platform_message(text, message_error); }
@@ -38,8 +38,9 @@ void read_start_settings(int32_t primary_width, int32_t primary_height)
         platform_message("Invalid Margin Values !", message_error);
 }
 
-int start_pet_life(void)
+int start_pet_life(pet_group *group)
 {
+    *group = pet_group();
     screen_rect monitors[max_monitors];
     int count = platform_read_monitors(monitors, max_monitors, 0);
     screen_rect primary = {0, 0, 0, 0};
@@ -55,68 +56,105 @@ int start_pet_life(void)
         screen_margins none = {0, 0, 0, 0};
         make_world(&primary, &none, 1, frame_cell_size, &world);
     }
-    return pet_start(&world, &current_settings);
+    group->tick_interval = current_settings.timer;
+    int32_t cats = cats_valid(current_settings.cats) ? current_settings.cats : 1;
+    for (int32_t k = 0; k < cats; k++) {
+        pet_state_record *pet = pet_start(&world, &current_settings, k);
+        if (!pet)
+            break;  // its box has been shown; the pets so far live on
+        group->pets[group->count++] = pet;
+    }
+    return group->count > 0;
 }
 
-void settle_in_world(const pet_world *world)
+void keep_first_pets(pet_group *group, int32_t count)
 {
-    if (move_into_world(world) && !platform_remake_window())
-        return;
-    platform_place_window();
+    if (count < 0)
+        count = 0;
+    while (group->count > count)
+        free_pet_state(group->pets[--group->count]);
 }
 
-void show_step(const pet_step_change *change)
+void end_pet_life(pet_group *group) { keep_first_pets(group, 0); }
+
+void settle_in_world(pet_state_record *pet, const pet_world *world)
+{
+    if (move_into_world(pet, world) && !platform_remake_window(pet))
+        return;
+    platform_place_window(pet);
+}
+
+void show_step(pet_state_record *pet, const pet_step_change *change)
 {
     if (!change->frame_changed && !change->moved)
         return;  // a tick that changed nothing costs no window call
     int mode0 = current_settings.mode == 0;
     if (change->moved && mode0)
-        platform_capture_backdrop(world_to_screen_x(&pet_state->world, change->old_x),
-                                  world_to_screen_y(&pet_state->world, change->old_y));
+        platform_capture_backdrop(pet, world_to_screen_x(&pet->world, change->old_x),
+                                  world_to_screen_y(&pet->world, change->old_y));
     int picture = change->frame_changed || (change->moved && mode0);
     if (picture)
-        platform_set_picture();
+        platform_set_picture(pet);
     if (change->frame_changed && !mode0)
-        platform_set_shape();
+        platform_set_shape(pet);
     if (change->moved)
-        platform_move_window();
-    platform_present(picture);
+        platform_move_window(pet);
+    platform_present(pet, picture);
 }
 
-void pet_timer_tick(void)
+void pet_timer_tick(pet_state_record *pet)
 {
-    if (!pet_state || covered)
+    if (!pet || pet->covered)
         return;
-    pet_step_change change = step_pet();
-    show_step(&change);
+    pet_step_change change = step_pet(pet);
+    show_step(pet, &change);
 }
 
-void set_pet_covered(int now_covered)
+void tick_pets(pet_group *group)
+{
+    for (int32_t k = 0; k < group->count; k++)
+        pet_timer_tick(group->pets[k]);
+}
+
+void set_pet_floors(pet_state_record *pet, const floor_segment *floors, int count)
+{
+    pet_step_change change;
+    if (take_pet_floors(pet, floors, count, &change))
+        show_step(pet, &change);
+}
+
+void set_pets_covered(pet_group *group, int now_covered)
 {
     now_covered = now_covered != 0;
-    if (now_covered == covered)
+    if (now_covered == group->covered)
         return;
-    covered = now_covered;
-    if (covered) {
-        release_pet();
+    group->covered = now_covered;
+    if (now_covered) {
+        for (int32_t k = 0; k < group->count; k++) {
+            pet_state_record *pet = group->pets[k];
+            release_pet(pet);
+            pet->covered = 1;
+        }
         platform_stop_timer();
-        platform_hide_window();
+        for (int32_t k = 0; k < group->count; k++)
+            platform_hide_window(group->pets[k]);
         return;
     }
-    platform_show_window();
-    platform_start_timer(pet_state ? pet_state->tick_interval : 0);
+    for (int32_t k = 0; k < group->count; k++) {
+        group->pets[k]->covered = 0;
+        platform_show_window(group->pets[k]);
+    }
+    platform_start_timer(group->tick_interval);
 }
 
-int pet_covered(void) { return covered; }
-
-void run_menu_command(int command)
+void run_menu_command(pet_state_record *pet, int command)
 {
     switch (command) {
     case menu_option:
-        platform_open_option_dialog();
+        platform_open_option_dialog(pet);
         break;
     case menu_about:
-        platform_open_about_box();
+        platform_open_about_box(pet);
         break;
     case menu_exit:
         platform_quit();

@@ -13,79 +13,80 @@
 
 // A random start inside low .. low + room - 1; no draw at all when there is no room, so
 // the other axis then gets the first number.
-static int32_t random_start(int32_t low, int64_t room)
+static int32_t random_start(pet_state_record *pet, int32_t low, int64_t room)
 {
     if (room <= 0)
         return low;
-    return low + (int32_t)(random_draw() % room);
+    return low + (int32_t)(random_draw(&pet->random_state) % room);
 }
 
-static int fail_start_up(const char *diagnostic)
+static pet_state_record *fail_start_up(pet_state_record *pet, const char *diagnostic)
 {
     script_message(diagnostic);
-    free_pet_state();
+    free_pet_state(pet);
     return 0;
 }
 
-int pet_start(const pet_world *world, const Settings *settings)
+pet_state_record *pet_start(const pet_world *world, const Settings *settings, int32_t index)
 {
     char diagnostic[diagnostic_size];
     diagnostic[0] = 0;
-    random_seed_for_start();
 
-    pet_state = (pet_state_record *)seam_alloc(sizeof(pet_state_record));
-    if (!pet_state) {
+    pet_state_record *pet = (pet_state_record *)seam_alloc(sizeof(pet_state_record));
+    if (!pet) {
         script_message("** ERROR : Fail to allocate memory ...");
         return 0;
     }
-    *pet_state = pet_state_record();
-    pet_state->world = *world;
+    *pet = pet_state_record();
+    pet->random_state = random_seed_for_start(index);
+    pet->world = *world;
 
     // Summed in 64 bits so that no margins can wrap the room; x is always drawn first.
-    int32_t start_x = random_start(world->left_margin, (int64_t)world->logical_width - frame_cell_size -
+    int32_t start_x = random_start(pet, world->left_margin, (int64_t)world->logical_width - frame_cell_size -
                                                            world->left_margin - world->right_margin);
-    int32_t start_y = random_start(world->top_margin, (int64_t)world->logical_height - frame_cell_size -
+    int32_t start_y = random_start(pet, world->top_margin, (int64_t)world->logical_height - frame_cell_size -
                                                           world->top_margin - world->bottom_margin);
 
     const script_tables *script = active_script();
-    pet_state->tick_interval = settings->timer;
-    pet_state->walk_on_windows = settings->walk_on_windows == 1;
-    pet_state->image_count = sheet_image_count;
-    pet_state->action_count = script->action_count;
-    pet_state->cell_height = frame_cell_size;
-    pet_state->cell_width = frame_cell_size;
-    pet_state->first_action = 1;
-    pet_state->start_y = start_y;
-    pet_state->start_x = start_x;
-    pet_state->about_tick_interval = about_interval_for(settings->timer);
-    pet_state->about_sequence_count = script->sequence_count;
+    pet->tick_interval = settings->timer;
+    pet->walk_on_windows = settings->walk_on_windows == 1;
+    pet->image_count = sheet_image_count;
+    pet->action_count = script->action_count;
+    pet->cell_height = frame_cell_size;
+    pet->cell_width = frame_cell_size;
+    pet->first_action = 1;
+    pet->start_y = start_y;
+    pet->start_x = start_x;
+    pet->about_tick_interval = about_interval_for(settings->timer);
+    pet->about_sequence_count = script->sequence_count;
 
-    if (!load_actions(diagnostic))
-        return fail_start_up(diagnostic);
-    if (!check_deadlock(diagnostic))
-        return fail_start_up(diagnostic);
-    check_script_warnings();
-    if (!load_about_sequences(diagnostic))
-        return fail_start_up(diagnostic);
+    if (!load_actions(pet, diagnostic))
+        return fail_start_up(pet, diagnostic);
+    if (!check_deadlock(pet, diagnostic))
+        return fail_start_up(pet, diagnostic);
+    if (index == 0)
+        check_script_warnings(pet);
+    if (!load_about_sequences(pet, diagnostic))
+        return fail_start_up(pet, diagnostic);
 
-    pet_state->y = pet_state->start_y;
-    pet_state->x = pet_state->start_x;
-    pet_state->current_action = pet_state->first_action - 1;
-    pet_state->frame_index = 0;
-    pet_state->facing = 0;
+    pet->y = pet->start_y;
+    pet->x = pet->start_x;
+    pet->current_action = pet->first_action - 1;
+    pet->frame_index = 0;
+    pet->facing = 0;
     for (int k = 0; k < history_length; k++) {
-        pet_state->history_action[k] = -1;
-        pet_state->history_facing[k] = 2;
+        pet->history_action[k] = -1;
+        pet->history_facing[k] = 2;
     }
-    update_draw_values();
-    return 1;
+    update_draw_values(pet);
+    return pet;
 }
 
-void update_draw_values(void)
+void update_draw_values(pet_state_record *pet)
 {
-    const action_record *action = &pet_state->actions[pet_state->current_action];
-    int32_t image = action->images[pet_state->frame_index];
+    const action_record *action = &pet->actions[pet->current_action];
+    int32_t image = action->images[pet->frame_index];
     // A negative image is stored mirrored, so it turns the facing's mirroring round once more.
-    pet_state->draw_mirrored = image > 0 ? pet_state->facing : 1 - pet_state->facing;
-    pet_state->draw_image = (image > 0 ? image : -image) - 1;
+    pet->draw_mirrored = image > 0 ? pet->facing : 1 - pet->facing;
+    pet->draw_image = (image > 0 ? image : -image) - 1;
 }

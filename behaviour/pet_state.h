@@ -1,20 +1,21 @@
-// The pet state: the one record that holds the parsed behaviour script, the world the pet
-// lives in, the running action, position, facing, choice history, the frame to draw and the
-// drag bookkeeping. Platform-free: a backend reads what to show through pet_view
-// (behaviour/placement.h) and never writes the record.
+// The pet state: the record of one pet, holding its parsed behaviour script, the world it
+// lives in, its random generator, the running action, position, facing, choice history, the
+// frame to draw and the drag bookkeeping. The engine's own: a backend holds a pet only as a
+// pointer and reads what to show through pet_view (behaviour/engine.h).
 #pragma once
 
 #include <stdint.h>
 
+#include "behaviour/cells.h"
 #include "behaviour/settings_values.h"
 #include "behaviour/world.h"
 
 enum {
     history_length = 30,      // choices remembered for dislikes and loop detection
     diagnostic_size = 81,     // 80 characters and the terminator
-    sheet_image_count = 108,  // frame cells in the sprite sheet
-    frame_cell_size = 42,     // the pet window is one cell, 42 by 42
 };
+
+struct pet_floors;
 
 // What a held pet plays, kept in drag_state from the grab to the release.
 enum drag_state_value {
@@ -106,15 +107,18 @@ struct pet_state_record {
     int32_t grab_offset_x;   // pointer inside the cell at the grab, 0..cell; 0 when not held
     int32_t grab_offset_y;
     int32_t walk_on_windows; // 1: window tops are floors (behaviour/floors.h); fixed at start-up
+    uint32_t random_state;   // this pet's generator (behaviour/random.h)
+    int32_t covered;         // 1 while hidden behind a full-screen window: no ticks
+    pet_floors *floors;      // the window tops it knows of; none until the first list
+    void *host;              // the backend's record of the pet's window (set_pet_host)
 };
 
-// The single pet state; none before pet_start and after free_pet_state.
-extern pet_state_record *pet_state;
-
-// Creates the pet in world (its logical screen and margins, make_world): seeds the random
-// generator, places the pet at random inside the margins, loads and checks the script
-// (a box through script_message on an error) and sets the first frame. The tick interval is
-// settings' Timer. Returns 0, with no pet state, when the script cannot be used.
-int pet_start(const pet_world *world, const Settings *settings);
-void update_draw_values(void);
-void free_pet_state(void);
+// Creates a pet in world (its logical screen and margins, make_world): seeds its random
+// generator (random_seed_for_start with index, so that pet k of a run lives the life of
+// seed S+k), places it at random inside the margins, loads and checks the script (a box
+// through script_message on an error; the warnings only for index 0, as every later pet of
+// the run loads the same script) and sets the first frame. The tick interval is settings'
+// Timer. Returns none when the script cannot be used.
+pet_state_record *pet_start(const pet_world *world, const Settings *settings, int32_t index);
+void update_draw_values(pet_state_record *pet);
+void free_pet_state(pet_state_record *pet);

@@ -1,56 +1,73 @@
-// The pet's place on the screen, worked out from the pet state's world and position.
+// A pet's place on the screen, worked out from its world and position.
 #include "behaviour/placement.h"
 
 #include "behaviour/drag.h"
+#include "behaviour/engine.h"
 #include "behaviour/pet_state.h"
 
-// Before the pet exists (start-up, drawing tests) the window is one plain cell at 0, 0.
-static int32_t pet_scale(void)
+// Before a pet exists (start-up, drawing tests) the window is one plain cell at 0, 0.
+static int32_t pet_scale(const pet_state_record *pet)
 {
-    return pet_state && pet_state->world.scale > 0 ? pet_state->world.scale : 1;
+    return pet && pet->world.scale > 0 ? pet->world.scale : 1;
 }
 
-int32_t pet_window_size(void) { return frame_cell_size * pet_scale(); }
+int32_t pet_window_size(const pet_state_record *pet) { return frame_cell_size * pet_scale(pet); }
 
-int32_t pet_screen_x(void)
+int32_t pet_screen_x(const pet_state_record *pet)
 {
-    return pet_state ? world_to_screen_x(&pet_state->world, pet_state->x) : 0;
+    return pet ? world_to_screen_x(&pet->world, pet->x) : 0;
 }
 
-int32_t pet_screen_y(void)
+int32_t pet_screen_y(const pet_state_record *pet)
 {
-    return pet_state ? world_to_screen_y(&pet_state->world, pet_state->y) : 0;
+    return pet ? world_to_screen_y(&pet->world, pet->y) : 0;
 }
 
-pet_view_record pet_view(void)
+pet_view_record pet_view(const pet_state_record *pet)
 {
     pet_view_record view;
-    view.x = pet_screen_x();
-    view.y = pet_screen_y();
-    view.scale = pet_scale();
+    view.x = pet_screen_x(pet);
+    view.y = pet_screen_y(pet);
+    view.scale = pet_scale(pet);
     view.size = frame_cell_size * view.scale;
-    view.cell = pet_state->draw_image;
-    view.mirrored = pet_state->draw_mirrored;
+    view.cell = pet ? pet->draw_image : 0;
+    view.mirrored = pet ? pet->draw_mirrored : 0;
+    view.held = pet ? pet->dragging : 0;
     return view;
 }
 
-int32_t logical_pointer(int32_t screen_offset)
+const pet_world *pet_world_of(const pet_state_record *pet) { return &pet->world; }
+
+int32_t logical_pointer(const pet_state_record *pet, int32_t screen_offset)
 {
-    int32_t scale = pet_scale();
+    int32_t scale = pet_scale(pet);
     if (screen_offset >= 0 || scale == 1)
         return screen_offset / scale;
     return (int32_t)(-((-(int64_t)screen_offset + scale - 1) / scale));
 }
 
-int move_into_world(const pet_world *world)
+int move_into_world(pet_state_record *pet, const pet_world *world)
 {
-    int32_t screen_x = pet_screen_x();
-    int32_t screen_y = pet_screen_y();
-    int scale_changed = world->scale != pet_state->world.scale;
-    pet_state->world = *world;
-    place_pet_in_world(world, screen_x, screen_y);
+    int32_t screen_x = pet_screen_x(pet);
+    int32_t screen_y = pet_screen_y(pet);
+    int scale_changed = world->scale != pet->world.scale;
+    pet->world = *world;
+    place_pet_in_world(pet, world, screen_x, screen_y);
     return scale_changed;
 }
+
+void place_pet_in_world(pet_state_record *pet, const pet_world *world, int32_t screen_x,
+                        int32_t screen_y)
+{
+    int32_t x = screen_to_world_x(world, screen_x);
+    int32_t y = screen_to_world_y(world, screen_y);
+    clamp_to_world(world, frame_cell_size, &x, &y);
+    set_position(pet, x, y);
+}
+
+void set_pet_host(pet_state_record *pet, void *host) { pet->host = host; }
+
+void *pet_host(const pet_state_record *pet) { return pet->host; }
 
 int backdrop_shift(int32_t old_x, int32_t old_y, int32_t new_x, int32_t new_y, int32_t size,
                    backdrop_overlap *overlap)

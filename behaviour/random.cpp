@@ -1,20 +1,18 @@
-// The linear congruential generator every random draw of the program comes from.
+// The linear congruential generator every random draw of a pet comes from, and the seed a
+// run gives its pets.
 #include "behaviour/random.h"
 
 #include <time.h>
 
 #include "behaviour/text.h"
 
-static uint32_t random_state;  // advanced once per draw
-static int seed_is_fixed;      // 1: start-up seeds with fixed_seed instead of the time
+static int seed_is_fixed;  // 1: start-up seeds with fixed_seed instead of the time
 static uint32_t fixed_seed;
 
-void random_seed(uint32_t seed) { random_state = seed; }
-
-int random_draw(void)
+int random_draw(uint32_t *state)
 {
-    random_state = random_state * 214013u + 2531011u;
-    return (int)((random_state >> 16) & 0x7FFF);
+    *state = *state * 214013u + 2531011u;
+    return (int)((*state >> 16) & 0x7FFF);
 }
 
 void random_use_fixed_seed(uint32_t seed)
@@ -25,9 +23,10 @@ void random_use_fixed_seed(uint32_t seed)
 
 void random_use_time_seed(void) { seed_is_fixed = 0; }
 
-void random_seed_for_start(void)
+uint32_t random_seed_for_start(int32_t index)
 {
-    random_seed(seed_is_fixed ? fixed_seed : (uint32_t)time(NULL));
+    // Wraps past 4294967295 as the seed's arithmetic does everywhere.
+    return (seed_is_fixed ? fixed_seed : (uint32_t)time(NULL)) + (uint32_t)index;
 }
 
 int parse_seed(const char *text, uint32_t *seed)

@@ -2,7 +2,7 @@
 // every build.
 #include "behaviour/settings_values.h"
 
-#include "behaviour/pet_state.h"
+#include "behaviour/cells.h"
 
 Settings current_settings;
 Settings saved_settings;
@@ -18,6 +18,7 @@ const settings_key settings_keys[] = {
     {"Work Area", &Settings::work_area, 0},
     {"Full Screen", &Settings::full_screen, 1},
     {"Walk On Windows", &Settings::walk_on_windows, 0},
+    {"Cats", &Settings::cats, 1},
 };
 const int settings_key_count = (int)(sizeof settings_keys / sizeof settings_keys[0]);
 
@@ -28,6 +29,8 @@ void set_default_settings(Settings *settings)
 }
 
 int timer_valid(int32_t timer) { return timer >= fastest_timer && timer <= slowest_timer; }
+
+int cats_valid(int32_t cats) { return cats >= 1 && cats <= max_cats; }
 
 int32_t about_interval_for(int32_t tick_interval)
 {
@@ -65,5 +68,7 @@ int settle_read_settings(int margins_fit_screen)
         set_default_settings(&defaults);
         current_settings.timer = defaults.timer;
     }
+    if (!cats_valid(current_settings.cats))
+        current_settings.cats = 1;
     return !margins_fit_screen;
 }

@@ -16,6 +16,7 @@ struct Settings {
     int32_t work_area;    // 1: the monitor's work area (without the taskbar) is the world
     int32_t full_screen;  // 0: stays on top of full-screen programs; else hides while one shows
     int32_t walk_on_windows;  // 1: window tops are floors the cat walks on, falls from and rides
+    int32_t cats;             // how many cats live on the desktop, 1..max_cats
 };
 
 extern Settings current_settings;  // what this run uses, fixed after start-up
@@ -38,6 +39,10 @@ void set_default_settings(Settings *settings);
 enum { fastest_timer = 10, slowest_timer = 1000 };
 int timer_valid(int32_t timer);
 
+// How many cats one program keeps. A Cats outside 1..max_cats runs one, with no box.
+enum { max_cats = 16 };
+int cats_valid(int32_t cats);
+
 // The About box's tick interval: three halves of the pet's, kept within 1..INT32_MAX so that
 // no timer, however it came about, makes it negative or wraps it.
 int32_t about_interval_for(int32_t tick_interval);
@@ -51,6 +56,7 @@ int margins_fit(int32_t width, int32_t height, int32_t top, int32_t left, int32_
 // margins fit the screen: margins that do not all become 0 for this run; saved_settings
 // takes the values; a Timer the Option dialog would refuse (negative, 0, text, huge: it would
 // freeze the pet or race it) runs at the default while the saved copy keeps the file's
-// value, so the dialog shows it and asks for a valid one. Returns 1 when the margins were
-// dropped, for the caller's "Invalid Margin Values !" box; a bad Timer gets no box.
+// value, so the dialog shows it and asks for a valid one; Cats out of range runs one cat in
+// the same way. Returns 1 when the margins were dropped, for the caller's "Invalid Margin
+// Values !" box; a bad Timer or Cats gets no box.
 int settle_read_settings(int margins_fit_screen);

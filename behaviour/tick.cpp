@@ -18,27 +18,27 @@ struct position_limits {
     int64_t min_x, max_x, min_y, max_y;
 };
 
-static position_limits current_limits(void)
+static position_limits current_limits(pet_state_record *pet)
 {
     position_limits limits;
-    const pet_world *world = &pet_state->world;
+    const pet_world *world = &pet->world;
     limits.min_x = world->left_margin;
-    limits.max_x = (int64_t)world->logical_width - pet_state->cell_width - world->right_margin;
+    limits.max_x = (int64_t)world->logical_width - pet->cell_width - world->right_margin;
     limits.min_y = world->top_margin;
-    limits.max_y = (int64_t)world->logical_height - pet_state->cell_height - world->bottom_margin;
+    limits.max_y = (int64_t)world->logical_height - pet->cell_height - world->bottom_margin;
     return limits;
 }
 
-step_result move_test(int32_t action, int32_t frame, int32_t facing, int strict)
+step_result move_test(pet_state_record *pet, int32_t action, int32_t frame, int32_t facing, int strict)
 {
-    const action_record *record = &pet_state->actions[action];
+    const action_record *record = &pet->actions[action];
     step_result step = {move_end_of_list, 0, 0, 0};
     if (frame >= record->image_count)
         return step;
 
-    position_limits limits = current_limits();
-    int64_t x = pet_state->x;
-    int64_t y = pet_state->y;
+    position_limits limits = current_limits(pet);
+    int64_t x = pet->x;
+    int64_t y = pet->y;
     int result = move_ok;
     int64_t sx = record->dx;
     int64_t sy = record->dy;
@@ -60,8 +60,8 @@ step_result move_test(int32_t action, int32_t frame, int32_t facing, int strict)
     if (sy != 0) {
         int answered = strict == 1 || record->ybound_list.count > 0;
         // Down to the ground under every column the paws cross on this step.
-        if (sy > 0 && pet_state->walk_on_windows)
-            limits.max_y = ground_below(pet_state->x, (int32_t)(x + sx), pet_state->y);
+        if (sy > 0 && pet->walk_on_windows)
+            limits.max_y = ground_below(pet, pet->x, (int32_t)(x + sx), pet->y);
         if (sy < 0 && y + sy < limits.min_y) {
             sy = limits.min_y - y;
             if (answered)
@@ -70,7 +70,7 @@ step_result move_test(int32_t action, int32_t frame, int32_t facing, int strict)
             sy = limits.max_y - y;
             if (answered) {
                 result = move_y_bound;
-                if (pet_state->walk_on_windows)
+                if (pet->walk_on_windows)
                     step.landing_dy = (int32_t)sy;
             }
         }
@@ -84,34 +84,34 @@ step_result move_test(int32_t action, int32_t frame, int32_t facing, int strict)
     return step;
 }
 
-int room_test(int32_t action, int32_t facing)
+int room_test(pet_state_record *pet, int32_t action, int32_t facing)
 {
-    const action_record *record = &pet_state->actions[action];
-    position_limits limits = current_limits();
+    const action_record *record = &pet->actions[action];
+    position_limits limits = current_limits(pet);
     int64_t nx = record->needed_dx;
     if (nx != 0) {
         if (facing == 1)
             nx = -nx;
-        if (nx < 0 && pet_state->x + nx < limits.min_x)
+        if (nx < 0 && pet->x + nx < limits.min_x)
             return 0;
-        if (nx > 0 && pet_state->x + nx > limits.max_x)
+        if (nx > 0 && pet->x + nx > limits.max_x)
             return 0;
     }
     int64_t ny = record->needed_dy;
-    if (ny > 0 && pet_state->walk_on_windows)
-        limits.max_y = ground_below(pet_state->x, pet_state->x, pet_state->y);
+    if (ny > 0 && pet->walk_on_windows)
+        limits.max_y = ground_below(pet, pet->x, pet->x, pet->y);
     if (ny != 0) {
-        if (ny < 0 && pet_state->y + ny < limits.min_y)
+        if (ny < 0 && pet->y + ny < limits.min_y)
             return 0;
-        if (ny > 0 && pet_state->y + ny > limits.max_y)
+        if (ny > 0 && pet->y + ny > limits.max_y)
             return 0;
     }
     return 1;
 }
 
-const choice_item_list *choose_list(int result, int32_t action)
+const choice_item_list *choose_list(pet_state_record *pet, int result, int32_t action)
 {
-    const action_record *record = &pet_state->actions[action];
+    const action_record *record = &pet->actions[action];
     if (result == move_x_bound && record->xbound_list.count > 0)
         return &record->xbound_list;
     if (result == move_y_bound && record->ybound_list.count > 0)
@@ -121,13 +121,13 @@ const choice_item_list *choose_list(int result, int32_t action)
 
 // The lowest weight the dislike lists of the history allow a candidate (action n, facing f)
 // whose list weight is ratio.
-static int64_t disliked_weight(int64_t ratio, int32_t n, int32_t f)
+static int64_t disliked_weight(pet_state_record *pet, int64_t ratio, int32_t n, int32_t f)
 {
-    const int32_t *history = pet_state->history_action;
-    const uint8_t *facings = pet_state->history_facing;
+    const int32_t *history = pet->history_action;
+    const uint8_t *facings = pet->history_facing;
     int64_t weight = ratio;
     for (int j = 0; j < history_length && history[j] >= 0; j++) {
-        const dislike_item_list *dislikes = &pet_state->actions[history[j]].dislike_list;
+        const dislike_item_list *dislikes = &pet->actions[history[j]].dislike_list;
         int32_t g = facings[j];
         for (int32_t k = 0; k < dislikes->count; k++) {
             const dislike_item *d = &dislikes->items[k];
@@ -162,11 +162,11 @@ static int32_t pick_index(const int32_t *weights, int32_t count, int64_t pick)
     return 0;
 }
 
-choice_result choose_next(choice_item *items, int32_t count)
+choice_result choose_next(pet_state_record *pet, choice_item *items, int32_t count)
 {
-    int32_t *weights = pet_state->weights;
-    const int32_t running = pet_state->current_action;
-    const int32_t facing = pet_state->facing;
+    int32_t *weights = pet->weights;
+    const int32_t running = pet->current_action;
+    const int32_t facing = pet->facing;
     int64_t total = 0;
 
     for (int32_t i = 0; i < count; i++) {
@@ -179,10 +179,10 @@ choice_result choose_next(choice_item *items, int32_t count)
             int32_t f = item->flip == 1 ? 1 - facing : facing;
             if (n == running && item->flip == 0) {
                 // 64-bit: a long run of repeats must not wrap the penalty into a bonus.
-                int64_t p = (int64_t)pet_state->actions[running].same_ratio * pet_state->repeat_count;
+                int64_t p = (int64_t)pet->actions[running].same_ratio * pet->repeat_count;
                 weight = p <= 0 ? item->ratio : item->ratio - p;
             } else {
-                weight = disliked_weight(item->ratio, n, f);
+                weight = disliked_weight(pet, item->ratio, n, f);
             }
             if (weight <= 0)
                 weight = 1;
@@ -193,7 +193,7 @@ choice_result choose_next(choice_item *items, int32_t count)
 
     int32_t index = 0;
     if (total > 0) {
-        int64_t pick = (int64_t)random_draw() * total / random_range;
+        int64_t pick = (int64_t)random_draw(&pet->random_state) * total / random_range;
         index = pick_index(weights, count, pick);
     }
 
@@ -220,16 +220,16 @@ int loop_in_history(const int32_t *history, const uint8_t *facings, int length, 
     return 1;
 }
 
-int is_loop(int32_t action, int32_t facing)
+int is_loop(pet_state_record *pet, int32_t action, int32_t facing)
 {
-    return loop_in_history(pet_state->history_action, pet_state->history_facing, history_length,
+    return loop_in_history(pet->history_action, pet->history_facing, history_length,
                            action, facing);
 }
 
 // Picks the successor from list: strict phase first (room and every margin respected),
 // then, once every item was turned away, the relaxed phase. Ends because the start-up
 // dead-lock check guarantees each list a candidate the relaxed phase always accepts.
-static step_result choose_and_start(choice_item_list *list)
+static step_result choose_and_start(pet_state_record *pet, choice_item_list *list)
 {
     const int32_t n = list->count;
     choice_item *items = list->items;
@@ -249,58 +249,58 @@ static step_result choose_and_start(choice_item_list *list)
                 items[i].excluded = 0;
             strict = 0;
         }
-        choice = choose_next(items, n);
-        if (strict == 1 && room_test(choice.action, choice.facing) == 0) {
+        choice = choose_next(pet, items, n);
+        if (strict == 1 && room_test(pet, choice.action, choice.facing) == 0) {
             items[choice.index].excluded = 1;
             continue;
         }
-        step = move_test(choice.action, 0, choice.facing, strict);
+        step = move_test(pet, choice.action, 0, choice.facing, strict);
         if (step.result != move_ok) {
             items[choice.index].excluded = 1;
             continue;
         }
-        if (retries >= loop_retry_limit || n <= 1 || !is_loop(choice.action, choice.facing))
+        if (retries >= loop_retry_limit || n <= 1 || !is_loop(pet, choice.action, choice.facing))
             break;
         retries++;
     }
 
     for (int j = history_length - 1; j > 0; j--) {
-        pet_state->history_action[j] = pet_state->history_action[j - 1];
-        pet_state->history_facing[j] = pet_state->history_facing[j - 1];
+        pet->history_action[j] = pet->history_action[j - 1];
+        pet->history_facing[j] = pet->history_facing[j - 1];
     }
-    pet_state->history_action[0] = choice.action;
-    pet_state->history_facing[0] = (uint8_t)choice.facing;
+    pet->history_action[0] = choice.action;
+    pet->history_facing[0] = (uint8_t)choice.facing;
 
-    if (choice.action == pet_state->current_action && choice.facing == pet_state->facing) {
+    if (choice.action == pet->current_action && choice.facing == pet->facing) {
         // Saturates: an action that only ever repeats itself must not wrap the count.
-        if (pet_state->repeat_count < INT32_MAX)
-            pet_state->repeat_count++;
+        if (pet->repeat_count < INT32_MAX)
+            pet->repeat_count++;
     } else {
-        pet_state->repeat_count = 0;
+        pet->repeat_count = 0;
     }
-    pet_state->current_action = choice.action;
-    pet_state->frame_index = 0;
-    pet_state->facing = choice.facing;
+    pet->current_action = choice.action;
+    pet->frame_index = 0;
+    pet->facing = choice.facing;
     return step;
 }
 
-void pet_tick(void)
+void pet_tick(pet_state_record *pet)
 {
     // A fall starts at its first image and takes its first step in the same tick.
-    if (!pet_state->walk_on_windows || !start_fall_if_unsupported())
-        pet_state->frame_index++;
-    step_result step = move_test(pet_state->current_action, pet_state->frame_index,
-                                 pet_state->facing, 0);
+    if (!pet->walk_on_windows || !start_fall_if_unsupported(pet))
+        pet->frame_index++;
+    step_result step = move_test(pet, pet->current_action, pet->frame_index,
+                                 pet->facing, 0);
     if (step.result != move_ok) {
         // Set down on the ground first, so that the next action is chosen from there.
-        pet_state->y += step.landing_dy;
+        pet->y += step.landing_dy;
         // The lists are only ever read by choose_list's callers; the marks are the one
         // field a choice writes, so the constness is dropped here and nowhere else.
         choice_item_list *list =
-            (choice_item_list *)choose_list(step.result, pet_state->current_action);
-        step = choose_and_start(list);
+            (choice_item_list *)choose_list(pet, step.result, pet->current_action);
+        step = choose_and_start(pet, list);
     }
-    pet_state->y += step.dy;
-    pet_state->x += step.dx;
-    update_draw_values();
+    pet->y += step.dy;
+    pet->x += step.dx;
+    update_draw_values(pet);
 }

@@ -4,6 +4,8 @@
 
 #include <stdint.h>
 
+struct pet_state_record;
+
 struct choice_item;
 struct choice_item_list;
 
@@ -23,12 +25,12 @@ struct choice_result {
     int32_t index;   // item chosen
 };
 
-void pet_tick(void);
-step_result move_test(int32_t action, int32_t frame, int32_t facing, int strict);
-int room_test(int32_t action, int32_t facing);
-const choice_item_list *choose_list(int result, int32_t action);
-choice_result choose_next(choice_item *items, int32_t count);
-int is_loop(int32_t action, int32_t facing);
+void pet_tick(pet_state_record *pet);
+step_result move_test(pet_state_record *pet, int32_t action, int32_t frame, int32_t facing, int strict);
+int room_test(pet_state_record *pet, int32_t action, int32_t facing);
+const choice_item_list *choose_list(pet_state_record *pet, int result, int32_t action);
+choice_result choose_next(pet_state_record *pet, choice_item *items, int32_t count);
+int is_loop(pet_state_record *pet, int32_t action, int32_t facing);
 // is_loop over a history of length entries, newest first: 1 when choosing (action, facing)
 // completes a cycle that the history already holds twice in a row. Reads no entry at or past
 // length, whatever the longest cycle looked for.

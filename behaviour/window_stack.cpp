@@ -1,6 +1,6 @@
 // The floors a stack of windows makes: each window's top edge, less the parts that lie
 // inside a window above it. Both backends list their windows and let this cut them.
-#include "behaviour/floors.h"
+#include "behaviour/window_stack.h"
 
 enum { max_pieces = 64 };  // uncovered pieces of one edge; more are dropped, rightmost first
 

@@ -4,8 +4,6 @@
 // the int32 range.
 #include "behaviour/world.h"
 
-#include "behaviour/drag.h"
-#include "behaviour/pet_state.h"
 
 static int32_t to_int32(int64_t value)
 {
@@ -159,15 +157,6 @@ int clamp_into_rect(const screen_rect *area, int32_t width, int32_t height, int3
     *x = nx;
     *y = ny;
     return moved;
-}
-
-void place_pet_in_world(const pet_world *world, int32_t screen_x, int32_t screen_y)
-{
-    int32_t x = screen_to_world_x(world, screen_x);
-    int32_t y = screen_to_world_y(world, screen_y);
-    clamp_to_world(world, frame_cell_size, &x, &y);
-    if (pet_state)
-        set_position(y, x);
 }
 
 int same_world(const pet_world *a, const pet_world *b)

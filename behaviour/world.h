@@ -12,6 +12,7 @@
 enum {
     max_pet_scale = 4,  // the largest scale; a sprite pixel becomes at most 4 by 4
     base_dpi = 96,      // the DPI at which the scale from DPI is 1
+    max_monitors = 16,  // monitors a program reads
 };
 
 // A rectangle in screen pixels: a monitor, a work area, an allowed area.
@@ -80,10 +81,6 @@ int monitor_for_point(const screen_rect *monitors, int32_t count, int32_t x, int
 // lower limits first, then upper. Returns 1 when it moved.
 int clamp_into_rect(const screen_rect *area, int32_t width, int32_t height, int32_t *x,
                     int32_t *y);
-
-// Puts the pet where a screen point (its window's top-left corner) falls in world, held
-// inside the engine's limits there; nothing while there is no pet state.
-void place_pet_in_world(const pet_world *world, int32_t screen_x, int32_t screen_y);
 
 // 1 when both worlds are the same monitor area at the same scale and margins.
 int same_world(const pet_world *a, const pet_world *b);

@@ -39,9 +39,8 @@ void platform_message(const char *text, int)
 }
 
 
-static void check_running_state(void)
+static void check_running_state(const pet_state_record *pet)
 {
-    const pet_state_record *pet = pet_state;
     if (pet->current_action < 0 || pet->current_action >= pet->action_count)
         fail("running action outside the script");
     if (pet->frame_index < 0 || pet->frame_index >= pet->actions[pet->current_action].image_count)
@@ -66,16 +65,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     messages_shown = 0;
     last_message[0] = 0;
 
-    if (pet_start(&world, &current_settings)) {
-        check_running_state();
+    pet_state_record *pet = pet_start(&world, &current_settings, 0);
+    if (pet) {
+        check_running_state(pet);
         for (int t = 0; t < ticks_after_start; t++) {
-            pet_tick();
-            check_running_state();
+            pet_tick(pet);
+            check_running_state(pet);
         }
-        free_pet_state();
+        free_pet_state(pet);
     } else {
-        if (pet_state)
-            fail("a failed start-up left its pet state");
         if (messages_shown == 0 || strncmp(last_message, "** ERROR : ", 11) != 0)
             fail("a failed start-up without an error message");
         if (strlen(last_message) >= diagnostic_size)

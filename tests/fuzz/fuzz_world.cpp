@@ -190,9 +190,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     // The engine's placing, on a bare pet state: from a screen point, then into a second world.
     pet_state_record record = pet_state_record();
-    pet_state = &record;
     record.world = world;
-    place_pet_in_world(&world, screen_x, screen_y);
+    place_pet_in_world(&record, &world, screen_x, screen_y);
     check_inside(&world, record.x, record.y, "place_pet_in_world");
     int32_t want_x = screen_to_world_x(&world, screen_x), want_y = screen_to_world_y(&world, screen_y);
     clamp_to_world(&world, cell, &want_x, &want_y);
@@ -201,8 +200,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     if (make_world(second, &margins, second_scale, cell, &other)) {
         check_world(&other, second, &margins, second_scale);
-        int32_t old_screen_x = pet_screen_x(), old_screen_y = pet_screen_y();
-        int changed = move_into_world(&other);
+        int32_t old_screen_x = pet_screen_x(&record), old_screen_y = pet_screen_y(&record);
+        int changed = move_into_world(&record, &other);
         if (changed != (other.scale != world.scale))
             fail("move_into_world's answer is not whether the scale changed");
         if (!same_world(&record.world, &other))
@@ -214,7 +213,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         if (record.x != kept_x || record.y != kept_y)
             fail("move_into_world did not keep the screen place as nearly as it could");
     }
-    pet_state = 0;
 
     // A box held inside an area that can hold it lies inside it.
     screen_rect area = world_screen_area(&world);

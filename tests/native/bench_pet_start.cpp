@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "behaviour/pet_state.h"
+#include "support/test_pet.h"
 #include "behaviour/random.h"
 #include "behaviour/settings_values.h"
 #include "test_core_script.h"
@@ -19,7 +20,7 @@ static void pet_start_builtin_script(benchmark::State &state)
             break;
         }
         benchmark::DoNotOptimize(pet_state);
-        free_pet_state();
+        free_test_pet();
     }
 }
 BENCHMARK(pet_start_builtin_script);

@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "behaviour/pet_state.h"
+#include "support/test_pet.h"
 #include "behaviour/tick.h"
 #include "test_tick_script.h"
 
@@ -13,7 +14,7 @@ static void pet_tick_mean(benchmark::State &state)
         return;
     }
     for (auto _ : state)
-        pet_tick();
+        pet_tick(pet_state);
     state.SetItemsProcessed(state.iterations());
     stop_engine();
 }
@@ -35,7 +36,7 @@ static void choose_next_longest_list(benchmark::State &state)
     }
     choice_item_list *list = &pet_state->actions[9].next_list;
     for (auto _ : state)
-        benchmark::DoNotOptimize(choose_next(list->items, list->count));
+        benchmark::DoNotOptimize(choose_next(pet_state, list->items, list->count));
     state.SetItemsProcessed(state.iterations());
     stop_engine();
 }

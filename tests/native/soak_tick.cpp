@@ -6,6 +6,7 @@
 #include <string>
 
 #include "behaviour/pet_state.h"
+#include "support/test_pet.h"
 #include "behaviour/settings_values.h"
 #include "behaviour/tick.h"
 #include "test_tick_script.h"
@@ -76,7 +77,7 @@ TEST(Soak, InvariantsHoldOverTenMillionTicks)
         ASSERT_EQ(1, start_engine(nullptr, c.setup, c.seed)) << c.what;
         ASSERT_EQ("", broken_invariant()) << c.what << ", after start-up";
         for (long tick = 1; tick <= c.ticks; tick++) {
-            pet_tick();
+            pet_tick(pet_state);
             std::string broken = broken_invariant();
             ASSERT_EQ("", broken) << c.what << ", tick " << tick << ": action "
                                   << pet_state->current_action + 1 << " frame " << pet_state->frame_index

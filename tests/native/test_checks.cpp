@@ -9,6 +9,7 @@
 #include "behaviour/checks.h"
 #include "behaviour/loader.h"
 #include "behaviour/pet_state.h"
+#include "support/test_pet.h"
 #include "support/recorders.h"
 #include "test_core_script.h"
 
@@ -30,7 +31,7 @@ protected:
     }
     void TearDown() override
     {
-        free_pet_state();
+        free_test_pet();
         set_active_script(nullptr);
     }
 
@@ -40,12 +41,12 @@ protected:
     ::testing::AssertionResult load(core_script &script, const std::vector<cell> &cells,
                                     int32_t image_count)
     {
-        free_pet_state();
+        free_test_pet();
         for (const cell &c : cells)
             script.set(c.action, c.column, c.text);
         make_bare_pet_state(script.tables(), image_count);
         char diagnostic[diagnostic_size] = "";
-        if (load_actions(diagnostic) != 1)
+        if (load_actions(pet_state, diagnostic) != 1)
             return ::testing::AssertionFailure() << "the script did not load: " << diagnostic;
         clear_recorders();
         return ::testing::AssertionSuccess();
@@ -86,7 +87,7 @@ TEST_F(Checks, DeadLocks)
         core_script script = dead_lock_base();
         ASSERT_TRUE(load(script, c.cells, 3)) << c.what;
         char diagnostic[diagnostic_size] = "";
-        EXPECT_EQ(c.expected[0] ? 0 : 1, check_deadlock(diagnostic)) << c.what;
+        EXPECT_EQ(c.expected[0] ? 0 : 1, check_deadlock(pet_state, diagnostic)) << c.what;
         EXPECT_STREQ(c.expected, diagnostic) << c.what;
     }
 }
@@ -160,7 +161,7 @@ TEST_F(Checks, Warnings)
     for (const warning_case &c : cases) {
         core_script script = warning_base();
         ASSERT_TRUE(load(script, c.cells, 4)) << c.what;
-        check_script_warnings();
+        check_script_warnings(pet_state);
         EXPECT_EQ(c.expected, recorded_messages) << c.what;
     }
 }
@@ -170,8 +171,8 @@ TEST_F(Checks, BuiltInScriptPassesBothWithoutAWord)
     core_script script;
     ASSERT_TRUE(load(script, {}, sheet_image_count));
     char diagnostic[diagnostic_size] = "";
-    EXPECT_EQ(1, check_deadlock(diagnostic)) << diagnostic;
-    check_script_warnings();
+    EXPECT_EQ(1, check_deadlock(pet_state, diagnostic)) << diagnostic;
+    check_script_warnings(pet_state);
     EXPECT_EQ(std::vector<std::string>(), recorded_messages);
 }
 
@@ -180,7 +181,7 @@ TEST_F(Checks, LongestWarningIsShownWhole)
 {
     core_script script;
     ASSERT_TRUE(load(script, {{65, column_dislike, "65-10:r64"}}, sheet_image_count));
-    check_script_warnings();
+    check_script_warnings(pet_state);
     EXPECT_EQ(std::vector<std::string>{"** Action [65] have defined dislike action [65] with previous "
                                        "action [64], which will not occur"},
               recorded_messages);

@@ -12,6 +12,7 @@
 
 #include "behaviour/allocation.h"
 #include "behaviour/pet_state.h"
+#include "support/test_pet.h"
 #include "behaviour/script_tables.h"
 #include "behaviour/settings_values.h"
 
@@ -102,7 +103,7 @@ inline pet_world test_world(void)
 inline int start_test_engine(void)
 {
     pet_world world = test_world();
-    return pet_start(&world, &current_settings);
+    return start_test_pet(&world, &current_settings);
 }
 
 // The screen every suite here starts from: 1024 by 768, cells of 42, default settings.

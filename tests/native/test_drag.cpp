@@ -8,6 +8,7 @@
 
 #include "behaviour/drag.h"
 #include "behaviour/pet_state.h"
+#include "support/test_pet.h"
 #include "behaviour/tick.h"
 #include "support/recorders.h"
 #include "test_tick_script.h"
@@ -37,7 +38,7 @@ protected:
     void TearDown() override
     {
         if (pet_state && pet_state->dragging)
-            release_pet();
+            release_pet(pet_state);
         stop_engine();
     }
 };
@@ -74,7 +75,7 @@ TEST_F(Drag, GrabAndReleaseSwitchActions)
         pet_state->repeat_count = 4;
         int32_t image = pet_state->draw_image, mirrored = pet_state->draw_mirrored;
 
-        grab_pet(10, 20);
+        grab_pet(pet_state, 10, 20);
         EXPECT_EQ(1, pet_state->dragging) << c.what;
         EXPECT_EQ(c.held_action, pet_state->current_action + 1) << c.what;
         EXPECT_EQ(c.held_facing, pet_state->facing) << c.what;
@@ -85,7 +86,7 @@ TEST_F(Drag, GrabAndReleaseSwitchActions)
         EXPECT_EQ(mirrored, pet_state->draw_mirrored) << c.what;
         EXPECT_EQ((calls{"capture", "cursor drag"}), recorded_drag_calls) << c.what;
 
-        release_pet();
+        release_pet(pet_state);
         EXPECT_EQ(0, pet_state->dragging) << c.what;
         EXPECT_EQ(c.end_action, pet_state->current_action + 1) << c.what;
         EXPECT_EQ(c.end_facing, pet_state->facing) << c.what;
@@ -107,10 +108,10 @@ TEST_F(Drag, HeldAnimationLoopsFromTheFrameReached)
     place_pet(2, 3, 0, 500, 300);  // walk: images 2..7, position 3 showing image 5
     set_history({{2, 0}, {1, 0}});
     pet_state->repeat_count = 2;
-    grab_pet(5, 5);
+    grab_pet(pet_state, 5, 5);
     const int32_t shown[] = {5, 6, 1, 2, 3};  // zero-based cells of positions 4, 5, 0, 1, 2
     for (int32_t cell : shown) {
-        drag_step();
+        drag_step(pet_state);
         EXPECT_EQ(cell, pet_state->draw_image) << "frame " << pet_state->frame_index;
     }
     EXPECT_EQ(500, pet_state->x) << "the held pet does not walk";
@@ -118,7 +119,7 @@ TEST_F(Drag, HeldAnimationLoopsFromTheFrameReached)
     EXPECT_EQ(1, pet_state->history_action[0]);
     EXPECT_EQ(0, pet_state->history_action[1]);
     EXPECT_EQ(-1, pet_state->history_action[2]) << "and the history";
-    release_pet();
+    release_pet(pet_state);
     EXPECT_EQ(2, pet_state->frame_index) << "the walk goes on from the frame reached";
     EXPECT_EQ(2, pet_state->repeat_count);
 }
@@ -127,13 +128,13 @@ TEST_F(Drag, SwitchingGrabShowsPositionOneFirst)
 {
     start(nullptr, engine_setup{1024, 768, 0, 0, 0, 0});
     place_pet(1, 1, 0, 500, 300);
-    grab_pet(5, 5);
-    drag_step();
+    grab_pet(pet_state, 5, 5);
+    drag_step(pet_state);
     EXPECT_EQ(1, pet_state->frame_index);
     EXPECT_EQ(88, pet_state->draw_image) << "action 56's image at position 1 (89)";
-    release_pet();
+    release_pet(pet_state);
     EXPECT_EQ(88, pet_state->draw_image) << "the release draws nothing new";
-    pet_tick();
+    pet_tick(pet_state);
     EXPECT_EQ(0, pet_state->current_action);
     EXPECT_EQ(1, pet_state->frame_index) << "the first tick after the release shows position 1";
     EXPECT_EQ(0, pet_state->draw_image);
@@ -144,9 +145,9 @@ TEST_F(Drag, StillGrabShowsTheSameImage)
     start(nullptr, engine_setup{1024, 768, 0, 0, 0, 0});
     place_pet(6, 4, 0, 500, 300);
     int32_t image = pet_state->draw_image, mirrored = pet_state->draw_mirrored;
-    grab_pet(5, 5);
+    grab_pet(pet_state, 5, 5);
     for (int i = 0; i < 10; i++)
-        drag_step();
+        drag_step(pet_state);
     EXPECT_EQ(4, pet_state->frame_index);
     EXPECT_EQ(image, pet_state->draw_image);
     EXPECT_EQ(mirrored, pet_state->draw_mirrored);
@@ -163,10 +164,10 @@ TEST_F(Drag, GrabOffsetStaysInsideTheCell)
         {10, 20, 10, 20}, {0, 0, 0, 0}, {-3, 50, 0, 42}, {42, 42, 42, 42}, {43, -1, 42, 0}, {-32768, 32767, 0, 42},
     };
     for (const offset_case &c : cases) {
-        grab_pet(c.pointer_x, c.pointer_y);
+        grab_pet(pet_state, c.pointer_x, c.pointer_y);
         EXPECT_EQ(c.offset_x, pet_state->grab_offset_x) << "pointer x " << c.pointer_x;
         EXPECT_EQ(c.offset_y, pet_state->grab_offset_y) << "pointer y " << c.pointer_y;
-        release_pet();
+        release_pet(pet_state);
     }
 }
 
@@ -192,15 +193,15 @@ TEST_F(Drag, PointerCarriesThePetInsideTheMargins)
     };
     for (const move_case &c : cases) {
         place_pet(1, 0, 0, 100, 50);
-        grab_pet(10, 20);
+        grab_pet(pet_state, 10, 20);
         clear_recorders();
-        drag_pet(c.pointer_x, c.pointer_y);
+        drag_pet(pet_state, c.pointer_x, c.pointer_y);
         EXPECT_EQ(c.x, pet_state->x) << c.what;
         EXPECT_EQ(c.y, pet_state->y) << c.what;
         EXPECT_EQ(c.x, pet_state->x) << c.what;
         EXPECT_EQ(c.y, pet_state->y) << c.what;
         EXPECT_EQ((calls{"move 100,50"}), recorded_drag_calls) << c.what;
-        release_pet();
+        release_pet(pet_state);
     }
 }
 
@@ -208,17 +209,17 @@ TEST_F(Drag, PetFollowsAgainOnlyOnceThePointerIsBack)
 {
     start(nullptr, engine_setup{300, 200, 10, 20, 30, 40});
     place_pet(1, 0, 0, 100, 50);
-    grab_pet(10, 10);
-    drag_pet(-500, 10);
+    grab_pet(pet_state, 10, 10);
+    drag_pet(pet_state, -500, 10);
     EXPECT_EQ(20, pet_state->x);
     // Client x 5 is screen x 25; less the offset 10 it is still left of the margin.
-    drag_pet(5, 10);
+    drag_pet(pet_state, 5, 10);
     EXPECT_EQ(20, pet_state->x);
-    drag_pet(10, 10);
+    drag_pet(pet_state, 10, 10);
     EXPECT_EQ(20, pet_state->x) << "back exactly at the margin";
-    drag_pet(12, 10);
+    drag_pet(pet_state, 12, 10);
     EXPECT_EQ(22, pet_state->x) << "following again";
-    release_pet();
+    release_pet(pet_state);
     EXPECT_EQ((calls{"capture", "cursor drag", "move 100,50", "move 20,50", "move 20,50", "move 20,50",
                      "cursor restore", "release"}),
               recorded_drag_calls);
@@ -229,10 +230,10 @@ TEST_F(Drag, NoRoomLeavesOnePosition)
     // Left 100 and right 158 on a 300-pixel screen leave exactly x = 100.
     start(nullptr, engine_setup{300, 200, 0, 100, 0, 158});
     place_pet(1, 0, 0, 100, 50);
-    grab_pet(0, 0);
+    grab_pet(pet_state, 0, 0);
     const int32_t pointers[] = {-100, 0, 1, 100};
     for (int32_t px : pointers) {
-        drag_pet(px, 0);
+        drag_pet(pet_state, px, 0);
         EXPECT_EQ(100, pet_state->x) << "pointer x " << px;
     }
 }
@@ -242,15 +243,15 @@ TEST_F(Drag, IgnoredMessages)
     start(nullptr, engine_setup{1024, 768, 0, 0, 0, 0});
     place_pet(3, 2, 0, 500, 300);
 
-    release_pet();
-    drag_pet(100, 100);
+    release_pet(pet_state);
+    drag_pet(pet_state, 100, 100);
     EXPECT_EQ((calls{}), recorded_drag_calls) << "release and move while not held";
     EXPECT_EQ(2, pet_state->current_action) << "action 3's drag end was not started";
     EXPECT_EQ(500, pet_state->x);
 
-    grab_pet(10, 10);
+    grab_pet(pet_state, 10, 10);
     clear_recorders();
-    drag_pet(100, 100);
+    drag_pet(pet_state, 100, 100);
     EXPECT_EQ(590, pet_state->x) << "a move while held";
 }
 
@@ -260,7 +261,7 @@ TEST_F(Drag, IgnoredMessages)
 static void release_again(void)
 {
     on_drag_release_pointer = nullptr;
-    release_pet();
+    release_pet(pet_state);
 }
 
 TEST_F(Drag, ReleaseReenteredFromTheCaptureChangeRunsOnce)
@@ -276,9 +277,9 @@ TEST_F(Drag, ReleaseReenteredFromTheCaptureChangeRunsOnce)
     for (const auto &c : cases) {
         start(nullptr, engine_setup{1024, 768, 0, 0, 0, 0});
         place_pet(c.action, 2, 0, 500, 300);
-        grab_pet(10, 20);
+        grab_pet(pet_state, 10, 20);
         on_drag_release_pointer = release_again;
-        release_pet();
+        release_pet(pet_state);
         EXPECT_EQ(0, pet_state->dragging) << c.what;
         EXPECT_EQ(c.end_action, pet_state->current_action + 1) << c.what;
         EXPECT_EQ(c.action == 5 ? 1 : 0, pet_state->facing) << c.what;
@@ -294,9 +295,9 @@ TEST_F(Drag, PressWhileHeldIsIgnored)
 {
     start(nullptr, engine_setup{1024, 768, 0, 0, 0, 0});
     place_pet(5, 2, 0, 500, 300);  // drag start r56, drag end r1
-    grab_pet(10, 20);
-    drag_step();
-    grab_pet(30, 5);
+    grab_pet(pet_state, 10, 20);
+    drag_step(pet_state);
+    grab_pet(pet_state, 30, 5);
     EXPECT_EQ(10, pet_state->grab_offset_x) << "the first grab's offset stays";
     EXPECT_EQ(20, pet_state->grab_offset_y);
     EXPECT_EQ(56, pet_state->current_action + 1);
@@ -305,7 +306,7 @@ TEST_F(Drag, PressWhileHeldIsIgnored)
     EXPECT_EQ(4, pet_state->grab_saved_action) << "action 5 still saved";
     EXPECT_EQ(0, pet_state->grab_saved_facing);
     EXPECT_EQ((calls{"capture", "cursor drag"}), recorded_drag_calls) << "no second capture or cursor";
-    release_pet();
+    release_pet(pet_state);
     EXPECT_EQ(1, pet_state->current_action + 1) << "action 5's drag end, r1";
     EXPECT_EQ(1, pet_state->facing) << "flipped from the restored facing 0";
 }

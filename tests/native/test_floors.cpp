@@ -12,17 +12,18 @@
 #include "behaviour/option_rules.h"
 #include "behaviour/pet_life.h"
 #include "behaviour/pet_state.h"
+#include "support/test_pet.h"
 #include "behaviour/tick.h"
 #include "support/recorders.h"
 #include "test_tick_script.h"
 
 // ---- The setting -------------------------------------------------------------------------
 
-TEST(WalkOnWindowsSetting, KeyOffByDefaultAndWrittenLast)
+TEST(WalkOnWindowsSetting, KeyOffByDefaultAndWrittenBeforeCats)
 {
-    const settings_key &last = settings_keys[settings_key_count - 1];
-    EXPECT_STREQ("Walk On Windows", last.name);
-    EXPECT_EQ(0, last.default_value);
+    const settings_key &key = settings_keys[settings_key_count - 2];
+    EXPECT_STREQ("Walk On Windows", key.name);
+    EXPECT_EQ(0, key.default_value);
     Settings defaults;
     set_default_settings(&defaults);
     EXPECT_EQ(0, defaults.walk_on_windows);
@@ -135,7 +136,7 @@ TEST(WindowFloors, ALongListIsCutAtTheLowestWindows)
 TEST(FallingAction, FoundInTheBuiltInScript)
 {
     ASSERT_EQ(1, start_engine(nullptr, engine_setup{1024, 768, 0, 0, 0, 0}, 1));
-    EXPECT_EQ(61, falling_action() + 1) << "the one-image straight drop that lands by Y-bound";
+    EXPECT_EQ(61, falling_action(pet_state) + 1) << "the one-image straight drop that lands by Y-bound";
     struct {
         int32_t action;
         int holds;
@@ -150,7 +151,7 @@ TEST(FallingAction, FoundInTheBuiltInScript)
         {62, 0, "the landing pose"},  {44, 0, "landing after a jump"},
     };
     for (const auto &r : rows)
-        EXPECT_EQ(r.holds, action_holds_on(r.action - 1)) << "action " << r.action << ", " << r.what;
+        EXPECT_EQ(r.holds, action_holds_on(pet_state, r.action - 1)) << "action " << r.action << ", " << r.what;
     stop_engine();
 }
 
@@ -179,13 +180,11 @@ protected:
     void start(const script_tables *script = floors_script(), int on = 1)
     {
         clear_recorders();
-        set_pet_floors(nullptr, 0);
         ASSERT_EQ(1, start_engine(script, engine_setup{400, 300, 0, 0, 0, 0}, 1));
         pet_state->walk_on_windows = on;
     }
     void TearDown() override
     {
-        set_pet_floors(nullptr, 0);
         stop_engine();
         clear_recorders();
     }
@@ -193,7 +192,7 @@ protected:
     void floors(std::initializer_list<floor_segment> list)
     {
         std::vector<floor_segment> v(list);
-        set_pet_floors(v.data(), (int)v.size());
+        set_pet_floors(pet_state, v.data(), (int)v.size());
     }
 };
 
@@ -237,8 +236,8 @@ TEST_F(Floors, GroundIsTheHighestFloorAtOrBelowThePaws)
         {{segment(500, 900, 200)}, 370, 370, 0, bottom_y, "a floor on another monitor"},
     };
     for (const ground_case &c : cases) {
-        set_pet_floors(c.floors.data(), (int)c.floors.size());
-        EXPECT_EQ(c.ground, ground_below(c.x_from, c.x_to, c.y)) << c.what;
+        set_pet_floors(pet_state, c.floors.data(), (int)c.floors.size());
+        EXPECT_EQ(c.ground, ground_below(pet_state, c.x_from, c.x_to, c.y)) << c.what;
     }
 }
 
@@ -253,14 +252,14 @@ TEST_F(Floors, FloorsTakenIntoTheWorldOfTheMonitor)
     pet_state->world = world;  // logical 400x300 from screen (1024, 100)
     floors({segment(1024 + 200, 1024 + 401, 100 + 401)});
     // Row 401 of the monitor is logical row 200; columns 200..401 are logical 100..200.
-    EXPECT_EQ(159, ground_below(100 - feet_right, 100 - feet_right, 0));
-    EXPECT_EQ(bottom_y, ground_below(99 - feet_right, 99 - feet_right, 0));
-    EXPECT_EQ(159, ground_below(200 - feet_left, 200 - feet_left, 0));
-    EXPECT_EQ(bottom_y, ground_below(201 - feet_left, 201 - feet_left, 0));
+    EXPECT_EQ(159, ground_below(pet_state, 100 - feet_right, 100 - feet_right, 0));
+    EXPECT_EQ(bottom_y, ground_below(pet_state, 99 - feet_right, 99 - feet_right, 0));
+    EXPECT_EQ(159, ground_below(pet_state, 200 - feet_left, 200 - feet_left, 0));
+    EXPECT_EQ(bottom_y, ground_below(pet_state, 201 - feet_left, 201 - feet_left, 0));
     // Back on a plain monitor the same list is read again.
     make_world(&second, &none, 1, frame_cell_size, &world);
     pet_state->world = world;
-    EXPECT_EQ(401 - feet_height, ground_below(200, 200, 0));
+    EXPECT_EQ(401 - feet_height, ground_below(pet_state, 200, 200, 0));
 }
 
 struct floor_move_case {
@@ -291,7 +290,7 @@ TEST_F(Floors, DownwardMovesAreBoundedByTheGround)
     for (const floor_move_case &c : cases) {
         pet_state->walk_on_windows = c.on;
         place_pet(1, 0, 0, c.x, c.y);
-        step_result step = move_test(c.action - 1, 0, 0, 0);
+        step_result step = move_test(pet_state, c.action - 1, 0, 0, 0);
         EXPECT_EQ(c.result, step.result) << c.what;
         EXPECT_EQ(c.dy, step.dy) << c.what;
         EXPECT_EQ(c.landing_dy, step.landing_dy) << c.what;
@@ -328,10 +327,10 @@ TEST_F(Floors, ATickFallsLandsOrStays)
          "walked past the end: falls at the next tick"},
     };
     for (const fall_case &c : cases) {
-        set_pet_floors(c.floors.data(), (int)c.floors.size());
+        set_pet_floors(pet_state, c.floors.data(), (int)c.floors.size());
         // Frame 0 of a two-image action, so that the tick itself does not end it.
         place_pet(c.action, 0, c.facing, c.x, c.y);
-        pet_tick();
+        pet_tick(pet_state);
         EXPECT_EQ(c.after_action, pet_state->current_action + 1) << c.what;
         EXPECT_EQ(c.after_x, pet_state->x) << c.what;
         EXPECT_EQ(c.after_y, pet_state->y) << c.what;
@@ -346,7 +345,7 @@ TEST_F(Floors, AFallIsNoChoice)
     set_history({{2, 0}, {1, 0}});
     pet_state->repeat_count = 3;
     place_pet(1, 0, 0, 100, 50);
-    pet_tick();
+    pet_tick(pet_state);
     ASSERT_EQ(4, pet_state->current_action + 1);
     EXPECT_EQ(0, pet_state->frame_index);
     EXPECT_EQ(0, pet_state->repeat_count);
@@ -361,9 +360,9 @@ TEST_F(Floors, ScriptWithoutAFallLeavesThePetWhereItIs)
         /* 2 climb */ {"6", "2-50,1-50", "", "-8", "", "1-100"},
     };
     start(no_fall.tables());
-    EXPECT_EQ(-1, falling_action());
+    EXPECT_EQ(-1, falling_action(pet_state));
     place_pet(1, 0, 0, 100, 50);
-    pet_tick();
+    pet_tick(pet_state);
     EXPECT_EQ(1, pet_state->current_action + 1);
     EXPECT_EQ(50, pet_state->y);
 }
@@ -375,8 +374,8 @@ TEST_F(Floors, FallLandsOnTheFirstFloorItsPawsCross)
     floors({segment(0, 150, 250), segment(120, 300, 123), segment(0, 399, 60, 2)});
     place_pet(1, 0, 0, 100, 30);  // below the floor at 60, above the others
     int ticks = 0;
-    while (!(pet_on_ground() && pet_state->current_action + 1 != 4) && ticks < 100) {
-        pet_tick();
+    while (!(pet_on_ground(pet_state) && pet_state->current_action + 1 != 4) && ticks < 100) {
+        pet_tick(pet_state);
         ticks++;
     }
     EXPECT_EQ(123 - feet_height, pet_state->y) << "on the floor at row 123 after " << ticks;
@@ -422,7 +421,7 @@ TEST_F(Floors, AStandingPetRidesItsWindow)
         pet_state->dragging = c.dragging;
         current_settings.mode = 1;
         clear_recorders();
-        set_pet_floors(c.after.data(), (int)c.after.size());
+        set_pet_floors(pet_state, c.after.data(), (int)c.after.size());
         EXPECT_EQ(c.x_after, pet_state->x) << c.what;
         EXPECT_EQ(c.y_after, pet_state->y) << c.what;
         EXPECT_EQ(c.calls, recorded_calls) << c.what;
@@ -435,13 +434,15 @@ TEST_F(Floors, NoRideWhileHidden)
     start();
     floors({segment(100, 200, 200, 1)});
     place_pet(1, 0, 0, 100, 159);
-    set_pet_covered(1);
+    pet_group group = pet_group();
+    group.pets[group.count++] = pet_state;
+    set_pets_covered(&group, 1);
     clear_recorders();
     floors({segment(130, 230, 180, 1)});
     EXPECT_EQ(100, pet_state->x);
     EXPECT_EQ(159, pet_state->y);
     EXPECT_TRUE(recorded_calls.empty());
-    set_pet_covered(0);
+    set_pets_covered(&group, 0);
 }
 
 // ---- Long runs of the built-in script -----------------------------------------------------
@@ -451,7 +452,7 @@ static std::string trace(int ticks)
     std::string text;
     char line[96];
     for (int t = 0; t < ticks; t++) {
-        pet_tick();
+        pet_tick(pet_state);
         snprintf(line, sizeof line, "%d %d %d %d %d\n", pet_state->current_action, pet_state->frame_index,
                  pet_state->facing, pet_state->x, pet_state->y);
         text += line;
@@ -465,16 +466,14 @@ TEST(FloorsOff, SameLifeTickForTick)
     const floor_segment windows[] = {{100, 500, 300, 100, 1}, {600, 900, 500, 600, 2},
                                      {0, 1023, 700, 0, 3}};
     for (uint32_t seed = 1; seed <= 6; seed++) {
-        set_pet_floors(nullptr, 0);
         ASSERT_EQ(1, start_engine(nullptr, engine_setup{1024, 768, 0, 0, 0, 0}, seed));
         std::string without = trace(3000);
         stop_engine();
 
         ASSERT_EQ(1, start_engine(nullptr, engine_setup{1024, 768, 0, 0, 0, 0}, seed));
-        set_pet_floors(windows, 3);
+        set_pet_floors(pet_state, windows, 3);
         std::string with = trace(3000);
         stop_engine();
-        set_pet_floors(nullptr, 0);
         EXPECT_EQ(without, with) << "seed " << seed;
     }
 }
@@ -489,11 +488,11 @@ TEST(FloorsOn, NeverThroughAFloor)
     for (uint32_t seed = 1; seed <= 10; seed++) {
         ASSERT_EQ(1, start_engine(nullptr, engine_setup{1024, 768, 0, 0, 0, 0}, seed));
         pet_state->walk_on_windows = 1;
-        set_pet_floors(windows, 3);
+        set_pet_floors(pet_state, windows, 3);
         for (int t = 0; t < 4000; t++) {
             int32_t x0 = pet_state->x, y0 = pet_state->y;
             int32_t falling_before = pet_state->current_action == 60;
-            pet_tick();
+            pet_tick(pet_state);
             int32_t x1 = pet_state->x, y1 = pet_state->y;
             falls += !falling_before && pet_state->current_action == 60;
             if (y1 > y0) {
@@ -507,12 +506,11 @@ TEST(FloorsOn, NeverThroughAFloor)
                     }
                 }
             }
-            if (pet_on_ground() && pet_state->y < 768 - 42)
+            if (pet_on_ground(pet_state) && pet_state->y < 768 - 42)
                 on_floor_ticks++;
         }
         stop_engine();
     }
-    set_pet_floors(nullptr, 0);
     EXPECT_GT(on_floor_ticks, 1000);
     EXPECT_GT(falls, 10);
 }

@@ -8,6 +8,7 @@
 #include "behaviour/allocation.h"
 #include "behaviour/loader.h"
 #include "behaviour/pet_state.h"
+#include "support/test_pet.h"
 #include "behaviour/script_tables.h"
 #include "support/recorders.h"
 #include "test_core_script.h"
@@ -30,7 +31,7 @@ protected:
     }
     void TearDown() override
     {
-        free_pet_state();
+        free_test_pet();
         set_active_script(nullptr);
         seam_reset(0, 0);
         EXPECT_EQ(nullptr, pet_state);
@@ -42,11 +43,11 @@ protected:
     // allocation numbered fail_at (counted from the load's first) fails.
     load_outcome load(core_script &script, long fail_at = 0)
     {
-        free_pet_state();
+        free_test_pet();
         make_bare_pet_state(script.tables());
         seam_reset(fail_at, 0);
         char diagnostic[diagnostic_size] = "";  // exactly sized, so a sanitizer sees overruns
-        int ok = load_actions(diagnostic) && load_about_sequences(diagnostic);
+        int ok = load_actions(pet_state, diagnostic) && load_about_sequences(pet_state, diagnostic);
         return {ok, diagnostic};
     }
 
@@ -462,7 +463,7 @@ TEST_F(Loader, EveryAllocationFailureWithItsText)
         load_outcome outcome = load(small, n);
         EXPECT_EQ(0, outcome.ok) << "allocation " << n;
         EXPECT_EQ(text, outcome.diagnostic) << "allocation " << n;
-        free_pet_state();
+        free_test_pet();
         EXPECT_EQ(live_at_start, seam_live_blocks()) << "leak after failing allocation " << n;
         n++;
     }

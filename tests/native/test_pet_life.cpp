@@ -6,10 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "behaviour/about_sequence.h"
+#include "behaviour/engine.h"
 #include "behaviour/drag.h"
 #include "behaviour/pet_life.h"
 #include "behaviour/pet_state.h"
+#include "support/test_pet.h"
 #include "behaviour/placement.h"
 #include "behaviour/random.h"
 #include "support/recorders.h"
@@ -24,15 +25,19 @@ protected:
         use_standard_screen();
         random_use_fixed_seed(7);
         ASSERT_EQ(1, start_test_engine());
+        group = pet_group();
+        group.pets[group.count++] = pet_state;
+        group.tick_interval = pet_state->tick_interval;
         clear_recorders();
     }
     void TearDown() override
     {
-        set_pet_covered(0);
-        free_pet_state();
+        set_pets_covered(&group, 0);
+        free_test_pet();
         random_use_time_seed();
         clear_recorders();
     }
+    pet_group group;  // the test's pet alone, for the calls about all pets
 };
 
 // What a step costs the window system: nothing when nothing changed; the picture and shape
@@ -56,10 +61,10 @@ TEST_F(PetLife, CallsOfAStep)
     };
     for (const row &r : rows) {
         current_settings.mode = r.mode;
-        set_position(200 + (r.moved ? 3 : 0), 300);
+        set_position(pet_state, 300, 200 + (r.moved ? 3 : 0));
         pet_step_change change = {300, 200, r.frame_changed, r.moved};
         clear_recorders();
-        show_step(&change);
+        show_step(pet_state, &change);
         EXPECT_EQ(r.expected, recorded_calls)
             << "mode " << r.mode << ", frame changed " << r.frame_changed << ", moved " << r.moved
             << ": expected " << joined_calls(r.expected) << ", got " << joined_calls(recorded_calls);
@@ -76,9 +81,9 @@ TEST_F(PetLife, BackdropPlaceInScreenPixels)
     ASSERT_EQ(1, make_world(&second, &none, 2, frame_cell_size, &world));
     pet_state->world = world;
     current_settings.mode = 0;
-    set_position(20, 11);
+    set_position(pet_state, 11, 20);
     pet_step_change change = {10, 20, 0, 1};
-    show_step(&change);
+    show_step(pet_state, &change);
     EXPECT_EQ((calls{"backdrop 1044,40", "picture", "move", "present picture"}), recorded_calls)
         << joined_calls(recorded_calls);
 }
@@ -93,7 +98,7 @@ TEST_F(PetLife, TicksCallOnlyForChanges)
         int32_t x = pet_state->x, y = pet_state->y;
         int32_t cell = pet_state->draw_image, mirrored = pet_state->draw_mirrored;
         clear_recorders();
-        pet_timer_tick();
+        pet_timer_tick(pet_state);
         int frame_changed = cell != pet_state->draw_image || mirrored != pet_state->draw_mirrored;
         int moved = x != pet_state->x || y != pet_state->y;
         calls expected;
@@ -115,25 +120,25 @@ TEST_F(PetLife, TicksCallOnlyForChanges)
 // same news again changes nothing; uncovered it shows and ticks at its own interval.
 TEST_F(PetLife, CoveredAndUncovered)
 {
-    grab_pet(10, 10);
+    grab_pet(pet_state, 10, 10);
     clear_recorders();
-    set_pet_covered(1);
+    set_pets_covered(&group, 1);
     EXPECT_EQ((calls{"cursor restore", "release", "timer stop", "hide"}), recorded_calls)
         << joined_calls(recorded_calls);
     EXPECT_EQ(0, pet_state->dragging);
-    EXPECT_EQ(1, pet_covered());
+    EXPECT_EQ(1, group.covered);
 
     clear_recorders();
-    set_pet_covered(1);
+    set_pets_covered(&group, 1);
     int32_t frame = pet_state->frame_index;
-    pet_timer_tick();
+    pet_timer_tick(pet_state);
     EXPECT_EQ(calls{}, recorded_calls) << "covered again, and a tick while covered";
     EXPECT_EQ(frame, pet_state->frame_index) << "no step while hidden";
 
-    set_pet_covered(0);
+    set_pets_covered(&group, 0);
     EXPECT_EQ((calls{"show", "timer 150"}), recorded_calls) << joined_calls(recorded_calls);
     clear_recorders();
-    set_pet_covered(0);
+    set_pets_covered(&group, 0);
     EXPECT_EQ(calls{}, recorded_calls);
 }
 
@@ -151,7 +156,7 @@ TEST_F(PetLife, MenuCommands)
     };
     for (const row &r : rows) {
         clear_recorders();
-        run_menu_command(r.command);
+        run_menu_command(pet_state, r.command);
         EXPECT_EQ(r.expected, recorded_calls) << "command " << r.command;
     }
 }
@@ -195,7 +200,10 @@ TEST(StartPetLife, MarginsAndScale)
         stand_in_desktop.file.right_margin = r.right;
         set_active_script(nullptr);
         random_use_fixed_seed(1);
-        ASSERT_EQ(1, start_pet_life());
+        pet_group started;
+        ASSERT_EQ(1, start_pet_life(&started));
+        ASSERT_EQ(1, started.count);
+        pet_state = started.pets[0];
         EXPECT_EQ(r.box ? calls{"Invalid Margin Values !"} : calls{}, recorded_messages);
         EXPECT_EQ(r.scale, pet_state->world.scale);
         EXPECT_EQ(r.logical_width, pet_state->world.logical_width);
@@ -203,7 +211,7 @@ TEST(StartPetLife, MarginsAndScale)
         EXPECT_EQ(r.right_margin, pet_state->world.right_margin);
         EXPECT_EQ(r.box ? 0 : r.left, saved_settings.left_margin) << "the saved copy";
         EXPECT_EQ(r.work_area ? 24 : 0, pet_state->world.monitor.left);
-        free_pet_state();
+        free_test_pet();
     }
     clear_recorders();
     random_use_time_seed();
@@ -255,19 +263,19 @@ TEST(Placement, LogicalPointerAndView)
     };
     for (const row &r : rows) {
         pet_state->world.scale = r.scale;
-        EXPECT_EQ(r.logical, logical_pointer(r.offset)) << "scale " << r.scale << ", offset " << r.offset;
+        EXPECT_EQ(r.logical, logical_pointer(pet_state, r.offset)) << "scale " << r.scale << ", offset " << r.offset;
     }
     screen_rect second = {1024, 100, 800, 600};
     screen_margins none = {0, 0, 0, 0};
     ASSERT_EQ(1, make_world(&second, &none, 2, frame_cell_size, &pet_state->world));
-    set_position(7, 5);
-    pet_view_record view = pet_view();
+    set_position(pet_state, 5, 7);
+    pet_view_record view = pet_view(pet_state);
     EXPECT_EQ(1034, view.x);
     EXPECT_EQ(114, view.y);
     EXPECT_EQ(84, view.size);
     EXPECT_EQ(pet_state->draw_image, view.cell);
     EXPECT_EQ(pet_state->draw_mirrored, view.mirrored);
-    free_pet_state();
+    free_test_pet();
     random_use_time_seed();
 }
 
@@ -278,19 +286,19 @@ TEST(AboutTick, HolesScrollAndTheFirstImageWaits)
     use_standard_screen();
     random_use_fixed_seed(2);
     ASSERT_EQ(1, start_test_engine());
-    pick_about_sequence();
+    pick_about_sequence(pet_state);
     pet_state->about_scroll = 0;
     std::vector<int> scrolls;
     for (int k = 0; k < 6; k++) {
-        about_tick(1);
+        about_tick(pet_state, 1);
         scrolls.push_back(pet_state->about_scroll);
     }
     EXPECT_EQ((std::vector<int>{8, 6, 4, 2, 0, 8}), scrolls);
     EXPECT_EQ(0, pet_state->about_frame) << "the first image is still waiting";
-    about_tick(0);
+    about_tick(pet_state, 0);
     EXPECT_EQ(1 % pet_state->about_sequences[pet_state->about_sequence].image_count,
               pet_state->about_frame);
-    free_pet_state();
+    free_test_pet();
     random_use_time_seed();
 }
 
@@ -300,10 +308,10 @@ TEST_F(PetLife, SettlingInAWorld)
 {
     screen_margins none = {0, 0, 0, 0};
     screen_rect second = {1024, 0, 800, 600};
-    set_position(100, 500);
+    set_position(pet_state, 500, 100);
     pet_world same_scale;
     ASSERT_EQ(1, make_world(&second, &none, 1, frame_cell_size, &same_scale));
-    settle_in_world(&same_scale);
+    settle_in_world(pet_state, &same_scale);
     EXPECT_EQ(calls{"place"}, recorded_calls) << joined_calls(recorded_calls);
     EXPECT_EQ(0, pet_state->x) << "held inside the new monitor, at its left edge";
     EXPECT_EQ(100, pet_state->y);
@@ -311,8 +319,8 @@ TEST_F(PetLife, SettlingInAWorld)
     clear_recorders();
     pet_world doubled;
     ASSERT_EQ(1, make_world(&second, &none, 2, frame_cell_size, &doubled));
-    settle_in_world(&doubled);
+    settle_in_world(pet_state, &doubled);
     EXPECT_EQ((calls{"remake", "place"}), recorded_calls) << joined_calls(recorded_calls);
-    EXPECT_EQ(1024, pet_screen_x());
-    EXPECT_EQ(100, pet_screen_y());
+    EXPECT_EQ(1024, pet_screen_x(pet_state));
+    EXPECT_EQ(100, pet_screen_y(pet_state));
 }

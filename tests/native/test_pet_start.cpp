@@ -8,6 +8,7 @@
 
 #include "behaviour/allocation.h"
 #include "behaviour/pet_state.h"
+#include "support/test_pet.h"
 #include "behaviour/random.h"
 #include "behaviour/script_tables.h"
 #include "behaviour/settings_values.h"
@@ -28,7 +29,7 @@ protected:
     }
     void TearDown() override
     {
-        free_pet_state();
+        free_test_pet();
         set_active_script(nullptr);
         random_use_time_seed();
         seam_reset(0, 0);
@@ -47,8 +48,7 @@ protected:
 // The first draw of the generator seeded with seed.
 int first_draw(uint32_t seed)
 {
-    random_seed(seed);
-    return random_draw();
+    return random_draw(&seed);
 }
 
 TEST_F(PetStart, BuiltInStartUp)
@@ -103,7 +103,7 @@ TEST_F(PetStart, AboutTickIsThreeHalvesOfTheTimer)
         ASSERT_EQ(1, start_test_engine());
         EXPECT_EQ(c[0], pet_state->tick_interval);
         EXPECT_EQ(c[1], pet_state->about_tick_interval) << "timer " << c[0];
-        free_pet_state();
+        free_test_pet();
     }
 }
 
@@ -132,7 +132,7 @@ TEST_F(PetStart, PlacementInsideTheMargins)
         EXPECT_EQ(c.y, pet_state->y) << c.what;
         EXPECT_EQ(c.x, pet_state->start_x) << c.what;
         EXPECT_EQ(c.y, pet_state->start_y) << c.what;
-        free_pet_state();
+        free_test_pet();
     }
 }
 
@@ -148,18 +148,18 @@ TEST_F(PetStart, StartXRangeOnA1024PixelScreen)
     random_use_fixed_seed(lowest);
     ASSERT_EQ(1, start_test_engine());
     EXPECT_EQ(0, pet_state->x) << "seed " << lowest;
-    free_pet_state();
+    free_test_pet();
     random_use_fixed_seed(highest);
     ASSERT_EQ(1, start_test_engine());
     EXPECT_EQ(981, pet_state->x) << "seed " << highest;
-    free_pet_state();
+    free_test_pet();
 
     for (uint32_t seed = 0; seed < 1000; seed++) {
         random_use_fixed_seed(seed);
         ASSERT_EQ(1, start_test_engine());
         ASSERT_LE(0, pet_state->x) << "seed " << seed;
         ASSERT_GE(981, pet_state->x) << "seed " << seed;
-        free_pet_state();
+        free_test_pet();
     }
 }
 
@@ -180,7 +180,7 @@ TEST_F(PetStart, DrawValues)
         pet_state->current_action = 4;
         pet_state->frame_index = c.frame;
         pet_state->facing = c.facing;
-        update_draw_values();
+        update_draw_values(pet_state);
         EXPECT_EQ(c.image, pet_state->draw_image) << "frame " << c.frame << " facing " << c.facing;
         EXPECT_EQ(c.mirrored, pet_state->draw_mirrored) << "frame " << c.frame << " facing " << c.facing;
     }
@@ -267,7 +267,7 @@ TEST_F(PetStart, EveryAllocationFailure)
     EXPECT_TRUE(recorded_messages.empty());
 
     // The last allocation of all is the images of the last About-box sequence.
-    free_pet_state();
+    free_test_pet();
     clear_recorders();
     seam_reset(calls, 0);
     EXPECT_EQ(0, start_test_engine());

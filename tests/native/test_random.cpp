@@ -6,17 +6,17 @@
 
 TEST(Random, ClassicSequenceFromSeedOne)
 {
-    random_seed(1);
+    uint32_t state = 1;
     const int expected[] = {41, 18467, 6334, 26500, 19169};
     for (int i = 0; i < 5; i++)
-        EXPECT_EQ(expected[i], random_draw()) << "draw " << i;
+        EXPECT_EQ(expected[i], random_draw(&state)) << "draw " << i;
 }
 
 TEST(Random, DrawsStayInRange)
 {
-    random_seed(0xFFFFFFFFu);
+    uint32_t state = 0xFFFFFFFFu;
     for (int i = 0; i < 100000; i++) {
-        int r = random_draw();
+        int r = random_draw(&state);
         ASSERT_GE(r, 0);
         ASSERT_LE(r, 32767);
     }

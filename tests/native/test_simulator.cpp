@@ -14,6 +14,7 @@
 
 #include "behaviour/floors.h"
 #include "behaviour/pet_state.h"
+#include "support/test_pet.h"
 #include "behaviour/tick.h"
 #include "test_tick_script.h"
 
@@ -118,6 +119,11 @@ TEST_F(Simulator, BadArgumentsExitWithTwoAndOneLine)
         {"--floors", "-5:100..200@300"},
         {"--floors", "10:"},
         {"--floors", "100..200@3000000000"},
+        {"--cats", "0"},
+        {"--cats", "17"},
+        {"--cats", "-1"},
+        {"--cats", "two"},
+        {"--cats"},
     };
     for (const auto &arguments : cases) {
         std::string shown;
@@ -134,7 +140,7 @@ TEST_F(Simulator, HelpDescribesTheOptions)
 {
     sim_run run = run_simulator({"--help"});
     EXPECT_EQ(0, run.exit_code);
-    for (const char *option : {"--seed", "--screen", "--margins", "--ticks", "--floors", "Exit", "42x42"})
+    for (const char *option : {"--seed", "--screen", "--margins", "--ticks", "--cats", "--floors", "Exit", "42x42"})
         EXPECT_NE(std::string::npos, run.out.find(option)) << option << " in:\n" << run.out;
 }
 
@@ -150,6 +156,43 @@ TEST_F(Simulator, SameSeedSameLife)
     EXPECT_NE(first.out, run_simulator(arguments).out) << "another seed, another life";
 }
 
+// Cat k of --cats lives exactly the life of the one cat of seed S+k, with and without
+// floors, its lines numbered k and the cats taking turns at each tick.
+TEST_F(Simulator, EachCatLivesTheLifeOfItsSeed)
+{
+    const std::vector<std::vector<std::string>> setups = {
+        {"--ticks", "400"},
+        {"--ticks", "400", "--screen", "800x600", "--margins", "10,20,30,40",
+         "--floors", "100..500@400,0..300@250", "--floors", "120:130..600@420"},
+    };
+    for (const auto &setup : setups) {
+        std::vector<std::string> arguments = setup;
+        arguments.insert(arguments.end(), {"--seed", "4294967294", "--cats", "3"});
+        sim_run all = run_simulator(arguments);
+        ASSERT_EQ(0, all.exit_code) << all.err;
+        ASSERT_EQ(3 * 401, count_lines(all.out));
+        std::string expected[3];
+        for (int k = 0; k < 3; k++) {
+            std::vector<std::string> one = setup;
+            // 4294967294 + 2 wraps to 0, as the generator's arithmetic does.
+            one.insert(one.end(), {"--seed", std::to_string((4294967294u + k) & 0xFFFFFFFFu)});
+            expected[k] = run_simulator(one).out;
+        }
+        std::istringstream lines(all.out);
+        std::string line, got[3];
+        int n = 0;
+        while (std::getline(lines, line)) {
+            int cat = n++ % 3;
+            ASSERT_EQ(std::to_string(cat) + " ", line.substr(0, 2)) << "line " << n;
+            got[cat] += line.substr(2) + "\n";
+        }
+        for (int k = 0; k < 3; k++)
+            EXPECT_EQ(expected[k], got[k]) << "cat " << k << " of " << setup.size() << " arguments";
+    }
+    sim_run one = run_simulator({"--seed", "5", "--cats", "1", "--ticks", "3"});
+    EXPECT_EQ(0u, one.out.find("0 0 ")) << "--cats 1 numbers its lines too:\n" << one.out;
+}
+
 TEST_F(Simulator, LinesAreTheEngineStates)
 {
     const uint32_t seed = 777;
@@ -163,7 +206,7 @@ TEST_F(Simulator, LinesAreTheEngineStates)
     char line[128];
     for (int tick = 0; tick <= ticks; tick++) {
         if (tick > 0)
-            pet_tick();
+            pet_tick(pet_state);
         snprintf(line, sizeof line, "%d %d %d %d %d %d %d %d\n", tick, pet_state->current_action + 1,
                  pet_state->frame_index, pet_state->facing, pet_state->x, pet_state->y, pet_state->draw_image,
                  pet_state->draw_mirrored);
@@ -229,22 +272,22 @@ TEST_F(Simulator, FloorsReplayTheEngine)
     pet_state->walk_on_windows = 1;
     const floor_segment first[] = {{100, 300, 300, 100, 1}, {400, 700, 300, 100, 1}};
     const floor_segment moved[] = {{150, 750, 200, 150, 1}};
-    set_pet_floors(first, 2);
+    set_pet_floors(pet_state, first, 2);
     std::string expected;
     char line[128];
     for (int tick = 0; tick <= 400; tick++) {
         if (tick == 50)
-            set_pet_floors(moved, 1);
+            set_pet_floors(pet_state, moved, 1);
         if (tick == 120)
-            set_pet_floors(nullptr, 0);
+            set_pet_floors(pet_state, nullptr, 0);
         if (tick > 0)
-            pet_tick();
+            pet_tick(pet_state);
         snprintf(line, sizeof line, "%d %d %d %d %d %d %d %d\n", tick, pet_state->current_action + 1,
                  pet_state->frame_index, pet_state->facing, pet_state->x, pet_state->y, pet_state->draw_image,
                  pet_state->draw_mirrored);
         expected += line;
     }
-    set_pet_floors(nullptr, 0);
+    set_pet_floors(pet_state, nullptr, 0);
     stop_engine();
     EXPECT_EQ(expected, run.out);
 }

@@ -4,6 +4,7 @@
 
 #include "behaviour/allocation.h"
 #include "behaviour/pet_state.h"
+#include "support/test_pet.h"
 #include "behaviour/random.h"
 #include "behaviour/tick.h"
 #include "support/recorders.h"
@@ -77,7 +78,7 @@ TEST_F(TickOnScript, MoveTestClampsOrAnswersMarginCrossings)
     };
     for (const move_case &c : cases) {
         place_pet(1, 0, 0, c.x, c.y);
-        step_result step = move_test(c.action - 1, c.frame, c.facing, c.strict);
+        step_result step = move_test(pet_state, c.action - 1, c.frame, c.facing, c.strict);
         EXPECT_EQ(c.result, step.result) << c.what;
         EXPECT_EQ(c.dx, step.dx) << c.what;
         EXPECT_EQ(c.dy, step.dy) << c.what;
@@ -90,11 +91,11 @@ TEST_F(TickOnScript, NoRoomOnAnAxisPinsThePet)
     start(movement_script(), engine_setup{300, 200, 0, 100, 158, 158});
     EXPECT_EQ(100, pet_state->x) << "start x with no room";
     EXPECT_EQ(0, pet_state->y) << "start y with no room";
-    step_result walk = move_test(1, 0, 0, 0);
+    step_result walk = move_test(pet_state, 1, 0, 0, 0);
     EXPECT_EQ(move_ok, walk.result);
     EXPECT_EQ(0, walk.dx) << "step clamped to nothing";
-    EXPECT_EQ(move_x_bound, move_test(1, 0, 1, 1).result) << "strict, facing 1";
-    EXPECT_EQ(move_y_bound, move_test(3, 0, 0, 0).result) << "Y-bound answers the bottom";
+    EXPECT_EQ(move_x_bound, move_test(pet_state, 1, 0, 1, 1).result) << "strict, facing 1";
+    EXPECT_EQ(move_y_bound, move_test(pet_state, 3, 0, 0, 0).result) << "Y-bound answers the bottom";
 }
 
 struct room_case {
@@ -119,7 +120,7 @@ TEST_F(TickOnScript, RoomTestAsksForTheNeededRoomOnly)
     };
     for (const room_case &c : cases) {
         place_pet(1, 0, 0, c.x, c.y);
-        EXPECT_EQ(c.expected, room_test(c.action - 1, c.facing)) << c.what;
+        EXPECT_EQ(c.expected, room_test(pet_state, c.action - 1, c.facing)) << c.what;
     }
 }
 
@@ -141,7 +142,7 @@ TEST_F(TickOnScript, ChooseListFallsBackToTheNextList)
         {move_ok, 6, &actions[5].next_list, "any other result"},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(c.expected, choose_list(c.result, c.action - 1)) << c.what;
+        EXPECT_EQ(c.expected, choose_list(pet_state, c.result, c.action - 1)) << c.what;
 }
 
 // Weight cases: action 1 chooses among (2, same facing) 40 %, (2, flipped) 30 % and
@@ -231,7 +232,7 @@ TEST_F(TickOnScript, DislikesLowerCandidateWeights)
         place_pet(c.running, 0, 0, 100, 50);
         set_history_from(c.history);
         const choice_item_list *list = &pet_state->actions[0].next_list;
-        choose_next(list->items, list->count);
+        choose_next(pet_state, list->items, list->count);
         EXPECT_EQ(c.w0, pet_state->weights[0]) << c.what;
         EXPECT_EQ(c.w1, pet_state->weights[1]) << c.what;
         EXPECT_EQ(c.w2, pet_state->weights[2]) << c.what;
@@ -250,7 +251,7 @@ TEST_F(TickOnScript, SameRatioLowersRepeatsDownToOne)
         place_pet(13, 0, 0, 100, 50);
         pet_state->repeat_count = c.repeat_count;
         const choice_item_list *list = &pet_state->actions[12].next_list;
-        choose_next(list->items, list->count);
+        choose_next(pet_state, list->items, list->count);
         EXPECT_EQ(c.weight, pet_state->weights[0]) << "repeat_count " << c.repeat_count;
         EXPECT_EQ(40, pet_state->weights[1]) << "flipped repeat, repeat_count " << c.repeat_count;
     }
@@ -266,7 +267,7 @@ TEST_F(TickOnScript, SameRatioThatWrapsNegativeIsNoBonus)
         place_pet(14, 0, 0, 100, 50);
         pet_state->repeat_count = repeat_count;
         const choice_item_list *list = &pet_state->actions[13].next_list;
-        choose_next(list->items, list->count);
+        choose_next(pet_state, list->items, list->count);
         EXPECT_EQ(60, pet_state->weights[0]) << "repeat_count " << repeat_count;
         EXPECT_EQ(40, pet_state->weights[1]) << "flipped repeat, repeat_count " << repeat_count;
         EXPECT_EQ(900, pet_state->weights[2]) << "repeat_count " << repeat_count;
@@ -312,8 +313,8 @@ TEST_F(TickOnScript, DrawPicksByRunningSum)
         list->items[0].excluded = (uint8_t)c.excluded_first;
         list->items[1].excluded = 0;
         list->items[2].excluded = (uint8_t)c.excluded_last;
-        random_seed(seed_for_draw(c.r));
-        choice_result choice = choose_next(list->items, list->count);
+        pet_state->random_state = seed_for_draw(c.r);
+        choice_result choice = choose_next(pet_state, list->items, list->count);
         EXPECT_EQ(c.index, choice.index) << c.what << " (r " << c.r << ")";
         EXPECT_EQ(list->items[c.index].action - 1, choice.action) << c.what;
     }
@@ -325,11 +326,11 @@ TEST_F(TickOnScript, DrawTakesNothingWhenEveryWeightIsZero)
     choice_item_list *list = &pet_state->actions[0].next_list;
     for (int32_t i = 0; i < list->count; i++)
         list->items[i].excluded = 1;
-    random_seed(77);
-    choice_result choice = choose_next(list->items, list->count);
+    pet_state->random_state = 77;
+    choice_result choice = choose_next(pet_state, list->items, list->count);
     EXPECT_EQ(0, choice.index);
     EXPECT_EQ(1, choice.action) << "item 0's action, zero-based";
-    EXPECT_EQ(nth_draw(77, 1), random_draw()) << "the generator was not advanced";
+    EXPECT_EQ(nth_draw(77, 1), random_draw(&pet_state->random_state)) << "the generator was not advanced";
 }
 
 TEST_F(TickOnScript, DrawArithmeticDoesNotOverflowOnLargeTotals)
@@ -346,13 +347,13 @@ TEST_F(TickOnScript, DrawArithmeticDoesNotOverflowOnLargeTotals)
     } cases[] = {{32767, 15}, {16384, 8}, {16383, 7}, {0, 0}};
     for (const auto &c : cases) {
         set_history({});
-        random_seed(seed_for_draw(c.r));
-        EXPECT_EQ(c.index, choose_next(items, 16).index) << "r " << c.r;
+        pet_state->random_state = seed_for_draw(c.r);
+        EXPECT_EQ(c.index, choose_next(pet_state, items, 16).index) << "r " << c.r;
     }
     // A total of exactly 32768: r = 32767 picks 32767, which only the last item reaches.
     choice_item pair[2] = {{32767, 2, 0, 0}, {1, 3, 0, 0}};
-    random_seed(seed_for_draw(32767));
-    EXPECT_EQ(1, choose_next(pair, 2).index);
+    pet_state->random_state = seed_for_draw(32767);
+    EXPECT_EQ(1, choose_next(pet_state, pair, 2).index);
 }
 
 struct loop_case {
@@ -392,7 +393,7 @@ TEST_F(TickOnScript, IsLoopFindsCyclesOfTwoToFifteen)
     };
     for (const loop_case &c : cases) {
         set_history_from(c.history);
-        EXPECT_EQ(c.expected, is_loop(c.action - 1, c.facing)) << c.what;
+        EXPECT_EQ(c.expected, is_loop(pet_state, c.action - 1, c.facing)) << c.what;
     }
 }
 
@@ -460,13 +461,13 @@ TEST_F(TickOnScript, TickAdvancesFramesAndStartsTheNextActionAtOnce)
 {
     start(life_script(), framed_screen);
     place_pet(1, 0, 0, 100, 50);
-    pet_tick();
+    pet_tick(pet_state);
     EXPECT_EQ(0, pet_state->current_action);
     EXPECT_EQ(1, pet_state->frame_index);
     EXPECT_EQ(1, pet_state->draw_image) << "action 1's second image";
     EXPECT_EQ(-1, pet_state->history_action[0]) << "no choice yet";
 
-    pet_tick();  // images used up: action 2 starts and takes its first step
+    pet_tick(pet_state);  // images used up: action 2 starts and takes its first step
     EXPECT_EQ(1, pet_state->current_action);
     EXPECT_EQ(0, pet_state->frame_index);
     EXPECT_EQ(107, pet_state->x) << "the new action's first step, 7 right";
@@ -484,11 +485,11 @@ TEST_F(TickOnScript, UnansweredCrossingClampsAndTheActionGoesOn)
 {
     start(life_script(), framed_screen);
     place_pet(3, 0, 0, min_x + 3, 50);
-    pet_tick();
+    pet_tick(pet_state);
     EXPECT_EQ(min_x, pet_state->x) << "3 pixels to the margin";
     EXPECT_EQ(2, pet_state->current_action);
     EXPECT_EQ(1, pet_state->frame_index);
-    pet_tick();
+    pet_tick(pet_state);
     EXPECT_EQ(min_x, pet_state->x) << "then no step";
     EXPECT_EQ(2, pet_state->frame_index) << "the images go on";
     EXPECT_EQ(4, pet_state->draw_image);
@@ -500,7 +501,7 @@ TEST_F(TickOnScript, AnsweredCrossingCostsTheWholeStep)
     start(life_script(), framed_screen);
     // x would be clamped, y is answered by the Y-bound list (action 5): no step at all.
     place_pet(4, 0, 0, min_x + 2, max_y - 3);
-    pet_tick();
+    pet_tick(pet_state);
     EXPECT_EQ(4, pet_state->current_action) << "chosen from the Y-bound list";
     EXPECT_EQ(min_x + 2, pet_state->x);
     EXPECT_EQ(max_y - 3, pet_state->y);
@@ -523,8 +524,8 @@ TEST_F(TickOnScript, BoundListLongerThanEveryNextListIsWeighedWhole)
     ASSERT_EQ(20, pet_state->actions[1].xbound_list.count);
     place_pet(2, 0, 0, min_x + 3, 50);
     set_history({});
-    random_seed(seed_for_draw(32767));  // picks 999 of 1000: the twentieth item
-    pet_tick();
+    pet_state->random_state = seed_for_draw(32767);  // picks 999 of 1000: the twentieth item
+    pet_tick(pet_state);
     EXPECT_EQ(2, pet_state->current_action) << "the last item of the X-bound list, action 3";
     for (int k = 0; k < 20; k++)
         EXPECT_EQ(50, pet_state->weights[k]) << "weight of X-bound item " << k;
@@ -536,8 +537,8 @@ TEST_F(TickOnScript, BuiltInWalkTurnsAtTheLeftMargin)
     for (uint32_t seed = 1; seed <= 20; seed++) {
         place_pet(2, 2, 0, 2, 300);
         set_history({});
-        random_seed(spread_seed(seed));
-        pet_tick();
+        pet_state->random_state = spread_seed(seed);
+        pet_tick(pet_state);
         int32_t chosen = pet_state->current_action + 1;
         EXPECT_TRUE(chosen == 6 || chosen == 7) << "from the X-bound list, got " << chosen;
         EXPECT_EQ(2, pet_state->x) << "no step on the answered crossing";
@@ -564,8 +565,8 @@ TEST_F(TickOnScript, StrictPhaseThenRelaxedPhase)
         for (uint32_t seed = 1; seed <= 16; seed++) {
             place_pet(c.chooser, 0, 0, c.x, 50);
             set_history({});
-            random_seed(spread_seed(seed));
-            pet_tick();
+            pet_state->random_state = spread_seed(seed);
+            pet_tick(pet_state);
             EXPECT_EQ(c.expected_action, pet_state->current_action + 1) << c.what << ", seed " << seed;
             EXPECT_EQ(c.expected_x, pet_state->x) << c.what << ", seed " << seed;
         }
@@ -575,8 +576,8 @@ TEST_F(TickOnScript, StrictPhaseThenRelaxedPhase)
     for (uint32_t seed = 1; seed <= 16; seed++) {
         place_pet(6, 0, 0, 100, 50);
         set_history({});
-        random_seed(spread_seed(seed));
-        pet_tick();
+        pet_state->random_state = spread_seed(seed);
+        pet_tick(pet_state);
         seen[pet_state->current_action + 1 == 7 ? 0 : 1]++;
     }
     EXPECT_GT(seen[0], 0) << "the dash is chosen when it fits";
@@ -603,21 +604,21 @@ TEST_F(TickOnScript, LoopRefusalsAreLimitedToTen)
         // Both candidates close a loop: (14)(15)(14)(16)(14)(15)(14)(16) newest first.
         place_pet(14, 0, 0, 100, 50);
         set_history({{14, 0}, {15, 0}, {14, 0}, {16, 0}, {14, 0}, {15, 0}, {14, 0}, {16, 0}});
-        random_seed(spread_seed(seed));
-        pet_tick();
+        pet_state->random_state = spread_seed(seed);
+        pet_tick(pet_state);
         int32_t expected = (int64_t)nth_draw(spread_seed(seed), 11) * 1000 / 32768 < 500 ? 15 : 16;
         EXPECT_EQ(expected, pet_state->current_action + 1) << "the 11th draw decides, seed " << seed;
-        EXPECT_EQ(nth_draw(spread_seed(seed), 12), random_draw()) << "exactly 11 draws, seed " << seed;
+        EXPECT_EQ(nth_draw(spread_seed(seed), 12), random_draw(&pet_state->random_state)) << "exactly 11 draws, seed " << seed;
 
         // Only action 15 closes a loop: the first draw of 16 is taken.
         place_pet(14, 0, 0, 100, 50);
         set_history({{14, 0}, {15, 0}, {14, 0}, {16, 0}, {14, 0}, {16, 0}});
-        random_seed(spread_seed(seed));
-        pet_tick();
+        pet_state->random_state = spread_seed(seed);
+        pet_tick(pet_state);
         int32_t chosen = 0;
         int draws = draws_until(spread_seed(seed), 16, 11, &chosen);
         EXPECT_EQ(chosen, pet_state->current_action + 1) << "seed " << seed;
-        EXPECT_EQ(nth_draw(spread_seed(seed), draws + 1), random_draw()) << draws << " draws, seed " << seed;
+        EXPECT_EQ(nth_draw(spread_seed(seed), draws + 1), random_draw(&pet_state->random_state)) << draws << " draws, seed " << seed;
     }
 }
 
@@ -626,10 +627,10 @@ TEST_F(TickOnScript, SingleItemListSkipsTheLoopTest)
     start(life_script(), framed_screen);
     place_pet(13, 0, 0, 100, 50);
     set_history({{13, 0}, {12, 0}, {13, 0}});  // choosing 12 again closes a loop
-    random_seed(5);
-    pet_tick();
+    pet_state->random_state = 5;
+    pet_tick(pet_state);
     EXPECT_EQ(12, pet_state->current_action + 1);
-    EXPECT_EQ(nth_draw(5, 2), random_draw()) << "one draw, no retry";
+    EXPECT_EQ(nth_draw(5, 2), random_draw(&pet_state->random_state)) << "one draw, no retry";
 }
 
 TEST_F(TickOnScript, ChoiceShiftsHistoryAndCountsRepeats)
@@ -642,8 +643,8 @@ TEST_F(TickOnScript, ChoiceShiftsHistoryAndCountsRepeats)
             full.push_back({1 + j % 5, j % 2});
         set_history_from(full);
         pet_state->repeat_count = 4;
-        random_seed(spread_seed(seed));
-        pet_tick();
+        pet_state->random_state = spread_seed(seed);
+        pet_tick(pet_state);
         ASSERT_EQ(16, pet_state->current_action) << "action 17 either way";
         int32_t facing = pet_state->facing;
         EXPECT_EQ(16, pet_state->history_action[0]);
@@ -664,7 +665,7 @@ TEST(TickAllocation, AMillionTicksAllocateNothing)
     ASSERT_EQ(1, start_engine(nullptr, engine_setup{1024, 768, 0, 0, 0, 0}, 12345));
     seam_reset(0, 0);
     for (int i = 0; i < 1000000; i++)
-        pet_tick();
+        pet_tick(pet_state);
     EXPECT_EQ(0, seam_call_count()) << "allocations during a million ticks";
     stop_engine();
 }

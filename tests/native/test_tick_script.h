@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "behaviour/pet_state.h"
+#include "support/test_pet.h"
 #include "behaviour/random.h"
 #include "behaviour/script_tables.h"
 #include "behaviour/settings_values.h"
@@ -72,7 +73,7 @@ inline int start_engine(const script_tables *script, engine_setup setup, uint32_
 
 inline void stop_engine(void)
 {
-    free_pet_state();
+    free_test_pet();
     set_active_script(nullptr);
     random_use_time_seed();
 }
@@ -87,7 +88,7 @@ inline void place_pet(int32_t action, int32_t frame, int32_t facing, int32_t x, 
     pet_state->y = y;
     pet_state->x = x;
     pet_state->y = y;
-    update_draw_values();
+    update_draw_values(pet_state);
 }
 
 // Sets the history, newest first, as (one-based action, facing) pairs; the rest is empty.

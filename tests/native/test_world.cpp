@@ -7,6 +7,8 @@
 
 #include "behaviour/pet_life.h"
 #include "behaviour/pet_state.h"
+#include "support/test_pet.h"
+#include "behaviour/placement.h"
 #include "behaviour/world.h"
 #include "behaviour/settings_values.h"
 
@@ -282,12 +284,10 @@ TEST(World, EachEdgeIsHeldByItsOwnMargin)
 
         if (r.x == INT32_MIN || r.x == INT32_MAX)
             continue;  // no screen point is that place
-        pet_state = &record;
         record.world = world;
         // The last screen pixel of the logical one: it still falls in it.
-        place_pet_in_world(&world, world_to_screen_x(&world, r.x) + r.scale - 1,
+        place_pet_in_world(&record, &world, world_to_screen_x(&world, r.x) + r.scale - 1,
                            world_to_screen_y(&world, r.y) + r.scale - 1);
-        pet_state = nullptr;
         EXPECT_EQ(r.want_x, record.x) << "placed, s=" << r.scale << " from " << r.x << "," << r.y;
         EXPECT_EQ(r.want_y, record.y) << "placed, s=" << r.scale << " from " << r.x << "," << r.y;
     }

@@ -6,7 +6,7 @@
 #include <stdlib.h>
 #include <string.h>
 
-#include "behaviour/floors.h"
+#include "behaviour/engine.h"
 #include "behaviour/pet_state.h"
 #include "behaviour/platform.h"
 #include "behaviour/random.h"
@@ -19,7 +19,7 @@ enum { max_floor_changes = 64, max_change_segments = 64 };
 
 static const char usage_text[] =
     "usage: moony-paws-sim [--seed S] [--screen WxH] [--margins TOP,LEFT,BOTTOM,RIGHT]\n"
-    "                      [--ticks N] [--floors [TICK:]SEGMENTS]... [--help]\n"
+    "                      [--ticks N] [--cats N] [--floors [TICK:]SEGMENTS]... [--help]\n"
     "\n"
     "Runs the cat's behaviour without a window: the program's start-up (random start\n"
     "position, behaviour script, first frame), then N ticks.\n"
@@ -32,6 +32,8 @@ static const char usage_text[] =
     "                  edges (default 0,0,0,0); they must leave room of at least 0\n"
     "                  pixels for the 42x42 pet on both axes\n"
     "  --ticks N       number of ticks to run after start-up (default 100)\n"
+    "  --cats N        N cats (1 to 16) in the same world, cat k living the life of\n"
+    "                  seed S+k; each line then starts with the cat's number\n"
     "  --floors [TICK:]SEGMENTS\n"
     "                  window tops the cat walks on, falls from and rides, as with\n"
     "                  Walk On Windows=1 (any --floors turns it on): SEGMENTS is\n"
@@ -45,7 +47,8 @@ static const char usage_text[] =
     "\n"
     "Output: one line per state, eight integers separated by spaces:\n"
     "  tick action frame facing x y image mirrored\n"
-    "tick 0 is the state after start-up, tick n the state after n ticks; action is\n"
+    "(with --cats, each line starts with the cat's number, the cats in turn at each\n"
+    "tick). tick 0 is the state after start-up, tick n the state after n ticks; action is\n"
     "1-based, frame the position in its image list, facing 0 or 1, x and y the window's\n"
     "top-left corner, image the zero-based frame cell drawn and mirrored 0 or 1.\n"
     "\n"
@@ -68,6 +71,7 @@ struct sim_options {
     int32_t width, height;
     int32_t margins[4];  // top, left, bottom, right, as on the command line
     uint64_t ticks;
+    int32_t cats;       // 0: no --cats, one cat and no numbers
     int change_count;
     floor_change changes[max_floor_changes];
 };
@@ -155,7 +159,7 @@ static int parse_options(int argc, char **argv, sim_options *options)
         }
         int known = strcmp(name, "--seed") == 0 || strcmp(name, "--screen") == 0 ||
                     strcmp(name, "--margins") == 0 || strcmp(name, "--ticks") == 0 ||
-                    strcmp(name, "--floors") == 0;
+                    strcmp(name, "--floors") == 0 || strcmp(name, "--cats") == 0;
         if (!known)
             return usage_error("unknown option", name);
         if (i + 1 >= argc)
@@ -173,6 +177,10 @@ static int parse_options(int argc, char **argv, sim_options *options)
             if (!parse_floors(value, &options->changes[options->change_count]))
                 return usage_error("--floors needs [TICK:]LEFT..RIGHT@Y[#WINDOW],... (at most 64) or [TICK:]none", value);
             options->change_count++;
+        } else if (strcmp(name, "--cats") == 0) {
+            if (!read_decimal(value, '\0', max_cats, &a, &end) || a < 1)
+                return usage_error("--cats needs a number from 1 to 16", value);
+            options->cats = (int32_t)a;
         } else if (strcmp(name, "--ticks") == 0) {
             if (!read_decimal(value, '\0', UINT64_MAX, &a, &end))
                 return usage_error("--ticks needs a whole number of 0 or more", value);
@@ -224,14 +232,18 @@ static char *put_number(char *p, int64_t value)
     return p;
 }
 
-static void put_state(uint64_t tick)
+// One line of a pet's state; number is the cat's with --cats, or -1 for none.
+static void put_state(const pet_state_record *pet, int32_t number, uint64_t tick)
 {
     if (sizeof out_buffer - out_used < 256)
         flush_output();
     char *p = out_buffer + out_used;
-    const int64_t fields[8] = {(int64_t)tick, pet_state->current_action + 1, pet_state->frame_index,
-                               pet_state->facing, pet_state->x, pet_state->y, pet_state->draw_image,
-                               pet_state->draw_mirrored};
+    if (number >= 0) {
+        p = put_number(p, number);
+        *p++ = ' ';
+    }
+    const int64_t fields[8] = {(int64_t)tick, pet->current_action + 1, pet->frame_index,
+                               pet->facing, pet->x, pet->y, pet->draw_image, pet->draw_mirrored};
     for (int k = 0; k < 8; k++) {
         p = put_number(p, fields[k]);
         *p++ = k < 7 ? ' ' : '\n';
@@ -240,11 +252,11 @@ static void put_state(uint64_t tick)
 }
 
 // The floors given for a tick, in the order given.
-static void change_floors(const sim_options *options, uint64_t tick)
+static void change_floors(const sim_options *options, pet_state_record *pet, uint64_t tick)
 {
     for (int i = 0; i < options->change_count; i++)
         if (options->changes[i].tick == tick)
-            set_pet_floors(options->changes[i].segments, options->changes[i].count);
+            set_pet_floors(pet, options->changes[i].segments, options->changes[i].count);
 }
 
 int main(int argc, char **argv)
@@ -281,17 +293,29 @@ int main(int argc, char **argv)
                               options.margins[3]};
     pet_world world;
     make_world(&screen, &margins, 1, frame_cell_size, &world);
-    change_floors(&options, 0);
-    if (!pet_start(&world, &current_settings))
-        return exit_start_failed;
+    // Each cat starts as the one cat of its seed would, its floors before its first tick.
+    int32_t count = options.cats > 0 ? options.cats : 1;
+    pet_state_record *pets[max_cats];
+    for (int32_t k = 0; k < count; k++) {
+        pets[k] = pet_start(&world, &current_settings, k);
+        if (!pets[k])
+            return exit_start_failed;
+        change_floors(&options, pets[k], 0);
+    }
 
-    put_state(0);
+    int32_t numbered = options.cats > 0;
+    for (int32_t k = 0; k < count; k++)
+        put_state(pets[k], numbered ? k : -1, 0);
     for (uint64_t tick = 1; tick <= options.ticks; tick++) {
-        if (options.change_count > 0)
-            change_floors(&options, tick);
-        pet_tick();
-        put_state(tick);
+        for (int32_t k = 0; k < count; k++) {
+            if (options.change_count > 0)
+                change_floors(&options, pets[k], tick);
+            pet_tick(pets[k]);
+            put_state(pets[k], numbered ? k : -1, tick);
+        }
     }
     flush_output();
+    for (int32_t k = 0; k < count; k++)
+        free_pet_state(pets[k]);
     return fflush(stdout) == 0 ? exit_ok : exit_start_failed;
 }

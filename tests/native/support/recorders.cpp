@@ -6,17 +6,25 @@
 
 std::vector<std::string> recorded_messages;
 std::vector<std::string> recorded_calls;
+std::vector<const pet_state_record *> recorded_call_pets;
 std::vector<std::string> &recorded_drag_calls = recorded_calls;
 void (*on_drag_release_pointer)(void);
 recorded_desktop stand_in_desktop;
 
-static void record(const char *call) { recorded_calls.push_back(call); }
+// A call about a pet, or about the program when pet is none.
+static void record_for(const pet_state_record *pet, const char *call)
+{
+    recorded_calls.push_back(call);
+    recorded_call_pets.push_back(pet);
+}
 
-static void record_point(const char *call, int32_t x, int32_t y)
+static void record(const char *call) { record_for(0, call); }
+
+static void record_point(const pet_state_record *pet, const char *call, int32_t x, int32_t y)
 {
     char text[64];
     snprintf(text, sizeof text, "%s %d,%d", call, (int)x, (int)y);
-    recorded_calls.push_back(text);
+    record_for(pet, text);
 }
 
 std::string joined_calls(const std::vector<std::string> &list)
@@ -31,6 +39,7 @@ void clear_recorders(void)
 {
     recorded_messages.clear();
     recorded_calls.clear();
+    recorded_call_pets.clear();
     on_drag_release_pointer = nullptr;
     stand_in_desktop = recorded_desktop();
     stand_in_desktop.monitor_count = 1;
@@ -83,41 +92,58 @@ int32_t platform_monitor_dpi(int index)
     return index >= 0 && index < stand_in_desktop.monitor_count ? stand_in_desktop.dpi[index] : 96;
 }
 
-void platform_grab_pointer(void) { record("capture"); }
+void platform_grab_pointer(pet_state_record *pet) { record_for(pet, "capture"); }
 
-void platform_release_pointer(void)
+void platform_release_pointer(pet_state_record *pet)
 {
-    record("release");
+    record_for(pet, "release");
     if (on_drag_release_pointer)
         on_drag_release_pointer();
 }
 
-void platform_show_drag_cursor(int held) { record(held ? "cursor drag" : "cursor restore"); }
-void platform_capture_backdrop(int32_t old_x, int32_t old_y) { record_point("backdrop", old_x, old_y); }
-void platform_set_picture(void) { record("picture"); }
-void platform_set_shape(void) { record("shape"); }
-void platform_move_window(void) { record("move"); }
-void platform_present(int picture_changed) { record(picture_changed ? "present picture" : "present"); }
-void platform_drag_moved(int32_t old_x, int32_t old_y) { record_point("move", old_x, old_y); }
-int platform_remake_window(void)
+void platform_show_drag_cursor(pet_state_record *pet, int held)
 {
-    record("remake");
+    record_for(pet, held ? "cursor drag" : "cursor restore");
+}
+
+void platform_capture_backdrop(pet_state_record *pet, int32_t old_x, int32_t old_y)
+{
+    record_point(pet, "backdrop", old_x, old_y);
+}
+
+void platform_set_picture(pet_state_record *pet) { record_for(pet, "picture"); }
+void platform_set_shape(pet_state_record *pet) { record_for(pet, "shape"); }
+void platform_move_window(pet_state_record *pet) { record_for(pet, "move"); }
+
+void platform_present(pet_state_record *pet, int picture_changed)
+{
+    record_for(pet, picture_changed ? "present picture" : "present");
+}
+
+void platform_drag_moved(pet_state_record *pet, int32_t old_x, int32_t old_y)
+{
+    record_point(pet, "move", old_x, old_y);
+}
+
+int platform_remake_window(pet_state_record *pet)
+{
+    record_for(pet, "remake");
     return 1;
 }
 
-void platform_place_window(void) { record("place"); }
-void platform_hide_window(void) { record("hide"); }
-void platform_show_window(void) { record("show"); }
+void platform_place_window(pet_state_record *pet) { record_for(pet, "place"); }
+void platform_hide_window(pet_state_record *pet) { record_for(pet, "hide"); }
+void platform_show_window(pet_state_record *pet) { record_for(pet, "show"); }
 
 int platform_start_timer(int32_t milliseconds)
 {
     char text[32];
     snprintf(text, sizeof text, "timer %d", (int)milliseconds);
-    recorded_calls.push_back(text);
+    record(text);
     return 1;
 }
 
 void platform_stop_timer(void) { record("timer stop"); }
-void platform_open_option_dialog(void) { record("option dialog"); }
-void platform_open_about_box(void) { record("about box"); }
+void platform_open_option_dialog(pet_state_record *pet) { record_for(pet, "option dialog"); }
+void platform_open_about_box(pet_state_record *pet) { record_for(pet, "about box"); }
 void platform_quit(void) { record("quit"); }

@@ -18,6 +18,9 @@ extern std::vector<std::string> recorded_messages;
 // "timer stop", "option dialog", "about box", "quit", "load settings", "save settings",
 // "starts at login?", "start at login 1" or "start at login 0".
 extern std::vector<std::string> recorded_calls;
+// The pet each of recorded_calls names (none for the program's own calls: timer, settings,
+// monitors, quit), in the same order.
+extern std::vector<const pet_state_record *> recorded_call_pets;
 // The drag's calls are among them; the older name reads the same list.
 extern std::vector<std::string> &recorded_drag_calls;
 
