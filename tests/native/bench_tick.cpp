@@ -2,7 +2,9 @@
 // script (choices included), and of one choice on the longest list with a full history.
 #include <benchmark/benchmark.h>
 
+#include "behaviour/engine.h"
 #include "behaviour/pet_state.h"
+#include "behaviour/random.h"
 #include "support/test_pet.h"
 #include "behaviour/tick.h"
 #include "test_tick_script.h"
@@ -19,6 +21,23 @@ static void pet_tick_mean(benchmark::State &state)
     stop_engine();
 }
 BENCHMARK(pet_tick_mean)->MinTime(2.0);
+
+// The one timer's tick of a program with Arg pets, per pet: ten cats should cost ten single
+// ticks and no more.
+static void tick_pets_per_pet(benchmark::State &state)
+{
+    pet_world world = test_world();
+    pet_group group = pet_group();
+    random_use_fixed_seed(1);
+    for (int64_t k = 0; k < state.range(0); k++)
+        group.pets[group.count++] = pet_start(&world, &current_settings, (int32_t)k);
+    for (auto _ : state)
+        tick_pets(&group);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+    end_pet_life(&group);
+    random_use_time_seed();
+}
+BENCHMARK(tick_pets_per_pet)->Arg(1)->Arg(10)->MinTime(2.0);
 
 static void choose_next_longest_list(benchmark::State &state)
 {

@@ -110,6 +110,12 @@ TEST(WindowFloors, HigherWindowsCutTheTopEdgesBelowThem)
          {{100, 399, 200, 100, 1}},
          "windows of no size make no floor and cover nothing"},
         {{{-50, 300, 100, 20, 4}}, {{-50, 49, 300, -50, 4}}, "a window partly off screen as it is"},
+        {{{50, 100, 51, 200, 2}, {100, 200, 300, 150, 1}},
+         {{50, 100, 100, 50, 2}, {101, 399, 200, 100, 1}},
+         "a higher window over its first column only"},
+        {{{399, 100, 10, 200, 2}, {100, 200, 300, 150, 1}},
+         {{399, 408, 100, 399, 2}, {100, 398, 200, 100, 1}},
+         "a higher window over its last column only"},
     };
     for (const stack_case &c : cases) {
         floor_segment out[16];
@@ -117,6 +123,27 @@ TEST(WindowFloors, HigherWindowsCutTheTopEdgesBelowThem)
         std::vector<floor_segment> got(out, out + n);
         EXPECT_EQ(shown(c.floors), shown(got)) << c.what;
     }
+}
+
+// An edge cut into more pieces than are kept keeps the leftmost: seventy narrow windows above
+// a wide one leave 71 gaps, of which 64 stay.
+TEST(WindowFloors, AnEdgeKeepsAtMostSixtyFourPieces)
+{
+    std::vector<window_box> windows;
+    for (int k = 0; k < 70; k++)
+        windows.push_back({100 + 4 * k + 2, 150, 2, 100, (uint64_t)k + 2});
+    windows.push_back({100, 200, 300, 150, 1});
+    std::vector<floor_segment> out(256);
+    int n = floors_from_windows(windows.data(), (int)windows.size(), out.data(), (int)out.size());
+    int pieces = 0;
+    int32_t rightmost = 0;
+    for (int i = 0; i < n; i++)
+        if (out[i].window == 1) {
+            pieces++;
+            rightmost = out[i].right;
+        }
+    EXPECT_EQ(64, pieces);
+    EXPECT_EQ(100 + 4 * 63 + 1, rightmost) << "the 64th gap from the left is the last kept";
 }
 
 TEST(WindowFloors, ALongListIsCutAtTheLowestWindows)
@@ -427,6 +454,35 @@ TEST_F(Floors, AStandingPetRidesItsWindow)
         EXPECT_EQ(c.calls, recorded_calls) << c.what;
         pet_state->dragging = 0;
     }
+}
+
+// Two floors at the same height under the paws: the one listed first, the higher window, is
+// the ground, so it is the window the pet rides.
+TEST_F(Floors, OfTwoFloorsAtOneHeightTheHigherWindowCarries)
+{
+    start();
+    floors({segment(100, 200, 200, 1), segment(50, 300, 200, 2)});
+    place_pet(1, 0, 0, 100, 159);
+    current_settings.mode = 1;
+    floors({segment(130, 230, 180, 1), segment(50, 300, 200, 2)});
+    EXPECT_EQ(130, pet_state->x);
+    EXPECT_EQ(139, pet_state->y);
+}
+
+// A list longer than the floors kept loses its lowest windows: a floor past the 512th is
+// none, however well placed.
+TEST_F(Floors, ALongListLosesItsLastFloors)
+{
+    std::vector<floor_segment> list;
+    for (int i = 0; i < max_floors; i++)
+        list.push_back(segment(390, 399, 20 + (i % 200), (uint64_t)i + 1));
+    list.push_back(segment(0, 399, 200, 9999));
+    start();
+    set_pet_floors(pet_state, list.data(), (int)list.size());
+    EXPECT_EQ(bottom_y, ground_below(pet_state, 100, 100, 0));
+    list.erase(list.begin());
+    set_pet_floors(pet_state, list.data(), (int)list.size());
+    EXPECT_EQ(159, ground_below(pet_state, 100, 100, 0)) << "the 512th is kept";
 }
 
 TEST_F(Floors, NoRideWhileHidden)

@@ -217,6 +217,28 @@ TEST(StartPetLife, MarginsAndScale)
     random_use_time_seed();
 }
 
+// A desktop that reports no monitor at all: the pet still starts, in the screen as read
+// (nothing; the margins cannot fit it, so their box shows), and lives on there.
+TEST(StartPetLife, NoMonitorAtAll)
+{
+    clear_recorders();
+    stand_in_desktop.monitor_count = 0;
+    set_active_script(nullptr);
+    random_use_fixed_seed(3);
+    pet_group started;
+    ASSERT_EQ(1, start_pet_life(&started));
+    ASSERT_LE(1u, recorded_messages.size());
+    EXPECT_EQ("Invalid Margin Values !", recorded_messages[0]);
+    const pet_world *world = pet_world_of(started.pets[0]);
+    EXPECT_EQ(0, world->monitor.width);
+    EXPECT_EQ(0, world->monitor.height);
+    for (int t = 0; t < 50; t++)
+        tick_pets(&started);
+    end_pet_life(&started);
+    clear_recorders();
+    random_use_time_seed();
+}
+
 // The backdrop kept from the old place: the old backdrop's pixel (x + shift) is the new
 // one's (x), over the overlap only; places a cell or more apart keep nothing.
 TEST(Placement, BackdropShift)

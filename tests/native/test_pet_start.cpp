@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "behaviour/allocation.h"
+#include "behaviour/engine.h"
 #include "behaviour/pet_state.h"
 #include "support/test_pet.h"
 #include "behaviour/random.h"
@@ -81,8 +82,11 @@ TEST_F(PetStart, BuiltInStartUp)
     }
     EXPECT_EQ(pet_state->start_x, pet_state->x);
     EXPECT_EQ(pet_state->start_y, pet_state->y);
-    EXPECT_EQ(pet_state->x, pet_state->x);
-    EXPECT_EQ(pet_state->y, pet_state->y);
+    pet_view_record view = pet_view(pet_state);
+    EXPECT_EQ(pet_state->x, view.x) << "the window stands at the start place";
+    EXPECT_EQ(pet_state->y, view.y) << "the window stands at the start place";
+    EXPECT_EQ(pet_state->draw_image, view.cell);
+    EXPECT_EQ(pet_state->draw_mirrored, view.mirrored);
     EXPECT_EQ(0, pet_state->draw_image) << "action 1 starts on image 1";
     EXPECT_EQ(0, pet_state->draw_mirrored);
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "behaviour/allocation.h"
+#include "behaviour/engine.h"
 #include "behaviour/pet_state.h"
 #include "support/test_pet.h"
 #include "behaviour/random.h"
@@ -477,8 +478,11 @@ TEST_F(TickOnScript, TickAdvancesFramesAndStartsTheNextActionAtOnce)
     EXPECT_EQ(0, pet_state->history_facing[0]);
     EXPECT_EQ(-1, pet_state->history_action[1]);
     EXPECT_EQ(0, pet_state->repeat_count);
-    EXPECT_EQ(pet_state->x, pet_state->x);
-    EXPECT_EQ(pet_state->y, pet_state->y);
+    pet_view_record view = pet_view(pet_state);
+    EXPECT_EQ(pet_state->x, view.x) << "the window follows the new step";
+    EXPECT_EQ(pet_state->y, view.y) << "the window follows the new step";
+    EXPECT_EQ(pet_state->draw_image, view.cell);
+    EXPECT_EQ(pet_state->draw_mirrored, view.mirrored);
 }
 
 TEST_F(TickOnScript, UnansweredCrossingClampsAndTheActionGoesOn)
