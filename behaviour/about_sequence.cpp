@@ -7,12 +7,16 @@
 
 void pick_about_sequence(pet_state_record *pet)
 {
+    if (pet->about_sequence_count == 0)
+        return;
     pet->about_sequence = random_draw(&pet->random_state) % pet->about_sequence_count;
     pet->about_frame = 0;
 }
 
 static void advance_about_frame(pet_state_record *pet)
 {
+    if (pet->about_sequence_count == 0)
+        return;
     const about_sequence_record &sequence = pet->about_sequences[pet->about_sequence];
     pet->about_frame++;
     if (pet->about_frame >= sequence.image_count)
@@ -21,6 +25,8 @@ static void advance_about_frame(pet_state_record *pet)
 
 int current_about_image(const pet_state_record *pet)
 {
+    if (pet->about_sequence_count == 0)
+        return 1;
     const about_sequence_record &sequence = pet->about_sequences[pet->about_sequence];
     return sequence.images[pet->about_frame];
 }

@@ -82,6 +82,8 @@ struct pet_view_record {
     int32_t x;         // the window's top-left corner, screen pixels
     int32_t y;
     int32_t size;      // the window's side, screen pixels: the cell times the scale
+    int32_t width;     // the same each way, for a pack whose cells are not square
+    int32_t height;
     int32_t scale;     // one sprite pixel is scale by scale screen pixels
     int32_t cell;      // zero-based sprite cell 0..107
     int32_t mirrored;  // 1: the cell drawn mirrored left to right

@@ -42,7 +42,7 @@ static void make_world_floors(pet_state_record *pet, const pet_world *world)
         world_floor floor;
         floor.left = screen_to_world_x(world, segment->left);
         floor.right = screen_to_world_x(world, segment->right);
-        int64_t stand_y = (int64_t)screen_to_world_y(world, segment->y) - feet_height;
+        int64_t stand_y = (int64_t)screen_to_world_y(world, segment->y) - pet->paws_row;
         // Off this monitor, or where the margins would never let the pet stand.
         if (floor.right < floor.left || floor.right < 0 || floor.left >= world->logical_width ||
             stand_y < world->top_margin || stand_y >= bottom_limit(pet, world))
@@ -71,8 +71,8 @@ static const pet_floors *current_floors(pet_state_record *pet)
 static int64_t ground_of(pet_state_record *pet, int64_t x_from, int64_t x_to, int64_t y, int *index)
 {
     const pet_floors *known = current_floors(pet);
-    int64_t paws_left = (x_from < x_to ? x_from : x_to) + feet_left;
-    int64_t paws_right = (x_from < x_to ? x_to : x_from) + feet_right;
+    int64_t paws_left = (x_from < x_to ? x_from : x_to) + pet->paws_left;
+    int64_t paws_right = (x_from < x_to ? x_to : x_from) + pet->paws_right;
     int64_t ground = bottom_limit(pet, &pet->world);
     *index = -1;
     int count = known ? known->floor_count : 0;
@@ -162,7 +162,7 @@ static int ride(pet_state_record *pet, const world_floor *old, pet_step_change *
             continue;
         int32_t x = to_int32((int64_t)pet->x + screen_to_world_x(world, segment->window_left) -
                              old->window_left);
-        int32_t y = to_int32((int64_t)screen_to_world_y(world, segment->y) - feet_height);
+        int32_t y = to_int32((int64_t)screen_to_world_y(world, segment->y) - pet->paws_row);
         clamp_to_world(world, pet->cell_width, &x, &y);
         if (x == pet->x && y == pet->y)
             return 0;

@@ -75,9 +75,7 @@ static int load_row(pet_state_record *pet, const script_tables *script, int32_t 
     if (column[column_dislike][i][0])
         errors += parse_dislike_list(pet, column[column_dislike][i], i, diagnostic, &action->dislike_list);
     // Bounded by the number of actions so that a drag never names a missing one.
-    int32_t reference_limit = pet->action_count < builtin_action_count
-                                  ? pet->action_count
-                                  : builtin_action_count;
+    int32_t reference_limit = pet->action_count;
     action->drag_start_action = read_action_reference(column[column_drag_start][i], reference_limit);
     action->drag_end_action = read_action_reference(column[column_drag_end][i], reference_limit);
     return errors;
@@ -85,7 +83,7 @@ static int load_row(pet_state_record *pet, const script_tables *script, int32_t 
 
 int load_actions(pet_state_record *pet, char *diagnostic)
 {
-    const script_tables *script = active_script();
+    const script_tables *script = pet->script ? pet->script : active_script();
     int32_t count = pet->action_count;
     pet->actions = (action_record *)seam_alloc_zeroed((size_t)count, sizeof(action_record));
     if (!pet->actions) {

@@ -61,8 +61,10 @@ int parse_image_list(pet_state_record *pet, const char *text, int32_t number, in
 
 int load_about_sequences(pet_state_record *pet, char *diagnostic)
 {
-    const script_tables *script = active_script();
+    const script_tables *script = pet->script ? pet->script : active_script();
     int32_t count = pet->about_sequence_count;
+    if (count == 0)
+        return 1;  // a plain About film: the cat's first image (current_about_image)
     pet->about_sequences =
         (about_sequence_record *)seam_alloc_zeroed((size_t)count, sizeof(about_sequence_record));
     if (!pet->about_sequences) {

@@ -5,7 +5,9 @@
 
 #include "behaviour/allocation.h"
 #include "behaviour/checks.h"
+#include "behaviour/floors.h"
 #include "behaviour/loader.h"
+#include "behaviour/pack.h"
 #include "behaviour/pet_state.h"
 #include "behaviour/script_message.h"
 #include "behaviour/random.h"
@@ -29,6 +31,12 @@ static pet_state_record *fail_start_up(pet_state_record *pet, const char *diagno
 
 pet_state_record *pet_start(const pet_world *world, const Settings *settings, int32_t index)
 {
+    return pet_start_pack(world, settings, index, 0);
+}
+
+pet_state_record *pet_start_pack(const pet_world *world, const Settings *settings, int32_t index,
+                                 const pet_pack *pack)
+{
     char diagnostic[diagnostic_size];
     diagnostic[0] = 0;
 
@@ -41,19 +49,33 @@ pet_state_record *pet_start(const pet_world *world, const Settings *settings, in
     pet->random_state = random_seed_for_start(index);
     pet->world = *world;
 
-    // Summed in 64 bits so that no margins can wrap the room; x is always drawn first.
-    int32_t start_x = random_start(pet, world->left_margin, (int64_t)world->logical_width - frame_cell_size -
-                                                           world->left_margin - world->right_margin);
-    int32_t start_y = random_start(pet, world->top_margin, (int64_t)world->logical_height - frame_cell_size -
-                                                          world->top_margin - world->bottom_margin);
-
     const script_tables *script = active_script();
-    pet->tick_interval = settings->timer;
-    pet->walk_on_windows = settings->walk_on_windows == 1;
     pet->image_count = sheet_image_count;
-    pet->action_count = script->action_count;
     pet->cell_height = frame_cell_size;
     pet->cell_width = frame_cell_size;
+    pet->paws_row = feet_height;
+    pet->paws_left = feet_left;
+    pet->paws_right = feet_right;
+    if (pack) {
+        script = &pack->script.tables;
+        pet->script = script;
+        pet->image_count = pack->cells;
+        pet->cell_width = pack->cell_width;
+        pet->cell_height = pack->cell_height;
+        pet->paws_row = pack->paws_row;
+        pet->paws_left = pack->paws_left;
+        pet->paws_right = pack->paws_right;
+    }
+
+    // Summed in 64 bits so that no margins can wrap the room; x is always drawn first.
+    int32_t start_x = random_start(pet, world->left_margin, (int64_t)world->logical_width - pet->cell_width -
+                                                           world->left_margin - world->right_margin);
+    int32_t start_y = random_start(pet, world->top_margin, (int64_t)world->logical_height - pet->cell_height -
+                                                          world->top_margin - world->bottom_margin);
+
+    pet->tick_interval = settings->timer;
+    pet->walk_on_windows = settings->walk_on_windows == 1;
+    pet->action_count = script->action_count;
     pet->first_action = 1;
     pet->start_y = start_y;
     pet->start_x = start_x;

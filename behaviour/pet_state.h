@@ -16,6 +16,8 @@ enum {
 };
 
 struct pet_floors;
+struct pet_pack;
+struct script_tables;
 
 // What a held pet plays, kept in drag_state from the grab to the release.
 enum drag_state_value {
@@ -110,6 +112,10 @@ struct pet_state_record {
     uint32_t random_state;   // this pet's generator (behaviour/random.h)
     int32_t covered;         // 1 while hidden behind a full-screen window: no ticks
     pet_floors *floors;      // the window tops it knows of; none until the first list
+    const script_tables *script;  // the script it was loaded from (the loader's; none: the active one)
+    int32_t paws_row;        // from the cell's top to the row under the paws
+    int32_t paws_left;       // the columns that hold the paws of every standing pose
+    int32_t paws_right;
     void *host;              // the backend's record of the pet's window (set_pet_host)
 };
 
@@ -120,5 +126,9 @@ struct pet_state_record {
 // the run loads the same script) and sets the first frame. The tick interval is settings'
 // Timer. Returns none when the script cannot be used.
 pet_state_record *pet_start(const pet_world *world, const Settings *settings, int32_t index);
+// The same with a pack's script, cells and paws (none: the built-in cat). The pack must
+// outlive the pet.
+pet_state_record *pet_start_pack(const pet_world *world, const Settings *settings, int32_t index,
+                                 const pet_pack *pack);
 void update_draw_values(pet_state_record *pet);
 void free_pet_state(pet_state_record *pet);

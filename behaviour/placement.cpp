@@ -11,7 +11,10 @@ static int32_t pet_scale(const pet_state_record *pet)
     return pet && pet->world.scale > 0 ? pet->world.scale : 1;
 }
 
-int32_t pet_window_size(const pet_state_record *pet) { return frame_cell_size * pet_scale(pet); }
+int32_t pet_window_size(const pet_state_record *pet)
+{
+    return (pet ? pet->cell_width : frame_cell_size) * pet_scale(pet);
+}
 
 int32_t pet_screen_x(const pet_state_record *pet)
 {
@@ -29,7 +32,9 @@ pet_view_record pet_view(const pet_state_record *pet)
     view.x = pet_screen_x(pet);
     view.y = pet_screen_y(pet);
     view.scale = pet_scale(pet);
-    view.size = frame_cell_size * view.scale;
+    view.size = pet_window_size(pet);
+    view.width = view.size;
+    view.height = (pet ? pet->cell_height : frame_cell_size) * view.scale;
     view.cell = pet ? pet->draw_image : 0;
     view.mirrored = pet ? pet->draw_mirrored : 0;
     view.held = pet ? pet->dragging : 0;
@@ -61,7 +66,8 @@ void place_pet_in_world(pet_state_record *pet, const pet_world *world, int32_t s
 {
     int32_t x = screen_to_world_x(world, screen_x);
     int32_t y = screen_to_world_y(world, screen_y);
-    clamp_to_world(world, frame_cell_size, &x, &y);
+    clamp_to_world(world, pet->cell_width > pet->cell_height ? pet->cell_width : pet->cell_height,
+                   &x, &y);
     set_position(pet, x, y);
 }
 

@@ -38,7 +38,24 @@ endif()
 # The command-line simulator: the engine's window for tests, soaks and script tuning.
 file(GLOB SIM_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/sim/*.cpp)
 if(SIM_SOURCES)
-  add_executable(moony-paws-sim ${SIM_SOURCES})
+  # With the built-in cat's sheet and silhouette, for --export-pack, and the POSIX pack
+  # folder reader the Linux programs use.
+  set(SIM_ART_SOURCE ${CMAKE_BINARY_DIR}/generated/sim_artwork_data.cpp)
+  find_package(Python3 COMPONENTS Interpreter REQUIRED)
+  add_custom_command(
+    OUTPUT ${SIM_ART_SOURCE}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/generated
+    COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/tools/embed-artwork ${SIM_ART_SOURCE}
+            IDB_SPRITES=${CMAKE_SOURCE_DIR}/resources/sprites.bmp
+            IDB_SILHOUETTE=${CMAKE_SOURCE_DIR}/resources/silhouette.bmp
+    DEPENDS ${CMAKE_SOURCE_DIR}/tools/embed-artwork ${CMAKE_SOURCE_DIR}/resources/sprites.bmp
+            ${CMAKE_SOURCE_DIR}/resources/silhouette.bmp
+    COMMENT "Embedding the built-in cat's sheet for the simulator"
+    VERBATIM)
+  add_executable(moony-paws-sim ${SIM_SOURCES} ${SIM_ART_SOURCE}
+                 ${CMAKE_SOURCE_DIR}/linux_common/artwork.cpp
+                 ${CMAKE_SOURCE_DIR}/linux_common/pack_folder.cpp)
+  target_include_directories(moony-paws-sim PRIVATE ${CMAKE_BINARY_DIR})
   target_link_libraries(moony-paws-sim PRIVATE moony_core)
 endif()
 

@@ -7,19 +7,24 @@
 #include <string.h>
 
 #include "behaviour/engine.h"
+#include "behaviour/pack.h"
 #include "behaviour/pet_state.h"
 #include "behaviour/platform.h"
 #include "behaviour/random.h"
 #include "behaviour/settings_values.h"
 #include "behaviour/text.h"
 #include "behaviour/tick.h"
+#include "linux_common/artwork.h"
+#include "linux_common/pack_folder.h"
+#include "resources/resource_ids.h"
 
 enum { exit_ok = 0, exit_start_failed = 1, exit_usage = 2 };
 enum { max_floor_changes = 64, max_change_segments = 64 };
 
 static const char usage_text[] =
     "usage: moony-paws-sim [--seed S] [--screen WxH] [--margins TOP,LEFT,BOTTOM,RIGHT]\n"
-    "                      [--ticks N] [--cats N] [--floors [TICK:]SEGMENTS]... [--help]\n"
+    "                      [--ticks N] [--cats N] [--floors [TICK:]SEGMENTS]... [--pack DIR]\n"
+    "       moony-paws-sim --check-pack DIR | --export-pack DIR | --help\n"
     "\n"
     "Runs the cat's behaviour without a window: the program's start-up (random start\n"
     "position, behaviour script, first frame), then N ticks.\n"
@@ -43,6 +48,12 @@ static const char usage_text[] =
     "                  is its leftmost LEFT. The list replaces the floors before tick\n"
     "                  TICK (default 0: before start-up); repeat it for changes, so a\n"
     "                  window moved at a tick carries a cat standing on it\n"
+    "  --pack DIR      run the pet pack in folder DIR instead of the built-in cat\n"
+    "  --check-pack DIR\n"
+    "                  check the pack in DIR and print every error and warning as\n"
+    "                  FILE:LINE: error|warning: reason; exit 0 when it would run, 1 not\n"
+    "  --export-pack DIR\n"
+    "                  write the built-in cat as a pack into DIR (made if need be)\n"
     "  --help          show this text\n"
     "\n"
     "Output: one line per state, eight integers separated by spaces:\n"
@@ -72,6 +83,9 @@ struct sim_options {
     int32_t margins[4];  // top, left, bottom, right, as on the command line
     uint64_t ticks;
     int32_t cats;       // 0: no --cats, one cat and no numbers
+    const char *pack;   // --pack's folder, or none
+    const char *check_pack;
+    const char *export_pack;
     int change_count;
     floor_change changes[max_floor_changes];
 };
@@ -159,7 +173,9 @@ static int parse_options(int argc, char **argv, sim_options *options)
         }
         int known = strcmp(name, "--seed") == 0 || strcmp(name, "--screen") == 0 ||
                     strcmp(name, "--margins") == 0 || strcmp(name, "--ticks") == 0 ||
-                    strcmp(name, "--floors") == 0 || strcmp(name, "--cats") == 0;
+                    strcmp(name, "--floors") == 0 || strcmp(name, "--cats") == 0 ||
+                    strcmp(name, "--pack") == 0 || strcmp(name, "--check-pack") == 0 ||
+                    strcmp(name, "--export-pack") == 0;
         if (!known)
             return usage_error("unknown option", name);
         if (i + 1 >= argc)
@@ -177,6 +193,12 @@ static int parse_options(int argc, char **argv, sim_options *options)
             if (!parse_floors(value, &options->changes[options->change_count]))
                 return usage_error("--floors needs [TICK:]LEFT..RIGHT@Y[#WINDOW],... (at most 64) or [TICK:]none", value);
             options->change_count++;
+        } else if (strcmp(name, "--pack") == 0) {
+            options->pack = value;
+        } else if (strcmp(name, "--check-pack") == 0) {
+            options->check_pack = value;
+        } else if (strcmp(name, "--export-pack") == 0) {
+            options->export_pack = value;
         } else if (strcmp(name, "--cats") == 0) {
             if (!read_decimal(value, '\0', max_cats, &a, &end) || a < 1)
                 return usage_error("--cats needs a number from 1 to 16", value);
@@ -259,6 +281,59 @@ static void change_floors(const sim_options *options, pet_state_record *pet, uin
             set_pet_floors(pet, options->changes[i].segments, options->changes[i].count);
 }
 
+// Reads and checks the pack in folder into pack; its messages printed to out, all of them
+// when all is set, else only the errors. 1 when it would run.
+static int load_pack(const char *folder, pet_pack *pack, FILE *out, int all)
+{
+    static pack_messages messages;
+    clear_pack_messages(&messages);
+    pack_folder_bytes bytes;
+    int ok = read_pack_folder(folder, &bytes, &messages) &&
+             read_pet_pack(&bytes.files, pack, &messages);
+    free_pack_folder(&bytes);
+    for (int32_t i = 0; i < messages.count; i++)
+        if (all || messages.is_error[i])
+            fprintf(out, "%s%s\n", all ? "" : "moony-paws-sim: ", messages.lines[i]);
+    int32_t left_out = messages.errors + messages.warnings - messages.count;
+    if (left_out > 0)
+        fprintf(out, "%s: %d more not shown\n", folder, (int)left_out);
+    return ok;
+}
+
+// The built-in cat as a pack in folder: its sheet's pixels with the silhouette as alpha.
+static int export_pack(const char *folder)
+{
+    const art_image *sprites = artwork(IDB_SPRITES);
+    const art_image *silhouette = artwork(IDB_SILHOUETTE);
+    if (!sprites || !silhouette || sprites->width != silhouette->width ||
+        sprites->height != silhouette->height) {
+        fprintf(stderr, "moony-paws-sim: the built-in artwork is missing\n");
+        return exit_start_failed;
+    }
+    size_t count = (size_t)sprites->width * (size_t)sprites->height;
+    uint8_t *rgba = (uint8_t *)malloc(count * 4);
+    if (!rgba)
+        return exit_start_failed;
+    for (size_t at = 0; at < count; at++) {
+        uint32_t pixel = art_pixel(sprites, at);
+        rgba[at * 4] = (uint8_t)(pixel >> 16);
+        rgba[at * 4 + 1] = (uint8_t)(pixel >> 8);
+        rgba[at * 4 + 2] = (uint8_t)pixel;
+        rgba[at * 4 + 3] = art_pixel(silhouette, at) != 0 ? 255 : 0;
+    }
+    written_pack pack;
+    int ok = write_builtin_pack(rgba, sprites->width, sprites->height, &pack);
+    free(rgba);
+    char error[512] = "out of memory";
+    ok = ok && write_pack_folder(folder, &pack, error, sizeof error);
+    free_written_pack(&pack);
+    if (!ok) {
+        fprintf(stderr, "moony-paws-sim: %s\n", error);
+        return exit_start_failed;
+    }
+    return exit_ok;
+}
+
 int main(int argc, char **argv)
 {
     static sim_options options;
@@ -269,6 +344,17 @@ int main(int argc, char **argv)
     int parsed = parse_options(argc, argv, &options);
     if (parsed != exit_ok)
         return parsed;
+    if (options.export_pack)
+        return export_pack(options.export_pack);
+    static pet_pack pack;
+    if (options.check_pack) {
+        int ok = load_pack(options.check_pack, &pack, stdout, 1);
+        if (ok)
+            free_pet_pack(&pack);
+        return ok ? exit_ok : exit_start_failed;
+    }
+    if (options.pack && !load_pack(options.pack, &pack, stderr, 0))
+        return exit_start_failed;
 
     set_default_settings(&current_settings);
     current_settings.top_margin = options.margins[0];
@@ -292,12 +378,15 @@ int main(int argc, char **argv)
     screen_margins margins = {options.margins[0], options.margins[1], options.margins[2],
                               options.margins[3]};
     pet_world world;
-    make_world(&screen, &margins, 1, frame_cell_size, &world);
+    int32_t side = frame_cell_size;
+    if (options.pack)
+        side = pack.cell_width > pack.cell_height ? pack.cell_width : pack.cell_height;
+    make_world(&screen, &margins, 1, side, &world);
     // Each cat starts as the one cat of its seed would, its floors before its first tick.
     int32_t count = options.cats > 0 ? options.cats : 1;
     pet_state_record *pets[max_cats];
     for (int32_t k = 0; k < count; k++) {
-        pets[k] = pet_start(&world, &current_settings, k);
+        pets[k] = pet_start_pack(&world, &current_settings, k, options.pack ? &pack : 0);
         if (!pets[k])
             return exit_start_failed;
         change_floors(&options, pets[k], 0);
