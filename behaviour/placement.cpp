@@ -11,10 +11,18 @@ static int32_t pet_scale(const pet_state_record *pet)
     return pet && pet->world.scale > 0 ? pet->world.scale : 1;
 }
 
-int32_t pet_window_size(const pet_state_record *pet)
+// A pet's cell; the built-in one before there is a pet or for a bare record.
+static int32_t cell_width_of(const pet_state_record *pet)
 {
-    return (pet ? pet->cell_width : frame_cell_size) * pet_scale(pet);
+    return pet && pet->cell_width > 0 ? pet->cell_width : frame_cell_size;
 }
+
+static int32_t cell_height_of(const pet_state_record *pet)
+{
+    return pet && pet->cell_height > 0 ? pet->cell_height : frame_cell_size;
+}
+
+int32_t pet_window_size(const pet_state_record *pet) { return cell_width_of(pet) * pet_scale(pet); }
 
 int32_t pet_screen_x(const pet_state_record *pet)
 {
@@ -34,7 +42,7 @@ pet_view_record pet_view(const pet_state_record *pet)
     view.scale = pet_scale(pet);
     view.size = pet_window_size(pet);
     view.width = view.size;
-    view.height = (pet ? pet->cell_height : frame_cell_size) * view.scale;
+    view.height = cell_height_of(pet) * view.scale;
     view.cell = pet ? pet->draw_image : 0;
     view.mirrored = pet ? pet->draw_mirrored : 0;
     view.held = pet ? pet->dragging : 0;
@@ -66,8 +74,8 @@ void place_pet_in_world(pet_state_record *pet, const pet_world *world, int32_t s
 {
     int32_t x = screen_to_world_x(world, screen_x);
     int32_t y = screen_to_world_y(world, screen_y);
-    clamp_to_world(world, pet->cell_width > pet->cell_height ? pet->cell_width : pet->cell_height,
-                   &x, &y);
+    int32_t width = cell_width_of(pet), height = cell_height_of(pet);
+    clamp_to_world(world, width > height ? width : height, &x, &y);
     set_position(pet, x, y);
 }
 

@@ -112,9 +112,10 @@ TEST_F(Pets, OneTickStepsEveryPetAndEachCallNamesItsPet)
             while (at < recorded_call_pets.size() && recorded_call_pets[at] == group.pets[k])
                 at++;
             changed_pets += at > first;
-            if (at > first)
+            if (at > first) {
                 EXPECT_TRUE(recorded_calls[at - 1] == "present" || recorded_calls[at - 1] == "present picture")
                     << "pet " << k << "'s calls end with its present: " << joined_calls(recorded_calls);
+            }
         }
         EXPECT_EQ(recorded_calls.size(), at)
             << "tick " << t << ": calls in pet order, each naming a pet: " << joined_calls(recorded_calls);
