@@ -127,6 +127,12 @@ if(GTest_FOUND)
   target_include_directories(x11_start_at_login_tests PRIVATE ${CMAKE_SOURCE_DIR})
   target_link_libraries(x11_start_at_login_tests PRIVATE moony_core GTest::gtest_main)
   add_test(NAME x11_start_at_login COMMAND x11_start_at_login_tests)
+  # The programs' own loop, on the test's clock and poll().
+  add_executable(x11_event_loop_tests ${CMAKE_SOURCE_DIR}/tests/x11/test_event_loop.cpp
+                 ${CMAKE_SOURCE_DIR}/linux_common/event_loop.cpp)
+  target_include_directories(x11_event_loop_tests PRIVATE ${CMAKE_SOURCE_DIR})
+  target_link_libraries(x11_event_loop_tests PRIVATE GTest::gtest_main)
+  add_test(NAME x11_event_loop COMMAND x11_event_loop_tests)
 else()
   message(STATUS "GoogleTest not found: the X11 settings and autostart tests are not built")
 endif()
