@@ -68,7 +68,7 @@ target_link_libraries(moony-paws-wayland PRIVATE PkgConfig::MOONY_WAYLAND dl)
 moony_program_links(moony-paws-wayland)
 add_dependencies(moony-paws-wayland moony-wayland-protocols)
 
-# The keymap reader on its own, where GoogleTest is.
+# The keymap reader and the held pointer on their own, where GoogleTest is.
 find_package(GTest)
 if(GTest_FOUND)
   add_executable(wayland_keymap_tests ${CMAKE_SOURCE_DIR}/tests/wayland/test_keymap.cpp
@@ -79,6 +79,12 @@ if(GTest_FOUND)
   target_link_options(wayland_keymap_tests PRIVATE -fsanitize=address,undefined)
   target_link_libraries(wayland_keymap_tests PRIVATE GTest::gtest_main)
   add_test(NAME wayland_keymap COMMAND wayland_keymap_tests)
+  # The carried pet's pointer, from any compositor's sequence of moves.
+  add_executable(wayland_held_pointer_tests ${CMAKE_SOURCE_DIR}/tests/wayland/test_held_pointer.cpp
+                 ${CMAKE_SOURCE_DIR}/wayland/held_pointer.cpp)
+  target_include_directories(wayland_held_pointer_tests PRIVATE ${CMAKE_SOURCE_DIR})
+  target_link_libraries(wayland_held_pointer_tests PRIVATE GTest::gtest_main)
+  add_test(NAME wayland_held_pointer COMMAND wayland_held_pointer_tests)
 endif()
 
 # The tests' virtual pointer and keyboard, window beneath and panel (tests/wayland/run).

@@ -22,6 +22,7 @@
 #include "linux_common/event_loop.h"
 #include "wayland/desktop.h"
 #include "wayland/desktop_events.h"
+#include "wayland/held_pointer.h"
 #include "wayland/menu.h"
 #include "wayland/pet_window.h"
 
@@ -40,7 +41,7 @@ static zwp_relative_pointer_v1 *relative;
 static wl_surface *pointer_surface;  // the surface the pointer is over, or none
 static uint32_t enter_serial;
 static double local_x, local_y;      // the pointer in that surface's units
-static double held_x, held_y;        // while carried: the pointer in the world's screen pixels
+static held_pointer held;            // while carried: the pointer in the world's screen pixels
 static uint32_t last_press_time;
 static double last_press_x = -1000, last_press_y = -1000;
 
@@ -65,11 +66,11 @@ void platform_drag_moved(int32_t old_x, int32_t old_y)
 {
     static int again;  // the repeated step below, which stays on the new output
     int32_t scale = pet_output_scale();
-    if (follow_pointer_output(held_x / scale, held_y / scale)) {
+    if (follow_pointer_output(held.x / scale, held.y / scale)) {
         if (!again) {
             again = 1;
-            drag_pet(logical_pointer((int32_t)held_x - pet_screen_x()),
-                     logical_pointer((int32_t)held_y - pet_screen_y()));
+            drag_pet(logical_pointer((int32_t)held.x - pet_screen_x()),
+                     logical_pointer((int32_t)held.y - pet_screen_y()));
             again = 0;
         }
         return;
@@ -132,7 +133,7 @@ void run_pet_loop(void)
 static void keep_on_layout(void)
 {
     int32_t scale = pet_output_scale();
-    desktop_output *output = output_at_point(held_x / scale, held_y / scale);
+    desktop_output *output = output_at_point(held.x / scale, held.y / scale);
     if (!output)
         return;
     screen_rect rect = output_screen_rect(output);
@@ -140,15 +141,17 @@ static void keep_on_layout(void)
     double top = (double)rect.top / output->scale * scale;
     double right = left + (double)rect.width / output->scale * scale - 1;
     double bottom = top + (double)rect.height / output->scale * scale - 1;
-    held_x = held_x < left ? left : held_x > right ? right : held_x;
-    held_y = held_y < top ? top : held_y > bottom ? bottom : held_y;
+    held.x = held.x < left ? left : held.x > right ? right : held.x;
+    held.y = held.y < top ? top : held.y > bottom ? bottom : held.y;
 }
 
 static void drag_to_held(void)
 {
+    if (!held_frame(&held))
+        return;
     keep_on_layout();
-    drag_pet(logical_pointer((int32_t)held_x - pet_screen_x()),
-             logical_pointer((int32_t)held_y - pet_screen_y()));
+    drag_pet(logical_pointer((int32_t)held.x - pet_screen_x()),
+             logical_pointer((int32_t)held.y - pet_screen_y()));
 }
 
 static void on_relative_motion(void *, zwp_relative_pointer_v1 *, uint32_t, uint32_t,
@@ -157,8 +160,7 @@ static void on_relative_motion(void *, zwp_relative_pointer_v1 *, uint32_t, uint
     if (!pet_state || !pet_state->dragging)
         return;
     int32_t scale = pet_output_scale();
-    held_x += wl_fixed_to_double(dx) * scale;
-    held_y += wl_fixed_to_double(dy) * scale;
+    held_relative(&held, wl_fixed_to_double(dx) * scale, wl_fixed_to_double(dy) * scale);
     drag_to_held();
 }
 
@@ -194,12 +196,11 @@ static void on_motion(void *, wl_pointer *, uint32_t, wl_fixed_t x, wl_fixed_t y
         menu_pointer_motion(local_x, local_y);
         return;
     }
-    if (relative || !pet_state || !pet_state->dragging || !is_pet_surface(pointer_surface))
+    if (!pet_state || !pet_state->dragging || !is_pet_surface(pointer_surface))
         return;
-    // Without relative moves: the protocol's meaning, units from where the surface is now.
+    // The protocol's meaning: units from where the surface is now.
     int32_t scale = pet_output_scale();
-    held_x = pet_screen_x() + local_x * scale;
-    held_y = pet_screen_y() + local_y * scale;
+    held_motion(&held, pet_screen_x() + local_x * scale, pet_screen_y() + local_y * scale);
     drag_to_held();
 }
 
@@ -231,8 +232,7 @@ static void on_press(uint32_t serial, uint32_t time, uint32_t button)
     last_press_time = time;
     last_press_x = x;
     last_press_y = y;
-    held_x = pet_screen_x() + x;
-    held_y = pet_screen_y() + y;
+    held_start(&held, pet_screen_x() + x, pet_screen_y() + y, relative != NULL);
     grab_pet(logical_pointer((int32_t)x), logical_pointer((int32_t)y));
 }
 
