@@ -1,10 +1,9 @@
 // The seat's pointer and keyboard, the program's loop and its tick, and the engine's
 // pointer calls. A press on the pet holds the pointer for it until the release (the
 // compositor's implicit grab), so the drag needs no grab of its own. Where the pointer is
-// while the pet is carried is counted from the press by the relative-pointer protocol's
-// moves where the compositor offers it: the positions of wl_pointer.motion during a grab
-// count from where the surface was at the press on sway but from where it is now on KWin,
-// and the surface moves with every step.
+// while the pet is carried follows whichever moves the compositor sends, relative ones or
+// wl_pointer.motion, group by group (wayland/held_pointer.h), and the surface moves with
+// every group.
 //
 // The loop is linux_common/event_loop's: the program's own until the first box or dialog,
 // FLTK's from then on.
@@ -38,6 +37,7 @@ static int32_t tick_ms;
 static wl_pointer *pointer;
 static wl_keyboard *keyboard;
 static zwp_relative_pointer_v1 *relative;
+static int pointer_frames;           // the seat groups the pointer's events by wl_pointer.frame
 static wl_surface *pointer_surface;  // the surface the pointer is over, or none
 static uint32_t enter_serial;
 static double local_x, local_y;      // the pointer in that surface's units
@@ -145,6 +145,7 @@ static void keep_on_layout(void)
     held.y = held.y < top ? top : held.y > bottom ? bottom : held.y;
 }
 
+// The end of a group of moves: wl_pointer.frame, or each move where the seat is older.
 static void drag_to_held(void)
 {
     if (!held_frame(&held))
@@ -161,7 +162,8 @@ static void on_relative_motion(void *, zwp_relative_pointer_v1 *, uint32_t, uint
         return;
     int32_t scale = pet_output_scale();
     held_relative(&held, wl_fixed_to_double(dx) * scale, wl_fixed_to_double(dy) * scale);
-    drag_to_held();
+    if (!pointer_frames)
+        drag_to_held();
 }
 
 static const zwp_relative_pointer_v1_listener relative_listener = {on_relative_motion};
@@ -201,7 +203,8 @@ static void on_motion(void *, wl_pointer *, uint32_t, wl_fixed_t x, wl_fixed_t y
     // The protocol's meaning: units from where the surface is now.
     int32_t scale = pet_output_scale();
     held_motion(&held, pet_screen_x() + local_x * scale, pet_screen_y() + local_y * scale);
-    drag_to_held();
+    if (!pointer_frames)
+        drag_to_held();
 }
 
 static void on_press(uint32_t serial, uint32_t time, uint32_t button)
@@ -232,7 +235,7 @@ static void on_press(uint32_t serial, uint32_t time, uint32_t button)
     last_press_time = time;
     last_press_x = x;
     last_press_y = y;
-    held_start(&held, pet_screen_x() + x, pet_screen_y() + y, relative != NULL);
+    held_start(&held, pet_screen_x() + x, pet_screen_y() + y);
     grab_pet(logical_pointer((int32_t)x), logical_pointer((int32_t)y));
 }
 
@@ -245,6 +248,8 @@ static void on_button(void *, wl_pointer *, uint32_t serial, uint32_t time, uint
     }
     if (!pet_state || !is_pet_surface(pointer_surface))
         return;
+    if (pet_state->dragging)
+        drag_to_held();  // the moves before the button in its group come first
     if (state == WL_POINTER_BUTTON_STATE_PRESSED)
         on_press(serial, time, button);
     else if (button == button_left && pet_state->dragging)
@@ -252,7 +257,11 @@ static void on_button(void *, wl_pointer *, uint32_t serial, uint32_t time, uint
 }
 
 static void on_axis(void *, wl_pointer *, uint32_t, uint32_t, wl_fixed_t) {}
-static void on_frame(void *, wl_pointer *) {}
+static void on_frame(void *, wl_pointer *)
+{
+    if (pet_state && pet_state->dragging)
+        drag_to_held();
+}
 static void on_axis_source(void *, wl_pointer *, uint32_t) {}
 static void on_axis_stop(void *, wl_pointer *, uint32_t, uint32_t) {}
 static void on_axis_discrete(void *, wl_pointer *, uint32_t, int32_t) {}
@@ -298,6 +307,7 @@ static void on_capabilities(void *, wl_seat *, uint32_t capabilities)
     if (has_pointer && !pointer) {
         pointer = wl_seat_get_pointer(seat);
         wl_pointer_add_listener(pointer, &pointer_listener, NULL);
+        pointer_frames = wl_pointer_get_version(pointer) >= WL_POINTER_FRAME_SINCE_VERSION;
         if (relative_pointers) {
             relative = zwp_relative_pointer_manager_v1_get_relative_pointer(relative_pointers, pointer);
             zwp_relative_pointer_v1_add_listener(relative, &relative_listener, NULL);
