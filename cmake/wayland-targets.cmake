@@ -60,7 +60,8 @@ add_custom_command(
 
 file(GLOB MOONY_WAYLAND_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/wayland/*.cpp)
 set(MOONY_WAYLAND_COMMON ${MOONY_LINUX_COMMON_SOURCES})
-list(REMOVE_ITEM MOONY_WAYLAND_COMMON ${CMAKE_SOURCE_DIR}/linux_common/xft_dpi.cpp)
+list(REMOVE_ITEM MOONY_WAYLAND_COMMON ${CMAKE_SOURCE_DIR}/linux_common/xft_dpi.cpp
+     ${CMAKE_SOURCE_DIR}/linux_common/xft_dpi_value.cpp)
 add_executable(moony-paws-wayland ${MOONY_WAYLAND_SOURCES} ${MOONY_WAYLAND_COMMON}
                ${MOONY_WAYLAND_PROTOCOL_SOURCES} ${MOONY_ART_SOURCE} ${MOONY_LABELS_SOURCE})
 target_include_directories(moony-paws-wayland PRIVATE ${CMAKE_SOURCE_DIR} ${MOONY_PROTOCOL_OUT})
