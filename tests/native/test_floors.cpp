@@ -109,6 +109,9 @@ TEST(WindowFloors, HigherWindowsCutTheTopEdgesBelowThem)
          {{100, 399, 200, 100, 1}},
          "windows of no size make no floor and cover nothing"},
         {{{-50, 300, 100, 20, 4}}, {{-50, 49, 300, -50, 4}}, "a window partly off screen as it is"},
+        {{{2147483000, 100, 648, 50, 2}, {2147483000, 120, 2000, 10, 1}},
+         {{2147483000, 2147483647, 100, 2147483000, 2}},
+         "what is left of an edge past the last 32-bit column is no floor"},
     };
     for (const stack_case &c : cases) {
         floor_segment out[16];
