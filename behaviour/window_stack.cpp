@@ -50,6 +50,8 @@ int floors_from_windows(const window_box *windows, int count, floor_segment *flo
             n = cut_pieces(pieces, n, above->left, (int64_t)above->left + above->width - 1);
         }
         for (int k = 0; k < n && written < max_count; k++) {
+            if (pieces[k].left > INT32_MAX)
+                continue;  // past every screen: no 32-bit column holds it
             floor_segment *floor = &floors[written++];
             floor->left = (int32_t)pieces[k].left;
             floor->right = (int32_t)(pieces[k].right > INT32_MAX ? INT32_MAX : pieces[k].right);

@@ -34,3 +34,20 @@ foreach(harness option_rules command_line world settings_text)
   target_link_libraries(fuzz_${harness} PRIVATE moony_core)
   add_test(NAME fuzz_${harness}_seeds COMMAND fuzz_${harness} -runs=0 ${FUZZ_DIR}/${harness})
 endforeach()
+
+# The Linux programs' readers of what other programs hand them: the compositor's keymap, the
+# autostart entry, the window manager's X properties (with the engine's cut of the window
+# stack into floors) and Xft.dpi's value, each with the one source that reads it
+# (tests/fuzz/fuzz_*.cpp); scripts/fuzz runs them for a while, CTest over their seeds once.
+set(fuzz_keymap_source wayland/keymap.cpp)
+set(fuzz_autostart_source linux_common/start_at_login.cpp)
+set(fuzz_x_properties_source x11/window_properties.cpp)
+set(fuzz_xft_dpi_source linux_common/xft_dpi_value.cpp)
+foreach(harness keymap autostart x_properties xft_dpi)
+  add_executable(fuzz_${harness} ${FUZZ_DIR}/fuzz_${harness}.cpp
+                 ${CMAKE_SOURCE_DIR}/${fuzz_${harness}_source})
+  target_compile_options(fuzz_${harness} PRIVATE -fsanitize=fuzzer)
+  target_link_options(fuzz_${harness} PRIVATE -fsanitize=fuzzer)
+  target_link_libraries(fuzz_${harness} PRIVATE moony_core)
+  add_test(NAME fuzz_${harness}_seeds COMMAND fuzz_${harness} -runs=0 ${FUZZ_DIR}/${harness})
+endforeach()

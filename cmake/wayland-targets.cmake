@@ -60,7 +60,8 @@ add_custom_command(
 
 file(GLOB MOONY_WAYLAND_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/wayland/*.cpp)
 set(MOONY_WAYLAND_COMMON ${MOONY_LINUX_COMMON_SOURCES})
-list(REMOVE_ITEM MOONY_WAYLAND_COMMON ${CMAKE_SOURCE_DIR}/linux_common/xft_dpi.cpp)
+list(REMOVE_ITEM MOONY_WAYLAND_COMMON ${CMAKE_SOURCE_DIR}/linux_common/xft_dpi.cpp
+     ${CMAKE_SOURCE_DIR}/linux_common/xft_dpi_value.cpp)
 add_executable(moony-paws-wayland ${MOONY_WAYLAND_SOURCES} ${MOONY_WAYLAND_COMMON}
                ${MOONY_WAYLAND_PROTOCOL_SOURCES} ${MOONY_ART_SOURCE} ${MOONY_LABELS_SOURCE})
 target_include_directories(moony-paws-wayland PRIVATE ${CMAKE_SOURCE_DIR} ${MOONY_PROTOCOL_OUT})
@@ -68,7 +69,7 @@ target_link_libraries(moony-paws-wayland PRIVATE PkgConfig::MOONY_WAYLAND dl)
 moony_program_links(moony-paws-wayland)
 add_dependencies(moony-paws-wayland moony-wayland-protocols)
 
-# The keymap reader on its own, where GoogleTest is.
+# The keymap reader and the held pointer on their own, where GoogleTest is.
 find_package(GTest)
 if(GTest_FOUND)
   add_executable(wayland_keymap_tests ${CMAKE_SOURCE_DIR}/tests/wayland/test_keymap.cpp
@@ -79,6 +80,12 @@ if(GTest_FOUND)
   target_link_options(wayland_keymap_tests PRIVATE -fsanitize=address,undefined)
   target_link_libraries(wayland_keymap_tests PRIVATE GTest::gtest_main)
   add_test(NAME wayland_keymap COMMAND wayland_keymap_tests)
+  # The carried pet's pointer, from any compositor's sequence of moves.
+  add_executable(wayland_held_pointer_tests ${CMAKE_SOURCE_DIR}/tests/wayland/test_held_pointer.cpp
+                 ${CMAKE_SOURCE_DIR}/wayland/held_pointer.cpp)
+  target_include_directories(wayland_held_pointer_tests PRIVATE ${CMAKE_SOURCE_DIR})
+  target_link_libraries(wayland_held_pointer_tests PRIVATE GTest::gtest_main)
+  add_test(NAME wayland_held_pointer COMMAND wayland_held_pointer_tests)
 endif()
 
 # The tests' virtual pointer and keyboard, window beneath and panel (tests/wayland/run).

@@ -33,7 +33,7 @@ add_custom_command(
   VERBATIM)
 
 # What both Linux programs link: linux_common/ (the X11 program all of it; the Wayland one
-# all but the X resource reader, which only X clients need).
+# all but the X resource reader and its value's, which only X clients need).
 file(GLOB MOONY_LINUX_COMMON_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/linux_common/*.cpp)
 # Where the package installs the toolkit module, below /usr.
 if(CMAKE_LIBRARY_ARCHITECTURE)
@@ -59,7 +59,8 @@ set(MOONY_FLTK_LINK ${MOONY_FLTK_STATIC}
   ${X11_Xrender_LIB} ${X11_Xcursor_LIB} ${X11_Xfixes_LIB} ${X11_Xext_LIB} ${MOONY_XFT}
   ${MOONY_FONTCONFIG} ${X11_Xinerama_LIB} ${X11_Xrandr_LIB} ${X11_X11_LIB} pthread m dl)
 file(GLOB MOONY_UI_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/linux_ui/*.cpp)
-add_library(moony-paws-ui MODULE ${MOONY_UI_SOURCES} ${CMAKE_SOURCE_DIR}/linux_common/xft_dpi.cpp)
+add_library(moony-paws-ui MODULE ${MOONY_UI_SOURCES} ${CMAKE_SOURCE_DIR}/linux_common/xft_dpi.cpp
+            ${CMAKE_SOURCE_DIR}/linux_common/xft_dpi_value.cpp)
 set_target_properties(moony-paws-ui PROPERTIES PREFIX "" SUFFIX ".so")
 target_include_directories(moony-paws-ui PRIVATE ${CMAKE_SOURCE_DIR} ${X11_INCLUDE_DIR})
 target_link_libraries(moony-paws-ui PRIVATE ${MOONY_FLTK_LINK})
@@ -111,7 +112,8 @@ if(GTest_FOUND)
   # The monitors and work areas read from a real server: a private Xvfb of its own, and the
   # address sanitizer on the code that reads the root's properties.
   add_executable(x11_desktop_tests ${CMAKE_SOURCE_DIR}/tests/x11/test_desktop.cpp
-                 ${CMAKE_SOURCE_DIR}/x11/desktop.cpp ${CMAKE_SOURCE_DIR}/linux_common/xft_dpi.cpp
+                 ${CMAKE_SOURCE_DIR}/x11/desktop.cpp ${CMAKE_SOURCE_DIR}/x11/window_properties.cpp
+                 ${CMAKE_SOURCE_DIR}/linux_common/xft_dpi.cpp ${CMAKE_SOURCE_DIR}/linux_common/xft_dpi_value.cpp
                  ${CMAKE_SOURCE_DIR}/tools/sim/quiet_platform.cpp)
   target_include_directories(x11_desktop_tests PRIVATE ${CMAKE_SOURCE_DIR} ${X11_INCLUDE_DIR})
   target_compile_options(x11_desktop_tests PRIVATE -fsanitize=address,undefined
@@ -127,6 +129,12 @@ if(GTest_FOUND)
   target_include_directories(x11_start_at_login_tests PRIVATE ${CMAKE_SOURCE_DIR})
   target_link_libraries(x11_start_at_login_tests PRIVATE moony_core GTest::gtest_main)
   add_test(NAME x11_start_at_login COMMAND x11_start_at_login_tests)
+  # The programs' own loop, on the test's clock and poll().
+  add_executable(x11_event_loop_tests ${CMAKE_SOURCE_DIR}/tests/x11/test_event_loop.cpp
+                 ${CMAKE_SOURCE_DIR}/linux_common/event_loop.cpp)
+  target_include_directories(x11_event_loop_tests PRIVATE ${CMAKE_SOURCE_DIR})
+  target_link_libraries(x11_event_loop_tests PRIVATE GTest::gtest_main)
+  add_test(NAME x11_event_loop COMMAND x11_event_loop_tests)
 else()
   message(STATUS "GoogleTest not found: the X11 settings and autostart tests are not built")
 endif()

@@ -96,7 +96,50 @@ static int own_exec_value(char *exec, size_t size)
     return autostart_exec_value(program, exec, size);
 }
 
-enum { exec_capacity = 3 * PATH_MAX + 3 };
+enum { exec_capacity = 3 * PATH_MAX + 3, most_entry_bytes = 1 << 20 };
+
+// A line of the entry is the text up to its LF, read whole however long: a line cut in two
+// would turn the end of a long Comment into a key of its own.
+int autostart_entry_starts(const char *text, size_t length, const char *exec)
+{
+    size_t exec_length = strlen(exec);
+    int in_main_group = 0, ours = 0, hidden = 0;
+    for (size_t at = 0; at < length;) {
+        const char *line = text + at;
+        const char *end = (const char *)memchr(line, '\n', length - at);
+        size_t size = end ? (size_t)(end - line) : length - at;
+        at += size + (end ? 1 : 0);
+        while (size > 0 && line[size - 1] == '\r')
+            size--;
+        static const char main_group[] = "[Desktop Entry]", exec_key[] = "Exec=",
+                          hidden_line[] = "Hidden=true";
+        if (size > 0 && line[0] == '[')
+            in_main_group = size == sizeof main_group - 1 && memcmp(line, main_group, size) == 0;
+        else if (in_main_group && size >= 5 && memcmp(line, exec_key, 5) == 0)
+            ours = size - 5 == exec_length && memcmp(line + 5, exec, exec_length) == 0;
+        else if (in_main_group && size == sizeof hidden_line - 1 && memcmp(line, hidden_line, size) == 0)
+            hidden = 1;
+    }
+    return ours && !hidden;
+}
+
+// The whole file into a block of its own; none when it is missing or larger than any entry.
+static char *read_entry(const char *path, size_t *length)
+{
+    FILE *entry = fopen(path, "rb");
+    if (!entry)
+        return 0;
+    char *text = (char *)malloc(most_entry_bytes);
+    size_t got = text ? fread(text, 1, most_entry_bytes, entry) : 0;
+    int whole = text && !ferror(entry) && got < most_entry_bytes;
+    fclose(entry);
+    if (!whole) {
+        free(text);
+        return 0;
+    }
+    *length = got;
+    return text;
+}
 
 int platform_starts_at_login(void)
 {
@@ -104,24 +147,13 @@ int platform_starts_at_login(void)
     char path[PATH_MAX];
     if (!own_exec_value(exec, sizeof exec) || !autostart_entry_path(path, sizeof path))
         return 0;
-    FILE *entry = fopen(path, "r");
-    if (!entry)
+    size_t length = 0;
+    char *text = read_entry(path, &length);
+    if (!text)
         return 0;
-    // The entry starts this program when its main group's Exec is ours and it is not
-    // hidden (the XDG way to turn an autostart entry off).
-    static char line[exec_capacity + 16];
-    int in_main_group = 0, ours = 0, hidden = 0;
-    while (fgets(line, sizeof line, entry)) {
-        line[strcspn(line, "\r\n")] = 0;
-        if (line[0] == '[')
-            in_main_group = strcmp(line, "[Desktop Entry]") == 0;
-        else if (in_main_group && strncmp(line, "Exec=", 5) == 0)
-            ours = strcmp(line + 5, exec) == 0;
-        else if (in_main_group && strcmp(line, "Hidden=true") == 0)
-            hidden = 1;
-    }
-    fclose(entry);
-    return ours && !hidden;
+    int starts = autostart_entry_starts(text, length, exec);
+    free(text);
+    return starts;
 }
 
 // The folders on the way: the config folder and autostart, private as the XDG rules ask.

@@ -15,3 +15,8 @@ int autostart_entry_path(char *path, size_t size);
 // quoting's backslashes doubled again for the string value); 0 for a path that holds a
 // control character or does not fit.
 int autostart_exec_value(const char *program, char *exec, size_t size);
+
+// 1 when an entry of these bytes starts the program whose Exec value is exec: its main
+// group's Exec is exactly that, and it is not hidden (the XDG way to turn an autostart entry
+// off). Lines end at LF (a CR before it dropped), however long.
+int autostart_entry_starts(const char *text, size_t length, const char *exec);

@@ -8,6 +8,7 @@
 #include <X11/Xresource.h>
 
 #include "behaviour/world.h"
+#include "linux_common/xft_dpi_value.h"
 
 // The root's resources as a string of their own; none when there are none.
 static char *resource_text(Display *display, Window root)
@@ -45,12 +46,8 @@ int32_t xft_dpi(Display *display, Window root)
     XrmDatabase database = XrmGetStringDatabase(text);
     char *type = 0;
     XrmValue value;
-    if (database && XrmGetResource(database, "Xft.dpi", "Xft.Dpi", &type, &value) &&
-        value.addr) {
-        double read = atof(value.addr);
-        if (read >= 1 && read < 100000)
-            dpi = (int32_t)read;
-    }
+    if (database && XrmGetResource(database, "Xft.dpi", "Xft.Dpi", &type, &value) && value.addr)
+        dpi = xft_dpi_value(value.addr, strnlen(value.addr, value.size));
     if (database)
         XrmDestroyDatabase(database);
     free(text);

@@ -30,14 +30,16 @@ int open_picture_pool(picture_pool *pool, size_t size)
     return 1;
 }
 
+// Only what open_picture_pool opened: a pool never opened is all zero, and its fd 0 is
+// another file's (the connection's, when the program started without standard input).
 void close_picture_pool(picture_pool *pool)
 {
     if (pool->pool)
         wl_shm_pool_destroy(pool->pool);
-    if (pool->base)
+    if (pool->base) {
         munmap(pool->base, pool->size);
-    if (pool->fd >= 0)
         close(pool->fd);
+    }
     memset(pool, 0, sizeof *pool);
     pool->fd = -1;
 }

@@ -26,6 +26,8 @@ struct shm_picture {
 
 // A pool of size bytes; 0 when no memory file can be had.
 int open_picture_pool(picture_pool *pool, size_t size);
+// Frees what the pool holds; one never opened (all zero, as a static one starts) holds
+// nothing, whatever its fd says.
 void close_picture_pool(picture_pool *pool);
 
 // A picture of width by height from the pool, its pixels 0 (transparent) at first; 0 when

@@ -72,7 +72,27 @@ static const char *read_name(const char *at, const char *end, char *name)
     return close + 1;
 }
 
-// Every "<NAME> = N" and "<NAME> = <OTHER>" of the keycodes section, up to `most`.
+// A keycode "N;" at `at`, its digits read no further than end; the position after the
+// number, or 0 when the text ends first (a number cut short is no keycode) or it is too large.
+static const char *read_keycode(const char *at, const char *end, long *code)
+{
+    long value = 0;
+    const char *c = at;
+    for (; c < end && *c >= '0' && *c <= '9'; c++) {
+        value = value * 10 + (*c - '0');
+        if (value > 0xffff)
+            return 0;  // XKB's keycodes are far smaller
+    }
+    if (c == at)
+        return 0;
+    const char *after = skip_spaces(c, end);
+    if (after >= end || *after != ';')
+        return 0;
+    *code = value;
+    return c;
+}
+
+// Every "<NAME> = N;" and "<NAME> = <OTHER>" of the keycodes section, up to `most`.
 static int read_keycodes(text_span span, key_name *names, int most)
 {
     int count = 0;
@@ -91,8 +111,7 @@ static int read_keycodes(text_span span, key_name *names, int most)
             if (!read_name(after, span.end, entry.target))
                 continue;
             entry.code = -1;
-        } else if (after < span.end && *after >= '0' && *after <= '9') {
-            entry.code = strtol(after, 0, 10);
+        } else if (read_keycode(after, span.end, &entry.code)) {
             entry.target[0] = 0;
         } else {
             continue;

@@ -1,10 +1,9 @@
 // The seat's pointer and keyboard, the program's loop and its tick, and the engine's
 // pointer calls. A press on the pet holds the pointer for it until the release (the
 // compositor's implicit grab), so the drag needs no grab of its own. Where the pointer is
-// while the pet is carried is counted from the press by the relative-pointer protocol's
-// moves where the compositor offers it: the positions of wl_pointer.motion during a grab
-// count from where the surface was at the press on sway but from where it is now on KWin,
-// and the surface moves with every step.
+// while the pet is carried follows whichever moves the compositor sends, relative ones or
+// wl_pointer.motion, group by group (wayland/held_pointer.h), and the surface moves with
+// every group.
 //
 // The loop is linux_common/event_loop's: the program's own until the first box or dialog,
 // FLTK's from then on.
@@ -22,6 +21,7 @@
 #include "linux_common/event_loop.h"
 #include "wayland/desktop.h"
 #include "wayland/desktop_events.h"
+#include "wayland/held_pointer.h"
 #include "wayland/menu.h"
 #include "wayland/pet_window.h"
 
@@ -37,10 +37,11 @@ static int32_t tick_ms;
 static wl_pointer *pointer;
 static wl_keyboard *keyboard;
 static zwp_relative_pointer_v1 *relative;
+static int pointer_frames;           // the seat groups the pointer's events by wl_pointer.frame
 static wl_surface *pointer_surface;  // the surface the pointer is over, or none
 static uint32_t enter_serial;
 static double local_x, local_y;      // the pointer in that surface's units
-static double held_x, held_y;        // while carried: the pointer in the world's screen pixels
+static held_pointer held;            // while carried: the pointer in the world's screen pixels
 static uint32_t last_press_time;
 static double last_press_x = -1000, last_press_y = -1000;
 
@@ -65,11 +66,11 @@ void platform_drag_moved(int32_t old_x, int32_t old_y)
 {
     static int again;  // the repeated step below, which stays on the new output
     int32_t scale = pet_output_scale();
-    if (follow_pointer_output(held_x / scale, held_y / scale)) {
+    if (follow_pointer_output(held.x / scale, held.y / scale)) {
         if (!again) {
             again = 1;
-            drag_pet(logical_pointer((int32_t)held_x - pet_screen_x()),
-                     logical_pointer((int32_t)held_y - pet_screen_y()));
+            drag_pet(logical_pointer((int32_t)held.x - pet_screen_x()),
+                     logical_pointer((int32_t)held.y - pet_screen_y()));
             again = 0;
         }
         return;
@@ -132,7 +133,7 @@ void run_pet_loop(void)
 static void keep_on_layout(void)
 {
     int32_t scale = pet_output_scale();
-    desktop_output *output = output_at_point(held_x / scale, held_y / scale);
+    desktop_output *output = output_at_point(held.x / scale, held.y / scale);
     if (!output)
         return;
     screen_rect rect = output_screen_rect(output);
@@ -140,15 +141,18 @@ static void keep_on_layout(void)
     double top = (double)rect.top / output->scale * scale;
     double right = left + (double)rect.width / output->scale * scale - 1;
     double bottom = top + (double)rect.height / output->scale * scale - 1;
-    held_x = held_x < left ? left : held_x > right ? right : held_x;
-    held_y = held_y < top ? top : held_y > bottom ? bottom : held_y;
+    held.x = held.x < left ? left : held.x > right ? right : held.x;
+    held.y = held.y < top ? top : held.y > bottom ? bottom : held.y;
 }
 
+// The end of a group of moves: wl_pointer.frame, or each move where the seat is older.
 static void drag_to_held(void)
 {
+    if (!held_frame(&held))
+        return;
     keep_on_layout();
-    drag_pet(logical_pointer((int32_t)held_x - pet_screen_x()),
-             logical_pointer((int32_t)held_y - pet_screen_y()));
+    drag_pet(logical_pointer((int32_t)held.x - pet_screen_x()),
+             logical_pointer((int32_t)held.y - pet_screen_y()));
 }
 
 static void on_relative_motion(void *, zwp_relative_pointer_v1 *, uint32_t, uint32_t,
@@ -157,9 +161,9 @@ static void on_relative_motion(void *, zwp_relative_pointer_v1 *, uint32_t, uint
     if (!pet_state || !pet_state->dragging)
         return;
     int32_t scale = pet_output_scale();
-    held_x += wl_fixed_to_double(dx) * scale;
-    held_y += wl_fixed_to_double(dy) * scale;
-    drag_to_held();
+    held_relative(&held, wl_fixed_to_double(dx) * scale, wl_fixed_to_double(dy) * scale);
+    if (!pointer_frames)
+        drag_to_held();
 }
 
 static const zwp_relative_pointer_v1_listener relative_listener = {on_relative_motion};
@@ -194,13 +198,13 @@ static void on_motion(void *, wl_pointer *, uint32_t, wl_fixed_t x, wl_fixed_t y
         menu_pointer_motion(local_x, local_y);
         return;
     }
-    if (relative || !pet_state || !pet_state->dragging || !is_pet_surface(pointer_surface))
+    if (!pet_state || !pet_state->dragging || !is_pet_surface(pointer_surface))
         return;
-    // Without relative moves: the protocol's meaning, units from where the surface is now.
+    // The protocol's meaning: units from where the surface is now.
     int32_t scale = pet_output_scale();
-    held_x = pet_screen_x() + local_x * scale;
-    held_y = pet_screen_y() + local_y * scale;
-    drag_to_held();
+    held_motion(&held, pet_screen_x() + local_x * scale, pet_screen_y() + local_y * scale);
+    if (!pointer_frames)
+        drag_to_held();
 }
 
 static void on_press(uint32_t serial, uint32_t time, uint32_t button)
@@ -231,8 +235,7 @@ static void on_press(uint32_t serial, uint32_t time, uint32_t button)
     last_press_time = time;
     last_press_x = x;
     last_press_y = y;
-    held_x = pet_screen_x() + x;
-    held_y = pet_screen_y() + y;
+    held_start(&held, pet_screen_x() + x, pet_screen_y() + y);
     grab_pet(logical_pointer((int32_t)x), logical_pointer((int32_t)y));
 }
 
@@ -245,6 +248,8 @@ static void on_button(void *, wl_pointer *, uint32_t serial, uint32_t time, uint
     }
     if (!pet_state || !is_pet_surface(pointer_surface))
         return;
+    if (pet_state->dragging)
+        drag_to_held();  // the moves before the button in its group come first
     if (state == WL_POINTER_BUTTON_STATE_PRESSED)
         on_press(serial, time, button);
     else if (button == button_left && pet_state->dragging)
@@ -252,7 +257,11 @@ static void on_button(void *, wl_pointer *, uint32_t serial, uint32_t time, uint
 }
 
 static void on_axis(void *, wl_pointer *, uint32_t, uint32_t, wl_fixed_t) {}
-static void on_frame(void *, wl_pointer *) {}
+static void on_frame(void *, wl_pointer *)
+{
+    if (pet_state && pet_state->dragging)
+        drag_to_held();
+}
 static void on_axis_source(void *, wl_pointer *, uint32_t) {}
 static void on_axis_stop(void *, wl_pointer *, uint32_t, uint32_t) {}
 static void on_axis_discrete(void *, wl_pointer *, uint32_t, int32_t) {}
@@ -298,6 +307,7 @@ static void on_capabilities(void *, wl_seat *, uint32_t capabilities)
     if (has_pointer && !pointer) {
         pointer = wl_seat_get_pointer(seat);
         wl_pointer_add_listener(pointer, &pointer_listener, NULL);
+        pointer_frames = wl_pointer_get_version(pointer) >= WL_POINTER_FRAME_SINCE_VERSION;
         if (relative_pointers) {
             relative = zwp_relative_pointer_manager_v1_get_relative_pointer(relative_pointers, pointer);
             zwp_relative_pointer_v1_add_listener(relative, &relative_listener, NULL);

@@ -16,6 +16,7 @@
 #include "behaviour/platform.h"
 #include "behaviour/settings_values.h"
 #include "linux_common/xft_dpi.h"
+#include "x11/window_properties.h"
 
 Display *display;
 Window root_window;
@@ -132,8 +133,9 @@ int read_monitors(screen_rect *monitors, int max_count)
     return count;
 }
 
-// The root's property of the given type as a malloc'd block, or none.
-static unsigned char *root_property(const char *name, Atom type, unsigned long *items)
+// The root's 32-bit property of the given type, or none (another format would be read as
+// longs past its end).
+static long *root_property(const char *name, Atom type, unsigned long *items)
 {
     Atom property = XInternAtom(display, name, True);
     *items = 0;
@@ -144,54 +146,32 @@ static unsigned char *root_property(const char *name, Atom type, unsigned long *
     unsigned long after;
     unsigned char *data = 0;
     if (XGetWindowProperty(display, root_window, property, 0, 1 << 16, False, type, &actual,
-                           &format, items, &after, &data) != Success || actual != type) {
+                           &format, items, &after, &data) != Success || actual != type ||
+        format != 32) {
         if (data)
             XFree(data);
         *items = 0;
         return 0;
     }
-    return data;
+    return (long *)data;
 }
 
 int32_t desktop_dpi(void) { return xft_dpi(display, root_window); }
 
-// The work area of the current desktop inside the monitor; the monitor when there is none
-// or it misses the monitor.
+// The work area of the current desktop inside the monitor (x11/window_properties.h).
 static screen_rect work_area_of(const screen_rect *monitor)
 {
     unsigned long items = 0;
     unsigned long desktop = 0;
-    long *current = (long *)root_property("_NET_CURRENT_DESKTOP", XA_CARDINAL, &items);
+    long *current = root_property("_NET_CURRENT_DESKTOP", XA_CARDINAL, &items);
     if (current) {
-        if (items >= 1)
-            desktop = (unsigned long)current[0] & 0xffffffffUL;  // Xlib widens it with its sign
+        desktop = current_desktop_of(current, items);
         XFree(current);
     }
-    long *areas = (long *)root_property("_NET_WORKAREA", XA_CARDINAL, &items);
-    screen_rect result = *monitor;
+    long *areas = root_property("_NET_WORKAREA", XA_CARDINAL, &items);
     if (!areas)
-        return result;
-    // A desktop the list does not reach (or a window manager that keeps one rectangle for
-    // all) takes the first rectangle; compared by division, as no product can wrap then.
-    if (desktop >= items / 4)
-        desktop = 0;
-    if (items >= 4) {
-        int64_t left = areas[4 * desktop], top = areas[4 * desktop + 1];
-        int64_t right = left + areas[4 * desktop + 2], bottom = top + areas[4 * desktop + 3];
-        if (left < monitor->left)
-            left = monitor->left;
-        if (top < monitor->top)
-            top = monitor->top;
-        if (right > (int64_t)monitor->left + monitor->width)
-            right = (int64_t)monitor->left + monitor->width;
-        if (bottom > (int64_t)monitor->top + monitor->height)
-            bottom = (int64_t)monitor->top + monitor->height;
-        if (right > left && bottom > top) {
-            screen_rect area = {(int32_t)left, (int32_t)top, (int32_t)(right - left),
-                                (int32_t)(bottom - top)};
-            result = area;
-        }
-    }
+        return *monitor;
+    screen_rect result = work_area_from(areas, items, desktop, monitor);
     XFree(areas);
     return result;
 }

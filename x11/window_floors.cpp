@@ -18,6 +18,7 @@
 #include "x11/desktop.h"
 #include "x11/pet_window.h"
 #include "x11/toolkit.h"
+#include "x11/window_properties.h"
 
 enum { max_windows = 256 };
 
@@ -43,8 +44,8 @@ static Atom atom_type_dialog;
 static int ignore_error(Display *, XErrorEvent *) { return 0; }
 
 // A 32-bit property of the given type, at most max_items; 0 when absent. XFree the result.
-static unsigned char *read_property(Window window, Atom property, Atom type, long max_items,
-                                    unsigned long *items)
+static long *read_property(Window window, Atom property, Atom type, long max_items,
+                           unsigned long *items)
 {
     Atom actual;
     int format;
@@ -60,7 +61,7 @@ static unsigned char *read_property(Window window, Atom property, Atom type, lon
     }
     if (!data)
         *items = 0;
-    return data;
+    return (long *)data;
 }
 
 static int own_window(Window window) { return window == pet_window || toolkit_window(window); }
@@ -70,12 +71,11 @@ static int own_window(Window window) { return window == pet_window || toolkit_wi
 static int window_type_stands(Window window)
 {
     unsigned long count;
-    Atom *types = (Atom *)read_property(window, atom_window_type, XA_ATOM, 16, &count);
+    long *types = read_property(window, atom_window_type, XA_ATOM, 16, &count);
     if (!types)
         return 1;
-    int stands = count == 0;
-    for (unsigned long i = 0; i < count && !stands; i++)
-        stands = types[i] == atom_type_normal || types[i] == atom_type_dialog;
+    int stands = count == 0 || atom_list_has(types, count, atom_type_normal) ||
+                 atom_list_has(types, count, atom_type_dialog);
     XFree(types);
     return stands;
 }
@@ -83,10 +83,8 @@ static int window_type_stands(Window window)
 static int minimised(Window window)
 {
     unsigned long count;
-    Atom *states = (Atom *)read_property(window, atom_wm_state, XA_ATOM, 32, &count);
-    int hidden = 0;
-    for (unsigned long i = 0; i < count; i++)
-        hidden = hidden || states[i] == atom_hidden;
+    long *states = read_property(window, atom_wm_state, XA_ATOM, 32, &count);
+    int hidden = states && atom_list_has(states, count, atom_hidden);
     if (states)
         XFree(states);
     return hidden;
@@ -104,20 +102,16 @@ static int managed_box(Window client, window_box *box)
         !XTranslateCoordinates(display, client, root_window, 0, 0, &x, &y, &child))
         return 0;
     unsigned long count;
-    long *extents = (long *)read_property(client, atom_frame_extents, XA_CARDINAL, 4, &count);
-    long left = 0, right = 0, top = 0, bottom = 0;
-    if (extents && count == 4) {
-        left = extents[0];
-        right = extents[1];
-        top = extents[2];
-        bottom = extents[3];
+    long *values = read_property(client, atom_frame_extents, XA_CARDINAL, 4, &count);
+    int32_t extents[4] = {0, 0, 0, 0};  // left, right, top, bottom
+    if (values) {
+        frame_extents_from(values, count, extents);
+        XFree(values);
     }
-    if (extents)
-        XFree(extents);
-    box->left = (int32_t)(x - left);
-    box->top = (int32_t)(y - top);
-    box->width = (int32_t)(attributes.width + left + right);
-    box->height = (int32_t)(attributes.height + top + bottom);
+    box->left = x - extents[0];
+    box->top = y - extents[2];
+    box->width = attributes.width + extents[0] + extents[1];
+    box->height = attributes.height + extents[2] + extents[3];
     box->window = client;
     return 1;
 }
@@ -149,11 +143,11 @@ static int find_frame(Window frame)
 
 // Every client's frame is listened to, the hidden ones too: a restored window maps its frame.
 // Frames already known are not asked for again; those of clients gone are forgotten.
-static void watch_frames(const Window *clients, unsigned long count)
+static void watch_frames(const uint64_t *clients, int count)
 {
     static watched_frame kept[max_windows];
     int n = 0;
-    for (unsigned long i = 0; i < count && n < max_windows; i++) {
+    for (int i = 0; i < count && n < max_windows; i++) {
         Window frame = None;
         for (int k = 0; k < frame_count && frame == None; k++)
             if (frames[k].client == clients[i])
@@ -179,14 +173,16 @@ static void watch_frames(const Window *clients, unsigned long count)
 static int list_managed(window_box *boxes, int max_count)
 {
     unsigned long count;
-    Window *stack = (Window *)read_property(root_window, atom_stacking, XA_WINDOW, 4096, &count);
-    if (!stack)
+    long *values = read_property(root_window, atom_stacking, XA_WINDOW, 4096, &count);
+    if (!values)
         return -1;
-    watch_frames(stack, count);
+    static uint64_t stack[max_windows];
+    int listed = stack_highest_first(values, count, stack, max_windows);
+    XFree(values);
+    watch_frames(stack, listed);
     int n = 0;
-    for (unsigned long i = count; i > 0 && n < max_count; i--)  // the list is bottom first
-        n += managed_box(stack[i - 1], &boxes[n]);
-    XFree(stack);
+    for (int i = 0; i < listed && n < max_count; i++)
+        n += managed_box((Window)stack[i], &boxes[n]);
     return n;
 }
 
@@ -306,7 +302,7 @@ void start_window_floors(void)
     // Without a manager's list the root's children are the windows, and only the root
     // tells of them.
     unsigned long items;
-    unsigned char *stack = read_property(root_window, atom_stacking, XA_WINDOW, 1, &items);
+    long *stack = read_property(root_window, atom_stacking, XA_WINDOW, 1, &items);
     XWindowAttributes attributes;
     long mask = XGetWindowAttributes(display, root_window, &attributes) ? attributes.your_event_mask : 0;
     XSelectInput(display, root_window,

@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
-"""Writes the seed inputs of the option_rules, command_line, world and settings_text harnesses into
+"""Writes the seed inputs of the option_rules, command_line, world, settings_text, keymap, autostart,
+x_properties and xft_dpi harnesses into
 tests/fuzz/<harness>/ (their layouts are described at the top of each fuzz_<harness>.cpp):
     python3 tests/fuzz/make_seeds.py
 A seed is a plain case of each rule; the fuzzer finds the rest from them."""
+import base64
 import os
 import struct
 
@@ -86,3 +88,52 @@ settings_files = {
 }
 for name, text in settings_files.items():
     write('settings_text', name, values + text)
+
+
+# The Wayland keymap: its sections in xkbcommon's order, in others, and cut off at the end.
+keycodes = (b'xkb_keycodes "(unnamed)" {\n\tminimum = 8;\n\t<AD01> = 24;\n\t<AD03> = 26;\n'
+            b'\t<AC01> = 38;\n\t<AB03> = 54;\n\t<AD09> = 32;\n\talias <LatA> = <AC01>;\n};\n')
+types = b'xkb_types "(unnamed)" {\n\ttype "ALPHABETIC" { modifiers= Shift+Lock; };\n};\n'
+symbols = (b'xkb_symbols "(unnamed)" {\n\tkey <AD01> {\t[ q, Q ] };\n\tkey <AD03> {\t[ e, E ] };\n'
+           b'\tkey <LatA> {\t[ a, A ] };\n\tkey <AB03> { type= "ALPHABETIC", symbols[Group1]= [ c, C ] };\n'
+           b'\tkey <AD09> { symbols[Group2]= [ o ], symbols[Group1]= [ ocircumflex ] };\n};\n')
+write('keymap', 'xkbcommon-order', b'xkb_keymap {\n' + keycodes + types + symbols + b'};\n')
+write('keymap', 'symbols-first', b'xkb_keymap {\n' + symbols + types + keycodes + b'};\n')
+write('keymap', 'keycodes-last-unended', symbols + keycodes[:-10] + b'\t<AC01> = 38')
+write('keymap', 'geometry-between', keycodes + b'xkb_geometry "pc" { row { keys { <AC01> }; }; };\n' + symbols)
+write('keymap', 'french-number-row',
+      b'xkb_symbols "fr" { key <AE02> { [ eacute, 2 ] }; key <AE09> { [ ccedilla, 9 ] }; };\n'
+      b'xkb_keycodes "fr" { <AE02> = 11; <AE09> = 18; <ABCDEFGHIJKLMNOP> = 30; };\n')
+
+# The autostart entry: a program path, a NUL, then the entry; groups and keys in other orders.
+entry_program = b'/usr/bin/moony-paws'
+write('autostart', 'ours', entry_program + b'\0[Desktop Entry]\nType=Application\nExec=/usr/bin/moony-paws\n')
+write('autostart', 'hidden-first', entry_program + b'\0[Desktop Entry]\r\nHidden=true\r\nExec=/usr/bin/moony-paws\r\n')
+write('autostart', 'action-group-first',
+      entry_program + b'\0[Desktop Action x]\nExec=/usr/bin/moony-paws\n[Desktop Entry]\nName=Moony Paws\n')
+write('autostart', 'long-comment',
+      entry_program + b'\0[Desktop Entry]\nComment=' + b'x' * 3000 + b'Exec=/usr/bin/moony-paws\n')
+write('autostart', 'quoted-path', b'/home/ann/my cats/$x\0[Desktop Entry]\nExec="/home/ann/my cats/\\\\$x"\n')
+write('autostart', 'no-path', b'[Desktop Entry]\nExec=/usr/bin/moony-paws')
+
+
+# The X properties: a monitor's number, then 64-bit items as Xlib hands them over.
+def items(monitor, values):
+    return bytes([monitor]) + struct.pack('<%dq' % len(values), *values)
+
+write('x_properties', 'work-area-one-desktop', items(0, [0, 0, 1824, 740]))
+write('x_properties', 'work-areas-second-desktop', items(1, [1, 0, 0, 1824, 768, 0, 30, 1824, 738]))
+write('x_properties', 'frame-extents', items(0, [1, 1, 24, 4]))
+write('x_properties', 'negative-widened', items(2, [-1, -256, 0xFFFFFF00, -2147483648]))
+write('x_properties', 'stack-overlapping', items(0, [0x400001, 300, 400, 500, 200, 0x600001, 350, 450, 500, 200]))
+write('x_properties', 'stack-with-none', items(3, [0, 0x200003, 0, 0x200007, 2**62, -2**63]))
+
+# Xft.dpi's values as desktops write them, and some no desktop writes.
+for name, text in {'96': b'96', '192': b'192', 'fraction': b'144.5', 'spaces': b' \t120',
+                   'exponent': b'9.6e1', 'huge': b'1e400', 'negative': b'-96', 'word': b'nan',
+                   'trailing': b'120dpi'}.items():
+    write('xft_dpi', name, text)
+
+# Found by the fuzzer: a window's edge cut so that what is left lies past the last 32-bit column.
+write('x_properties', 'edge-past-int32', base64.b64decode(
+    'Av///////wD/////4eHh4eHh4eFvb29vb29vb29vb29vb29vb29vb29vb29vb29vb29vb2/h4eHh4eH///8A////AAAAAAAAAID/////'))

@@ -116,6 +116,9 @@ TEST(WindowFloors, HigherWindowsCutTheTopEdgesBelowThem)
         {{{399, 100, 10, 200, 2}, {100, 200, 300, 150, 1}},
          {{399, 408, 100, 399, 2}, {100, 398, 200, 100, 1}},
          "a higher window over its last column only"},
+        {{{2147483000, 100, 648, 50, 2}, {2147483000, 120, 2000, 10, 1}},
+         {{2147483000, 2147483647, 100, 2147483000, 2}},
+         "what is left of an edge past the last 32-bit column is no floor"},
     };
     for (const stack_case &c : cases) {
         floor_segment out[16];

@@ -4,16 +4,28 @@
 // the file held, and every other line stays as it was.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
 #include <string>
 
 #include "behaviour/allocation.h"
 #include "behaviour/settings_text.h"
 #include "tests/shared/profile_cases.h"
 
+// A file's bytes on the heap in a block of exactly their length, with nothing after them:
+// a read one byte past the end is the address sanitizer's to see.
+static std::unique_ptr<char[]> exact_copy(const char *bytes, size_t length)
+{
+    std::unique_ptr<char[]> copy(new char[length]);
+    std::copy(bytes, bytes + length, copy.get());
+    return copy;
+}
+
 TEST(SettingsText, ReadsEveryCaseAsWindowsDoes)
 {
     for (const profile_case &c : profile_cases) {
-        EXPECT_EQ(c.expected, profile_int(c.text, c.length, c.section, c.key, profile_case_default))
+        std::unique_ptr<char[]> text = exact_copy(c.text, c.length);
+        EXPECT_EQ(c.expected, profile_int(text.get(), c.length, c.section, c.key, profile_case_default))
             << c.what;
     }
 }
@@ -22,7 +34,8 @@ static std::string merged_text(const std::string &old, const Settings &values, c
 {
     char *merged = nullptr;
     size_t length = 0;
-    EXPECT_EQ(1, merge_settings_text(old.data(), old.size(), &values, end, &merged, &length));
+    std::unique_ptr<char[]> file = exact_copy(old.data(), old.size());
+    EXPECT_EQ(1, merge_settings_text(file.get(), old.size(), &values, end, &merged, &length));
     std::string text(merged ? merged : "", length);
     seam_free(merged);
     return text;
@@ -133,6 +146,38 @@ TEST(SettingsText, MergeWritesUtf16InTheFilesOrder)
         std::string mode_line = big_endian ? std::string("\0M\0o\0d\0e\0=\0002", 12)
                                            : std::string("M\0o\0d\0e\0=\0002\0", 12);
         EXPECT_NE(std::string::npos, merged.find(mode_line)) << big_endian;
+    }
+}
+
+// The merge's room for a UTF-16 file: every key added with the longest value, two bytes a
+// character, read back whole (its block is exactly as large as reckoned, for the sanitizer).
+TEST(SettingsText, MergeHasRoomForEveryKeyInUtf16)
+{
+    Settings longest;
+    for (int k = 0; k < settings_key_count; k++)
+        longest.*settings_keys[k].field = -2147483647 - 1;
+    const struct {
+        const char *what;
+        std::string ascii;  // after the mark, each character a unit
+        int odd_byte;       // a lone byte at the end
+    } cases[] = {
+        {"only the mark", "", 0},
+        {"another section, its last line without an end", "[Other]\r\nx=1", 0},
+        {"an empty Setup section and an odd last byte", "[Setup]\r\n", 1},
+    };
+    for (const auto &c : cases) {
+        for (int big_endian = 0; big_endian <= 1; big_endian++) {
+            std::string old = big_endian ? "\xfe\xff" : "\xff\xfe";
+            for (char ch : c.ascii) {
+                old += big_endian ? '\0' : ch;
+                old += big_endian ? ch : '\0';
+            }
+            if (c.odd_byte)
+                old += '\n';
+            std::string merged = merged_text(old, longest, "\r\n");
+            EXPECT_EQ(describe(longest), describe(read_back(merged))) << c.what << ", " << big_endian;
+            EXPECT_EQ(0u, merged.size() % 2) << c.what << ", " << big_endian;
+        }
     }
 }
 

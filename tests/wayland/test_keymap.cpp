@@ -11,6 +11,7 @@ namespace {
 
 struct keymap_case {
     const char *what;
+    const char *keycodes;  // none: us_keycodes
     const char *text;
     int sections_found;
     uint32_t expected[4];  // c, o, a, e
@@ -28,8 +29,20 @@ const char us_keycodes[] =
     "};\n"
     "xkb_types \"(unnamed)\" {\n\ttype \"ALPHABETIC\" { modifiers= Shift+Lock; };\n};\n";
 
+const char number_row_keycodes[] =
+    "xkb_keymap {\n"
+    "xkb_keycodes \"evdev\" {\n"
+    "\t<AE02> = 11;\n\t<AE09> = 18;\n\t<AE10> = 19;\n\t<AD03> = 26;\n"
+    "};\n";
+
+const char long_name_keycodes[] =
+    "xkb_keymap {\n"
+    "xkb_keycodes \"long\" {\n"
+    "\t<ABCDEFGHIJKLMNO> = 54;\n\t<ABCDEFGHIJKLMNOP> = 26;\n"
+    "};\n";
+
 const keymap_case cases[] = {
-    {"US, as xkbcommon writes it",
+    {"US, as xkbcommon writes it", nullptr,
      "xkb_symbols \"(unnamed)\" {\n"
      "\tname[Group1]=\"English (US)\";\n"
      "\tkey <AD01>               {\t[               q,               Q ] };\n"
@@ -39,7 +52,7 @@ const keymap_case cases[] = {
      "\tkey <AB03>               {\t[               c,               C ] };\n"
      "};\n};\n",
      1, {46, 24, 30, 18}},
-    {"French, as xkbcomp writes it: a and q change places",
+    {"French, as xkbcomp writes it: a and q change places", nullptr,
      "xkb_symbols \"pc+fr+inet(evdev)\" {\n"
      "    key <AD01> {\n        type= \"FOUR_LEVEL_ALPHABETIC\",\n"
      "        symbols[Group1]= [               a,               A,              ae,              AE ]\n    };\n"
@@ -50,20 +63,35 @@ const keymap_case cases[] = {
      "};\n"
      "xkb_geometry \"pc(pc105)\" {\n    row { keys { <AC01>, <AD01> }; };\n};\n};\n",
      1, {46, 24, 16, 18}},
-    {"a key named by its alias, and one whose first group is another",
+    {"a key named by its alias, and one whose first group is another", nullptr,
      "xkb_symbols \"x\" {\n"
      "    key <LatA> { [ a, A ] };\n"
      "    key <AD03> { symbols[Group2]= [ e, E ] };\n"
      "    key <AD09> { [ Cyrillic_shcha, o ] };\n"
      "};\n};\n",
      1, {0, 0, 30, 0}},
-    {"no symbols section", "", 0, {0, 0, 0, 0}},
+    {"French number row: eacute, agrave and ccedilla are not e, a and c", number_row_keycodes,
+     "xkb_symbols \"(unnamed)\" {\n"
+     "\tkey <AE02>               {\t[          eacute,               2,      asciitilde ] };\n"
+     "\tkey <AE09>               {\t[        ccedilla,               9,     asciicircum ] };\n"
+     "\tkey <AE10>               {\t[          agrave,               0,              at ] };\n"
+     "\tkey <AD03>               {\t[               e,               E ] };\n"
+     "};\n};\n",
+     1, {0, 0, 0, 18}},
+    {"a key name of 15 characters is read, one of 16 is none", long_name_keycodes,
+     "xkb_symbols \"long\" {\n"
+     "\tkey <ABCDEFGHIJKLMNO>  {\t[ c ] };\n"
+     "\tkey <ABCDEFGHIJKLMNOP> {\t[ e ] };\n"
+     "};\n};\n",
+     1, {46, 0, 0, 0}},
+    {"no symbols section", nullptr, "", 0, {0, 0, 0, 0}},
 };
 
 TEST(keymap, letter_keys_follow_the_layout)
 {
     for (const keymap_case &c : cases) {
-        std::string text = std::string(us_keycodes) + c.text;
+        std::string whole = std::string(c.keycodes ? c.keycodes : us_keycodes) + c.text;
+        std::vector<char> text(whole.begin(), whole.end());  // exactly that long
         uint32_t codes[4] = {9, 9, 9, 9};
         EXPECT_EQ(c.sections_found, keymap_letter_keys(text.data(), text.size(), "coae", 4, codes))
             << c.what;
@@ -72,15 +100,30 @@ TEST(keymap, letter_keys_follow_the_layout)
     }
 }
 
-// Every cut of a keymap is read within its length (the address sanitizer watches), and a
-// key that names itself as its alias types nothing.
+// Every cut of a keymap is read within its length (the address sanitizer watches each, an
+// exact-size copy), finds the sections only when both are whole, and never finds another key
+// for a letter: a number cut short is no keycode. The keycodes come last, so that the cuts
+// end inside their numbers; a key that names itself as its alias types nothing.
 TEST(keymap, cut_short_or_looping_text_is_read_safely)
 {
-    std::string full = std::string(us_keycodes) + cases[0].text;
+    const std::string full = std::string("xkb_keymap {\n") + cases[0].text +
+                             "xkb_keycodes \"(unnamed)\" {\n"
+                             "\t<AD09> = 32;\n\t<AD03> = 26;\n\t<AB03> = 54;\n\t<AC01>   =   38 ;";
+    uint32_t whole[4];
+    ASSERT_EQ(1, keymap_letter_keys(full.data(), full.size(), "coae", 4, whole));
+    for (int i = 0; i < 4; i++)
+        ASSERT_NE(0u, whole[i]) << "letter " << "coae"[i];
     for (size_t length = 0; length <= full.size(); length++) {
         std::vector<char> cut(full.begin(), full.begin() + (long)length);  // exactly that long
-        uint32_t codes[4];
-        keymap_letter_keys(cut.data(), cut.size(), "coae", 4, codes);
+        std::string seen(full, 0, length);
+        int sections = seen.find("xkb_keycodes") != std::string::npos &&
+                       seen.find("xkb_symbols") != std::string::npos;
+        uint32_t codes[4] = {9, 9, 9, 9};
+        EXPECT_EQ(sections, keymap_letter_keys(cut.data(), cut.size(), "coae", 4, codes))
+            << "cut at " << length;
+        for (int i = 0; i < 4; i++)
+            EXPECT_TRUE(codes[i] == 0 || codes[i] == whole[i])
+                << "cut at " << length << ", letter " << "coae"[i] << ": " << codes[i];
     }
     const char looping[] = "xkb_keycodes { <AC01> = <AC01>; }; xkb_symbols { key <AC01> { [ a ] }; }";
     uint32_t code = 7;

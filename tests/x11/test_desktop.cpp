@@ -105,10 +105,20 @@ protected:
         XRRFreeMonitors(monitor);
         XSync(display, False);
     }
-    static void set_cardinals(const char *name, const std::vector<long> &values)
+    // In format 8 or 16 each value is one unit of that many bits, as xprop -f sets them.
+    static void set_cardinals(const char *name, const std::vector<long> &values, int format = 32)
     {
-        XChangeProperty(display, root_window, XInternAtom(display, name, False), XA_CARDINAL, 32,
-                        PropModeReplace, (const unsigned char *)values.data(), (int)values.size());
+        std::vector<unsigned char> bytes;
+        std::vector<short> shorts;
+        for (long v : values) {
+            bytes.push_back((unsigned char)v);
+            shorts.push_back((short)v);
+        }
+        const unsigned char *data = format == 32   ? (const unsigned char *)values.data()
+                                    : format == 16 ? (const unsigned char *)shorts.data()
+                                                   : bytes.data();
+        XChangeProperty(display, root_window, XInternAtom(display, name, False), XA_CARDINAL,
+                        format, PropModeReplace, data, (int)values.size());
         XSync(display, False);
     }
     static void remove_property(const char *name)
@@ -164,6 +174,7 @@ TEST_F(Desktop, WorkAreaOfEachMonitor)
         std::vector<long> work_areas;  // none: the property removed
         long current_desktop;          // -2: the property removed
         screen_rect left, right;       // the work areas expected
+        int format = 32;               // _NET_WORKAREA's and _NET_CURRENT_DESKTOP's
     } rows[] = {
         {"no _NET_WORKAREA", {}, 0, left_monitor, right_monitor},
         {"one desktop: cut to each monitor, right and bottom too", {0, 0, 1824, 740}, 0,
@@ -190,17 +201,21 @@ TEST_F(Desktop, WorkAreaOfEachMonitor)
          left_monitor, right_monitor},
         {"values Xlib widens to negative numbers", {0, 0, 0xFFFFFF00L, 740}, 0, left_monitor,
          right_monitor},
+        {"in 8-bit units, which are no rectangle", {60, 0, 200, 200}, 0, left_monitor,
+         right_monitor, 8},
+        {"in 16-bit units, with a current desktop of 16 bits too",
+         {60, 0, 1000, 700, 0, 30, 1000, 700}, 1, left_monitor, right_monitor, 16},
     };
     for (const row &r : rows) {
         SCOPED_TRACE(r.what);
         if (r.work_areas.empty())
             remove_property("_NET_WORKAREA");
         else
-            set_cardinals("_NET_WORKAREA", r.work_areas);
+            set_cardinals("_NET_WORKAREA", r.work_areas, r.format);
         if (r.current_desktop == -2)
             remove_property("_NET_CURRENT_DESKTOP");
         else
-            set_cardinals("_NET_CURRENT_DESKTOP", {r.current_desktop});
+            set_cardinals("_NET_CURRENT_DESKTOP", {r.current_desktop}, r.format);
 
         screen_rect monitors[max_monitors], areas[max_monitors];
         int count = platform_read_monitors(monitors, max_monitors, 0);

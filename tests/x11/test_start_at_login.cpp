@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <limits.h>
+#include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -149,6 +151,14 @@ TEST_F(Autostart, TheEntryIsWrittenReadBackAndRemoved)
     EXPECT_EQ(0, platform_starts_at_login());
 }
 
+static void replace_all(std::string *text, const std::string &word, const std::string &by)
+{
+    for (size_t at = text->find(word); at != std::string::npos; at = text->find(word, at + by.size()))
+        text->replace(at, word.size(), by);
+}
+
+// In `more`, %ours% stands for this program's Exec value and %long% for a run of letters
+// about as long as the longest Exec value (3 * PATH_MAX), tried at every length around it.
 TEST_F(Autostart, OnlyAnEntryThatStartsThisProgramCounts)
 {
     static const struct {
@@ -164,6 +174,12 @@ TEST_F(Autostart, OnlyAnEntryThatStartsThisProgramCounts)
         {"hidden", nullptr, "Hidden=true\n", 0},
         {"not hidden", nullptr, "Hidden=false\n", 1},
         {"hidden in another group", nullptr, "[Desktop Action x]\nHidden=true\n", 1},
+        {"another program, a long comment ending in this one's Exec", "/usr/bin/moony-paws",
+         "Comment=%long%Exec=%ours%\n", 0},
+        {"this program, a long comment ending in Hidden=true", nullptr,
+         "Comment=%long%Hidden=true\n", 1},
+        {"this program, a long comment ending in a group", nullptr,
+         "Comment=%long%[Desktop Action x]\nHidden=true\n", 0},
     };
     mkdir(config.c_str(), 0700);
     mkdir((config + "/autostart").c_str(), 0700);
@@ -171,8 +187,15 @@ TEST_F(Autostart, OnlyAnEntryThatStartsThisProgramCounts)
         std::string exec = c.exec ? c.exec : own_exec();
         if (c.exec && !*c.exec)
             exec = own_exec() + " --seed 1";
-        write_text(entry, entry_with(exec, c.more));
-        EXPECT_EQ(c.counts, platform_starts_at_login()) << c.what;
+        std::string more = c.more;
+        replace_all(&more, "%ours%", own_exec());
+        int tries = more.find("%long%") == std::string::npos ? 1 : 48;
+        for (int t = 0; t < tries; t++) {
+            std::string text = more;
+            replace_all(&text, "%long%", std::string(3 * PATH_MAX - 16 + t, 'x'));
+            write_text(entry, entry_with(exec, text));
+            EXPECT_EQ(c.counts, platform_starts_at_login()) << c.what << ", try " << t;
+        }
     }
     write_text(entry, "Exec=" + own_exec() + "\n");
     EXPECT_EQ(0, platform_starts_at_login()) << "an Exec outside the main group";
@@ -185,6 +208,27 @@ TEST_F(Autostart, AFolderThatCannotBeMadeOrWrittenFails)
     EXPECT_EQ(0, platform_start_at_login(1));
     EXPECT_EQ(0, platform_start_at_login(0)) << "nor can it be removed through a file";
     EXPECT_EQ(0, platform_starts_at_login());
+}
+
+// A write that fails half way (the file size limit here) leaves the entry there as it was,
+// and no temporary file.
+TEST_F(Autostart, AFailedWriteLeavesTheOldEntry)
+{
+    mkdir(config.c_str(), 0700);
+    mkdir((config + "/autostart").c_str(), 0700);
+    const std::string old = entry_with(own_exec(), "Comment=the user's own\n");
+    write_text(entry, old);
+    rlimit saved, small = {24, 24};
+    ASSERT_EQ(0, getrlimit(RLIMIT_FSIZE, &saved));
+    small.rlim_max = saved.rlim_max;
+    void (*previous)(int) = signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(0, setrlimit(RLIMIT_FSIZE, &small));
+    int written = platform_start_at_login(1);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    signal(SIGXFSZ, previous);
+    EXPECT_EQ(0, written);
+    EXPECT_EQ(old, read_text(entry));
+    EXPECT_EQ("<none>", read_text(entry + ".new"));
 }
 
 TEST_F(Autostart, WithoutXdgConfigHomeTheHomeFolderIsUsed)
