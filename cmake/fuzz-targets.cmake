@@ -23,10 +23,11 @@ target_link_libraries(fuzz_write_seed PRIVATE moony_core)
 # Every committed seed once, as a quick check; the timed run is scripts/fuzz-loader's.
 add_test(NAME fuzz_loader_corpus COMMAND fuzz_loader -runs=0 ${FUZZ_DIR}/corpus)
 
-# The Option dialog's field check, the command line, the world mapping and the settings
-# file's reader and merge-writer, each against its own rules (tests/fuzz/fuzz_*.cpp);
-# scripts/fuzz runs them for a while, CTest over their committed seeds once.
-foreach(harness option_rules command_line world settings_text)
+# The Option dialog's field check, the command line, the world mapping, the settings
+# file's reader and merge-writer and the pet pack reader, each against its own rules
+# (tests/fuzz/fuzz_*.cpp); scripts/fuzz runs them for a while, CTest over their committed
+# seeds once.
+foreach(harness option_rules command_line world settings_text pack)
   add_executable(fuzz_${harness} ${FUZZ_DIR}/fuzz_${harness}.cpp
                  ${CMAKE_SOURCE_DIR}/tools/sim/quiet_platform.cpp)
   target_compile_options(fuzz_${harness} PRIVATE -fsanitize=fuzzer)
