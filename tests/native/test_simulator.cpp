@@ -331,3 +331,44 @@ TEST_F(Simulator, NoFloorsNoChange)
     EXPECT_EQ(0, pet_state->walk_on_windows);
     stop_engine();
 }
+
+// The built-in cat exported as a pack checks clean and lives exactly as the built-in one; a
+// broken pack is refused with every error to the line and exit code 1, and a pack's file
+// that is a link is not read.
+TEST_F(Simulator, PacksExportedCheckedAndRun)
+{
+    std::string folder = ::testing::TempDir() + "moony_pack_" + std::to_string(getpid());
+    ASSERT_EQ(0, run_simulator({"--export-pack", folder}).exit_code);
+    sim_run checked = run_simulator({"--check-pack", folder});
+    EXPECT_EQ(0, checked.exit_code) << checked.out;
+    EXPECT_EQ("", checked.out);
+    for (const char *seed : {"3", "4000000000"}) {
+        sim_run packed = run_simulator({"--pack", folder, "--seed", seed, "--ticks", "500", "--cats", "2"});
+        EXPECT_EQ(0, packed.exit_code) << packed.err;
+        EXPECT_EQ(run_simulator({"--seed", seed, "--ticks", "500", "--cats", "2"}).out, packed.out) << seed;
+    }
+
+    std::string ini = read_text(folder + "/pet.ini");
+    std::ofstream(folder + "/pet.ini") << "[Pet]\nName=Broken\nCell Width=42\nCell Height=300\n";
+    std::ofstream(folder + "/script.txt", std::ios::app) << "[Action 66]\nImages = 1\n";
+    sim_run broken = run_simulator({"--check-pack", folder});
+    EXPECT_EQ(1, broken.exit_code);
+    EXPECT_EQ("pet.ini:4: error: Cell Height must be a whole number from 16 to 256 (it is '300')\n"
+              "script.txt:" + std::to_string(count_lines(read_text(folder + "/script.txt")) - 1) +
+                  ": error: a section after [About]\n",
+              broken.out + "");
+    sim_run refused = run_simulator({"--pack", folder});
+    EXPECT_EQ(1, refused.exit_code);
+    EXPECT_NE(std::string::npos, refused.err.find("pet.ini:4: error: Cell Height")) << refused.err;
+    EXPECT_EQ("", refused.out);
+
+    std::ofstream(folder + "/pet.ini") << ini;
+    remove((folder + "/script.txt").c_str());
+    ASSERT_EQ(0, symlink("/etc/hostname", (folder + "/script.txt").c_str()));
+    sim_run linked = run_simulator({"--check-pack", folder});
+    EXPECT_EQ(1, linked.exit_code);
+    EXPECT_EQ("script.txt: error: a link (a pack's files are its own, links are not followed)\n", linked.out);
+    for (const char *name : {"pet.ini", "script.txt", "sheet.png"})
+        remove((folder + "/" + name).c_str());
+    rmdir(folder.c_str());
+}
