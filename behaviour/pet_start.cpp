@@ -86,7 +86,8 @@ pet_state_record *pet_start_pack(const pet_world *world, const Settings *setting
         return fail_start_up(pet, diagnostic);
     if (!check_deadlock(pet, diagnostic))
         return fail_start_up(pet, diagnostic);
-    if (index == 0)
+    // A pack's warnings are its author's business (--check-pack lists them), not a box.
+    if (index == 0 && !pack)
         check_script_warnings(pet);
     if (!load_about_sequences(pet, diagnostic))
         return fail_start_up(pet, diagnostic);

@@ -372,3 +372,16 @@ TEST_F(Simulator, PacksExportedCheckedAndRun)
         remove((folder + "/" + name).c_str());
     rmdir(folder.c_str());
 }
+
+// The packs shipped in pets/ pass every check without a warning, and live their own lives.
+TEST_F(Simulator, ShippedPacksCheckClean)
+{
+    const std::string pip = std::string(MOONY_SOURCE_DIR) + "/pets/pip";
+    sim_run checked = run_simulator({"--check-pack", pip});
+    EXPECT_EQ(0, checked.exit_code);
+    EXPECT_EQ("", checked.out);
+    sim_run life = run_simulator({"--pack", pip, "--seed", "5", "--ticks", "2000"});
+    EXPECT_EQ(0, life.exit_code) << life.err;
+    EXPECT_EQ(2001, count_lines(life.out));
+    EXPECT_NE(run_simulator({"--seed", "5", "--ticks", "2000"}).out, life.out);
+}
