@@ -21,6 +21,8 @@ struct pet_group {
     int32_t count;
     int32_t tick_interval;  // the run's Timer, milliseconds
     int32_t covered;        // 1 while a full-screen window hides them
+    int32_t hidden;         // 1 while the user has hidden them (the tray, the hide key)
+    int32_t unseen;         // 1 while nobody can see them (screen saver, locked, display off)
 };
 
 // Start-up's rules, in order: the settings file read (read_start_settings) against the
@@ -50,6 +52,14 @@ void tick_pets(pet_group *group);
 // Hides every pet and pauses the timer while covered (a full-screen window), shows them and
 // ticks again when not; a drag in progress ends first. Nothing when the state is the same.
 void set_pets_covered(pet_group *group, int covered);
+// The same for the user's Hide and Show; the pets show again only when neither holds.
+void set_pets_hidden(pet_group *group, int hidden);
+// While nobody can see the pets (a screen saver, a locked session, the display off) the timer
+// pauses and nothing else changes; they go on where they were.
+void set_pets_unseen(pet_group *group, int unseen);
+// Every pet back to a start place on the primary monitor (its work area with Work Area=1),
+// standing, and shown: for a pet lost on a monitor that was unplugged, or off the screen.
+void bring_pets_back(pet_group *group);
 
 // The pointer on a pet. Positions are inside the pet's cell in the engine's units
 // (logical_pointer). A press while the pet is held is ignored; a move counts while the left

@@ -9,6 +9,7 @@
 
 #include "behaviour/allocation.h"
 #include "behaviour/cells.h"
+#include "behaviour/checks.h"
 #include "behaviour/floors.h"
 #include "behaviour/pet_state.h"
 #include "behaviour/script_message.h"
@@ -202,6 +203,8 @@ static int check_by_loading(const pet_pack *pack, pack_messages *messages)
     loader_check check = {pack, messages};
     set_script_message_sink(take_script_message, &check);
     pet_state_record *pet = pet_start_pack(&world, &settings, 0, pack);
+    if (pet)
+        check_script_warnings(pet);  // a pet of a pack shows none of its own
     set_script_message_sink(0, 0);
     free_pet_state(pet);
     return pet != 0;

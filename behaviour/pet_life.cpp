@@ -138,28 +138,74 @@ void set_pet_floors(pet_state_record *pet, const floor_segment *floors, int coun
         show_step(pet, &change);
 }
 
-void set_pets_covered(pet_group *group, int now_covered)
+// The timer runs while no reason stops it; the windows show while none hides them. Held pets
+// are let go before anything stops.
+static void change_pets_state(pet_group *group, int was_shown, int was_running)
 {
-    now_covered = now_covered != 0;
-    if (now_covered == group->covered)
-        return;
-    group->covered = now_covered;
-    if (now_covered) {
+    int shown = !group->covered && !group->hidden;
+    int running = shown && !group->unseen;
+    if (!running && was_running) {
         for (int32_t k = 0; k < group->count; k++) {
-            pet_state_record *pet = group->pets[k];
-            release_pet(pet);
-            pet->covered = 1;
+            release_pet(group->pets[k]);
+            group->pets[k]->covered = 1;
         }
         platform_stop_timer();
+    }
+    if (!shown && was_shown)
         for (int32_t k = 0; k < group->count; k++)
             platform_hide_window(group->pets[k]);
-        return;
+    if (shown && !was_shown)
+        for (int32_t k = 0; k < group->count; k++)
+            platform_show_window(group->pets[k]);
+    if (running && !was_running) {
+        for (int32_t k = 0; k < group->count; k++)
+            group->pets[k]->covered = 0;
+        platform_start_timer(group->tick_interval);
     }
+}
+
+static int pets_shown(const pet_group *group) { return !group->covered && !group->hidden; }
+
+static int pets_running(const pet_group *group) { return pets_shown(group) && !group->unseen; }
+
+void set_pets_covered(pet_group *group, int now_covered)
+{
+    int shown = pets_shown(group), running = pets_running(group);
+    group->covered = now_covered != 0;
+    change_pets_state(group, shown, running);
+}
+
+void set_pets_hidden(pet_group *group, int now_hidden)
+{
+    int shown = pets_shown(group), running = pets_running(group);
+    group->hidden = now_hidden != 0;
+    change_pets_state(group, shown, running);
+}
+
+void set_pets_unseen(pet_group *group, int now_unseen)
+{
+    int shown = pets_shown(group), running = pets_running(group);
+    group->unseen = now_unseen != 0;
+    change_pets_state(group, shown, running);
+}
+
+void bring_pets_back(pet_group *group)
+{
+    screen_rect monitors[max_monitors];
+    int count = platform_read_monitors(monitors, max_monitors, current_settings.work_area == 1);
+    pet_world world;
+    if (count <= 0 || !world_for_monitor(&monitors[0], platform_monitor_dpi(0), &world))
+        return;  // no monitor to bring them to: they stay where they are
     for (int32_t k = 0; k < group->count; k++) {
-        group->pets[k]->covered = 0;
-        platform_show_window(group->pets[k]);
+        pet_state_record *pet = group->pets[k];
+        release_pet(pet);
+        int scale_changed = move_into_world(pet, &world);
+        place_at_start(pet);
+        if (scale_changed && !platform_remake_window(pet))
+            continue;
+        platform_place_window(pet);
     }
-    platform_start_timer(group->tick_interval);
+    set_pets_hidden(group, 0);
 }
 
 void run_menu_command(pet_state_record *pet, int command)

@@ -105,6 +105,19 @@ pet_state_record *pet_start_pack(const pet_world *world, const Settings *setting
     return pet;
 }
 
+void place_at_start(pet_state_record *pet)
+{
+    const pet_world *world = &pet->world;
+    pet->x = random_start(pet, world->left_margin, (int64_t)world->logical_width - pet->cell_width -
+                                                     world->left_margin - world->right_margin);
+    pet->y = random_start(pet, world->top_margin, (int64_t)world->logical_height - pet->cell_height -
+                                                    world->top_margin - world->bottom_margin);
+    pet->current_action = pet->first_action - 1;
+    pet->frame_index = 0;
+    pet->repeat_count = 0;
+    update_draw_values(pet);
+}
+
 void update_draw_values(pet_state_record *pet)
 {
     const action_record *action = &pet->actions[pet->current_action];

@@ -131,4 +131,7 @@ pet_state_record *pet_start(const pet_world *world, const Settings *settings, in
 pet_state_record *pet_start_pack(const pet_world *world, const Settings *settings, int32_t index,
                                  const pet_pack *pack);
 void update_draw_values(pet_state_record *pet);
+// A new start for a pet in its world, as at start-up: a random place inside the margins (its
+// generator drawn for x, then y) and the first action from its first image.
+void place_at_start(pet_state_record *pet);
 void free_pet_state(pet_state_record *pet);

@@ -207,3 +207,68 @@ TEST_F(Pets, FloorsRideOnlyThePetOnTheWindow)
     for (const pet_state_record *pet : recorded_call_pets)
         EXPECT_EQ(rider, pet);
 }
+
+// The three reasons to stop: a full-screen window and the user's Hide hide the pets and stop
+// the timer, nobody seeing them only stops the timer. The pets show while neither of the
+// first two holds, and tick while none does; each change makes only the calls it needs.
+TEST_F(Pets, CoveredHiddenAndUnseenTogether)
+{
+    ASSERT_EQ(1, start(2, 5));
+    struct step {
+        void (*change)(pet_group *, int);
+        int on;
+        calls expected;
+    } steps[] = {
+        {set_pets_unseen, 1, {"timer stop"}},
+        {set_pets_hidden, 1, {"hide", "hide"}},
+        {set_pets_covered, 1, {}},
+        {set_pets_unseen, 0, {}},
+        {set_pets_hidden, 0, {}},
+        {set_pets_covered, 0, {"show", "show", "timer 150"}},
+        {set_pets_hidden, 1, {"timer stop", "hide", "hide"}},
+        {set_pets_hidden, 1, {}},
+        {set_pets_hidden, 0, {"show", "show", "timer 150"}},
+        {set_pets_unseen, 1, {"timer stop"}},
+        {set_pets_unseen, 0, {"timer 150"}},
+    };
+    int n = 0;
+    for (const step &s : steps) {
+        clear_recorders();
+        s.change(&group, s.on);
+        EXPECT_EQ(s.expected, recorded_calls) << "step " << n++ << ": " << joined_calls(recorded_calls);
+    }
+}
+
+// Bring back: each pet to a start place on the primary monitor's world, standing at its first
+// action, its window placed (remade at a new scale), and the pets shown if they were hidden.
+TEST_F(Pets, BringBackToThePrimaryMonitor)
+{
+    stand_in_desktop.monitor_count = 2;
+    stand_in_desktop.monitors[1] = {1024, 0, 800, 600};
+    stand_in_desktop.work_areas[1] = stand_in_desktop.monitors[1];
+    stand_in_desktop.dpi[1] = 192;
+    ASSERT_EQ(1, start(2, 5));
+    pet_world second;
+    ASSERT_EQ(1, world_for_monitor(&stand_in_desktop.monitors[1], 192, &second));
+    for (int k = 0; k < 2; k++) {
+        settle_in_world(group.pets[k], &second);
+        for (int t = 0; t < 40; t++)
+            pet_tick(group.pets[k]);
+    }
+    set_pets_hidden(&group, 1);
+    clear_recorders();
+    bring_pets_back(&group);
+    EXPECT_EQ((calls{"remake", "place", "remake", "place", "show", "show", "timer 150"}), recorded_calls)
+        << joined_calls(recorded_calls);
+    for (int k = 0; k < 2; k++) {
+        const pet_state_record *pet = group.pets[k];
+        EXPECT_EQ(0, pet->world.monitor.left) << "pet " << k;
+        EXPECT_EQ(1, pet->world.scale);
+        EXPECT_EQ(0, pet->current_action) << "standing";
+        EXPECT_EQ(0, pet->frame_index);
+        EXPECT_LE(0, pet->x);
+        EXPECT_GE(1024 - 42, pet->x);
+        EXPECT_GE(768 - 42, pet->y);
+    }
+    EXPECT_EQ(0, group.hidden);
+}
