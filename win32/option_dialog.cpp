@@ -10,6 +10,7 @@
 #include "resources/resource_ids.h"
 #include "win32/settings_store.h"
 #include "win32/desktop.h"
+#include "win32/dialog_fit.h"
 #include "win32/message.h"
 #include "win32/shell.h"
 
@@ -157,6 +158,6 @@ void open_option_dialog(HWND owner)
 {
     if (options_open)
         return;
-    CreateDialogParamA(module_instance, MAKEINTRESOURCEA(IDD_OPTION), owner,
-                       option_dialog_procedure, 0);
+    // Fitted to its monitor: at 200 % it would be taller than a 768-pixel screen.
+    create_fitting_dialog(module_instance, IDD_OPTION, owner, option_dialog_procedure);
 }
