@@ -10,8 +10,21 @@
 #define MOONY_VERSION "0"
 #endif
 
-static void write_usage(char *text, size_t size, const char *lead, const char *program)
+static void write_usage(char *text, size_t size, const char *lead, const char *program,
+                        int layout)
 {
+    if (layout == usage_in_lines) {
+        // The box wraps long lines itself: an option's text follows it on its line.
+        snprintf(text, size,
+                 "%sUsage: %s [--seed N] [--help] [--version]\n\n"
+                 "--seed N: starts the cat's life from the number N, from 0 to 4294967295, "
+                 "instead of the time, so that a run can be repeated.\n"
+                 "--help: shows this text.\n"
+                 "--version: shows the program's version.\n\n"
+                 "Other arguments are ignored.",
+                 lead, program);
+        return;
+    }
     snprintf(text, size,
              "%sUsage: %s [--seed N] [--help] [--version]\n\n"
              "--seed N   starts the cat's life from the number N (0 to 4294967295)\n"
@@ -23,7 +36,7 @@ static void write_usage(char *text, size_t size, const char *lead, const char *p
 }
 
 void read_command_line(int argc, const char *const *argv, const char *program,
-                       command_line *line)
+                       command_line *line, int layout)
 {
     line->request = run_pet_request;
     line->has_seed = 0;
@@ -35,7 +48,7 @@ void read_command_line(int argc, const char *const *argv, const char *program,
             continue;
         if (strcmp(argument, "--help") == 0) {
             line->request = show_help_request;
-            write_usage(line->text, sizeof line->text, "", program);
+            write_usage(line->text, sizeof line->text, "", program, layout);
             return;
         }
         if (strcmp(argument, "--version") == 0) {
@@ -54,7 +67,7 @@ void read_command_line(int argc, const char *const *argv, const char *program,
             else
                 snprintf(lead, sizeof lead, "--seed needs a number.\n\n");
             line->request = bad_arguments_request;
-            write_usage(line->text, sizeof line->text, lead, program);
+            write_usage(line->text, sizeof line->text, lead, program, layout);
             return;
         }
         line->has_seed = 1;

@@ -22,10 +22,15 @@ struct command_line {
     char text[command_text_size];  // for the user: the usage, the version or the refusal
 };
 
+// How the usage is laid out: in columns aligned by spaces, for a terminal's fixed-width font;
+// or in lines, each option followed by its text, for a box's proportional font, which wraps
+// long lines itself.
+enum usage_layout { usage_in_columns = 0, usage_in_lines = 1 };
+
 // Reads argv[1..argc-1]; program names the program in the usage (moony-paws.exe,
 // moony-paws). The first --help or --version found answers; a bad --seed stops the reading.
 void read_command_line(int argc, const char *const *argv, const char *program,
-                       command_line *line);
+                       command_line *line, int layout = usage_in_columns);
 
 // Takes the line's seed, also one before a refusal (the program ends before it would count).
 // 1 when the pet starts; else 0, the text is for the user, and *exit_code is the program's:

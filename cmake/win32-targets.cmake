@@ -78,6 +78,15 @@ add_test(NAME win32_desktop_work_area
                  $<TARGET_FILE:win32_desktop_work_area> $<TARGET_FILE:display-tool>)
 set_tests_properties(win32_desktop_work_area PROPERTIES TIMEOUT 300)
 
+# The dialogs on a work area lower than they are laid out: a bottom panel of 448 pixels
+# leaves 320 of a 768-pixel screen, as 200 % leaves too little for the Option dialog.
+add_executable(win32_dialog_fit tests/win32/dialog_fit.cpp resources/moony-paws.rc)
+target_link_libraries(win32_dialog_fit PRIVATE win32_test_support moony_program gtest gtest_main)
+add_test(NAME win32_dialog_fit
+         COMMAND ${CMAKE_SOURCE_DIR}/tests/win32/run-with-work-area
+                 $<TARGET_FILE:win32_dialog_fit> $<TARGET_FILE:display-tool>)
+set_tests_properties(win32_dialog_fit PROPERTIES TIMEOUT 300 ENVIRONMENT "MOONY_PANELS=24 448")
+
 # Resource-only modules for the start-up failure tests, each lacking a resource or holding a
 # bitmap with too few cells; their one-bit bitmaps are made at build time.
 set(FIXTURE_DIR ${CMAKE_BINARY_DIR}/fixtures)

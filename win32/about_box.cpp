@@ -13,6 +13,7 @@
 #include "resources/resource_ids.h"
 #include "win32/artwork.h"
 #include "win32/desktop.h"
+#include "win32/dialog_fit.h"
 #include "win32/shell.h"
 
 about_box_state about_box;
@@ -146,11 +147,13 @@ static int enlarge_portrait(HWND dialog)
     return 1;
 }
 
-static int create_surfaces(HWND dialog)
+// fitted_dpi: the DPI the box's lengths were laid out for, below the monitor's when its
+// font was stepped down to fit; the pictures take their scale from it, to keep their places.
+static int create_surfaces(HWND dialog, int32_t fitted_dpi)
 {
     about_box_state &box = about_box;
     memset(&box, 0, sizeof box);
-    box.scale = dialog_picture_scale(window_dpi(dialog));
+    box.scale = dialog_picture_scale(fitted_dpi > 0 ? fitted_dpi : window_dpi(dialog));
     HDC window_dc = GetWindowDC(dialog);
     if (!window_dc)
         return creation_failed(dialog, NULL, no_window_text);
@@ -252,13 +255,14 @@ static void release_picture(HWND dialog)
         DeleteObject(picture);
 }
 
-static INT_PTR CALLBACK about_box_procedure(HWND dialog, UINT message, WPARAM wparam, LPARAM)
+static INT_PTR CALLBACK about_box_procedure(HWND dialog, UINT message, WPARAM wparam,
+                                            LPARAM lparam)
 {
     switch (message) {
     case WM_INITDIALOG:
         about_open = 1;
         register_dialog(dialog);
-        create_surfaces(dialog);
+        create_surfaces(dialog, (int32_t)lparam);
         return TRUE;
     case WM_PAINT:
         return paint(dialog);
@@ -287,5 +291,5 @@ void open_about_box(HWND owner)
 {
     if (about_open)
         return;
-    CreateDialogParamA(module_instance, MAKEINTRESOURCEA(IDD_ABOUT), owner, about_box_procedure, 0);
+    create_fitting_dialog(module_instance, IDD_ABOUT, owner, about_box_procedure);
 }

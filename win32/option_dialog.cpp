@@ -10,6 +10,7 @@
 #include "resources/resource_ids.h"
 #include "win32/settings_store.h"
 #include "win32/desktop.h"
+#include "win32/dialog_fit.h"
 #include "win32/message.h"
 #include "win32/shell.h"
 
@@ -21,6 +22,27 @@ static const int mode_button_ids[3] = {IDC_MODE_MEMORY, IDC_MODE_CPU, IDC_MODE_N
 // The margin fields, in the order OK reads them.
 static const int margin_field_ids[4] = {IDC_TOP_MARGIN, IDC_BOTTOM_MARGIN, IDC_LEFT_MARGIN,
                                         IDC_RIGHT_MARGIN};
+
+// A failed save names what blocks it: the shared text speaks of the folder, which is the
+// usual cause; a file that is read-only or held open gets its own.
+static const char file_read_only_text[] =
+    "Could not save the settings: the file mpaws.ini is read-only. Please clear its "
+    "Read-only box (in its Properties) and press OK again.";
+static const char file_in_use_text[] =
+    "Could not save the settings: the file mpaws.ini is in use by another program. Please "
+    "close it there and press OK again.";
+
+static const char *save_failure_text(void)
+{
+    switch (settings_file_blocked()) {
+    case settings_file_read_only:
+        return file_read_only_text;
+    case settings_file_in_use:
+        return file_in_use_text;
+    default:
+        return save_failed_text;
+    }
+}
 
 static void show_number(HWND dialog, int id, int32_t value)
 {
@@ -98,6 +120,8 @@ static void accept(HWND dialog)
     const char *failure = accept_option_values(&entries, checked(dialog, IDC_START_AT_LOGIN));
     if (failure) {
         // The change would otherwise be lost without a word at the next start.
+        if (failure == save_failed_text)
+            failure = save_failure_text();
         show_message(dialog, failure, MB_ICONERROR);
         return;
     }
@@ -134,6 +158,6 @@ void open_option_dialog(HWND owner)
 {
     if (options_open)
         return;
-    CreateDialogParamA(module_instance, MAKEINTRESOURCEA(IDD_OPTION), owner,
-                       option_dialog_procedure, 0);
+    // Fitted to its monitor: at 200 % it would be taller than a 768-pixel screen.
+    create_fitting_dialog(module_instance, IDD_OPTION, owner, option_dialog_procedure);
 }

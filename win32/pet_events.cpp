@@ -187,15 +187,25 @@ static void on_capture_changed(HWND window, WPARAM, LPARAM lparam)
 // The keyboard focus is dropped and taken again: a window that already counts as the
 // focus is not given it anew, yet under Wine with unmanaged windows the X keyboard focus
 // may be with another program's window, where Escape would go instead of to the menu.
+// Once the choice has run, the window that was in front gets the front and its focus back,
+// unless the choice brought a window of its own to the front (a dialog): handing the front
+// away first could leave that dialog behind without the keyboard.
 static void show_popup_menu(HWND window, WPARAM, LPARAM lparam)
 {
     POINT point = {(LONG)LOWORD(lparam), (LONG)HIWORD(lparam)};
     ClientToScreen(window, &point);
+    HWND in_front = GetForegroundWindow();
     SetForegroundWindow(window);
     SetFocus(NULL);
     SetFocus(window);
-    TrackPopupMenu(popup_menu, 0, point.x, point.y, 0, window, NULL);
+    UINT chosen = (UINT)TrackPopupMenu(popup_menu, TPM_RETURNCMD, point.x, point.y, 0, window, NULL);
     PostMessageA(window, WM_NULL, 0, 0);
+    if (chosen)
+        SendMessageA(window, WM_COMMAND, chosen, 0);
+    HWND now = GetForegroundWindow();
+    if ((now == window || now == NULL) && in_front && in_front != window && IsWindow(in_front) &&
+        IsWindowVisible(in_front))
+        SetForegroundWindow(in_front);
 }
 
 typedef void (*message_handler)(HWND window, WPARAM wparam, LPARAM lparam);

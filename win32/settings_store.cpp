@@ -306,6 +306,32 @@ int platform_save_settings(const Settings *settings)
     return 0;
 }
 
+int settings_file_blocked(void)
+{
+    if (!settings_place_known() ||
+        !extended_path(settings_path, L"", extended_file, extended_path_size))
+        return settings_blocked_by_folder;
+    DWORD attributes = GetFileAttributesW(extended_file);
+    if (attributes == INVALID_FILE_ATTRIBUTES)
+        return settings_blocked_by_folder;  // no file: only the folder can refuse it
+    if (attributes & FILE_ATTRIBUTE_READONLY)
+        return settings_file_read_only;
+    // Asking for what a save needs, sharing everything: only another holder refuses it so.
+    HANDLE file = CreateFileW(extended_file, GENERIC_READ | GENERIC_WRITE | DELETE,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, NULL,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, NULL);
+    if (file != INVALID_HANDLE_VALUE) {
+        CloseHandle(file);
+        return settings_blocked_by_folder;
+    }
+    DWORD error = GetLastError();
+    if (error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION)
+        return settings_file_in_use;
+    // Access denied on a file that is not read-only: the folder's permissions, as in
+    // Program Files.
+    return settings_blocked_by_folder;
+}
+
 int write_settings(void)
 {
     if (!settings_place_known())

@@ -26,6 +26,12 @@ void read_settings(void);
 // file's place in one step: 1 when that happened, 0 with the old file left as it was.
 int write_settings(void);
 
+// After a failed write_settings: what keeps the file from being saved, as far as can be
+// told. The folder (it cannot be written, or is gone) unless the file is there and either
+// read-only or held by another program without sharing.
+enum { settings_blocked_by_folder, settings_file_read_only, settings_file_in_use };
+int settings_file_blocked(void);
+
 // The box that says the settings cannot be kept beside the program.
 extern const char settings_nowhere_text[];
 

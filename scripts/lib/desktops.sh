@@ -3,7 +3,8 @@
 # a program can change, and the DPI setting of the prefix. Started and stopped by PID.
 #
 #   wine_env_start new           the Xvfb and the prefix, as for every script
-#   desktop_start two|changing   Xephyr on its own display; Wine runs there from now on
+#   desktop_start two|changing|WxH   Xephyr on its own display; Wine runs there from now on
+#                                (WxH: one monitor of that size, a laptop's 1280x800, say)
 #   xephyr_start two|changing    the same Xephyr without Wine, for the native program
 #   desktop_set_dpi 192          before the program starts (96 puts it back)
 #   ...
@@ -41,7 +42,8 @@ xephyr_start() {
     case "$1" in
         two) layout=$desktop_two_monitors ;;
         changing) layout=$desktop_changing_monitor ;;
-        *) echo "xephyr_start: two or changing, not '$1'" >&2; return 2 ;;
+        [0-9]*x[0-9]*) layout="-screen $1" ;;
+        *) echo "xephyr_start: two, changing or WxH, not '$1'" >&2; return 2 ;;
     esac
     desktop_host_display=$DISPLAY
     # shellcheck disable=SC2086  # the layout is a list of arguments
@@ -66,8 +68,8 @@ xephyr_stop() {
 # wineserver keeps its desktop, so it is stopped first and a new one started on Xephyr.
 desktop_start() {
     case "$1" in
-        two|changing) ;;
-        *) echo "desktop_start: two or changing, not '$1'" >&2; return 2 ;;
+        two|changing|[0-9]*x[0-9]*) ;;
+        *) echo "desktop_start: two, changing or WxH, not '$1'" >&2; return 2 ;;
     esac
     wineserver -k >/dev/null 2>&1
     wineserver -w >/dev/null 2>&1

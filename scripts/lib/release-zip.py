@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
-"""Writes the release zip of scripts/package: moony-paws.exe, README.txt and LICENSE, in
-that order, each dated SOURCE_DATE_EPOCH, so that the same inputs always give the same
-bytes. The two texts get Windows line endings; README.txt gets the version filled in and
+"""Writes the release zip of scripts/package: a folder moony-paws-VERSION/ holding
+moony-paws.exe, README.txt and LICENSE, in that order, each dated SOURCE_DATE_EPOCH, so that
+the same inputs always give the same bytes. The entries carry Unix permissions (the folder
+and the exe 0755, the texts 0644): without them unzip on Linux makes the files 0600. The two texts get Windows line endings; README.txt gets the version filled in and
 must keep within 78 columns, so that it reads well in Notepad.
 
     release-zip.py OUT.zip VERSION EXE README LICENSE
@@ -37,20 +38,26 @@ def main(argv):
 
     with open(exe, "rb") as f:
         exe_bytes = f.read()
+    folder = f"moony-paws-{version}/"
     entries = [
-        ("moony-paws.exe", exe_bytes),
-        ("README.txt", windows_text(readme, version)),
-        ("LICENSE", windows_text(licence, version)),
+        (folder, None, 0o40755),
+        (folder + "moony-paws.exe", exe_bytes, 0o100755),
+        (folder + "README.txt", windows_text(readme, version), 0o100644),
+        (folder + "LICENSE", windows_text(licence, version), 0o100644),
     ]
 
     part = out + ".part"
     with zipfile.ZipFile(part, "w") as z:
-        for name, data in entries:
+        for name, data, mode in entries:
             info = zipfile.ZipInfo(name, date_time=stamp)
-            info.create_system = 0  # MS-DOS: no Unix owner or permissions recorded
-            info.external_attr = 0
-            info.compress_type = zipfile.ZIP_DEFLATED
-            z.writestr(info, data, compresslevel=9)
+            # Unix: the mode in the upper half, the MS-DOS folder bit in the lower; no owner.
+            info.create_system = 3
+            info.external_attr = mode << 16 | (0x10 if data is None else 0)
+            if data is None:
+                z.writestr(info, b"")
+            else:
+                info.compress_type = zipfile.ZIP_DEFLATED
+                z.writestr(info, data, compresslevel=9)
     os.replace(part, out)
     return 0
 

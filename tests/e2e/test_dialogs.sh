@@ -1,7 +1,10 @@
 # The Option dialog and the About box, opened from the pop-up menu and used with the mouse
 # and the keyboard.
 
-e2e_tests+=(option_dialog_and_restart start_at_login about_box about_box_pictures_at_200_percent)
+. "$root/scripts/lib/desktops.sh"  # one monitor of a given size, and the DPI
+
+e2e_tests+=(option_dialog_and_restart start_at_login about_box about_box_pictures_at_200_percent
+            dialogs_fit_the_screen_at_200_percent)
 
 # open_dialog KEY TITLE: opens the pop-up menu on the cat, chooses KEY, waits for the
 # window TITLE and reads it. 1 when it did not come.
@@ -257,6 +260,50 @@ test_about_box_pictures_at_200_percent() {
             expect_range $((ch * 2 - 2)) $((ch * 2 + 2)) "${win[client_h]}" "client height at 192 DPI (at 96: $ch)"
         fi
         stop_pet
+    done
+    desktop_set_dpi 96
+}
+
+# inside_work_area: the window last read lies within the work area wl,wt,wr,wb.
+inside_work_area() {
+    [ "${win[x]}" -ge "$wl" ] && [ "${win[y]}" -ge "$wt" ] &&
+        [ $((win[x] + win[w])) -le "$wr" ] && [ $((win[y] + win[h])) -le "$wb" ]
+}
+
+# At 200 % the dialogs fit the work area of their monitor, on a 1024 by 768 screen and on a
+# 1280 by 800 one, wherever the cat is: laid out as its template says, the Option dialog
+# would be taller than 768 pixels there. A picture of each is left in the runs folder.
+test_dialogs_fit_the_screen_at_200_percent() {
+    if ! command -v Xephyr >/dev/null; then skip "Xephyr is not installed"; return; fi
+    local size work wl wt wr wb pair key title
+    local pet_size=84  # the driver finds the pet window by its size
+    for size in 1024x768 1280x800; do
+        desktop_start "$size" || { fail "$size: Xephyr did not start"; continue; }
+        desktop_set_dpi 192
+        work=$(wine "$driver_build/display-tool.exe" monitors 2>/dev/null | tr -d '\r' |
+            grep -m 1 '^monitor=0' | tr ' ' '\n' | sed -n 's/^work=//p')
+        IFS=, read -r wl wt wr wb <<<"$work"
+        [ -n "$wb" ] || fail "$size: no work area read"
+        new_run "fit$size" "${slow_settings[@]}"
+        start_pet
+        if read_pet wait-pet 20000; then
+            for pair in "o|$option_title" "a|$about_title"; do
+                key=${pair%%|*} title=${pair#*|}
+                if ! open_dialog "$key" "$title"; then
+                    fail "$size: no $title"
+                    continue
+                fi
+                expect_true "$size: $title at ${win[x]},${win[y]} size ${win[w]}x${win[h]} inside the work area $work" inside_work_area
+                shot "$runs_dir/fit-$size-$key.ppm"
+                probe press "$title" $IDCANCEL >/dev/null
+                probe wait-gone "$title" 5000 >/dev/null || fail "$size: $title stayed open"
+            done
+            expect_true "$size: running after both" pet_running
+        else
+            fail "$size: no pet window within 20 s"
+        fi
+        stop_pet
+        desktop_stop
     done
     desktop_set_dpi 96
 }

@@ -52,6 +52,48 @@ TEST(CommandLine, Rule)
     random_use_time_seed();
 }
 
+// The usage in both layouts, whole: a terminal's columns, aligned by spaces for its
+// fixed-width font, and a box's lines, where nothing leans on the width of a space and the
+// box's own wrapping keeps an option's text together. A refusal leads either one.
+TEST(CommandLine, UsageLayouts)
+{
+    const std::string columns =
+        "Usage: moony-paws [--seed N] [--help] [--version]\n\n"
+        "--seed N   starts the cat's life from the number N (0 to 4294967295)\n"
+        "           instead of the time, so that a run can be repeated\n"
+        "--help     shows this text\n"
+        "--version  shows the program's version\n\n"
+        "Other arguments are ignored.";
+    const std::string lines =
+        "Usage: moony-paws [--seed N] [--help] [--version]\n\n"
+        "--seed N: starts the cat's life from the number N, from 0 to 4294967295, instead of "
+        "the time, so that a run can be repeated.\n"
+        "--help: shows this text.\n"
+        "--version: shows the program's version.\n\n"
+        "Other arguments are ignored.";
+    const struct {
+        int layout;
+        std::vector<const char *> arguments;
+        std::string text;
+    } cases[] = {
+        {usage_in_columns, {"--help"}, columns},
+        {usage_in_lines, {"--help"}, lines},
+        {usage_in_columns, {"--seed", "x"}, "'x' is not a seed.\n\n" + columns},
+        {usage_in_lines, {"--seed"}, "--seed needs a number.\n\n" + lines},
+    };
+    for (const auto &c : cases) {
+        std::vector<const char *> argv = {"moony-paws"};
+        argv.insert(argv.end(), c.arguments.begin(), c.arguments.end());
+        command_line line;
+        read_command_line((int)argv.size(), argv.data(), "moony-paws", &line, c.layout);
+        EXPECT_EQ(c.text, line.text) << "layout " << c.layout << ", " << c.arguments[0];
+        if (c.layout == usage_in_lines) {
+            EXPECT_EQ(std::string::npos, std::string(line.text).find("  "))
+                << "spaces that align columns: " << line.text;
+        }
+    }
+}
+
 // A seed text of any length is quoted at most 64 characters long: the refusal always fits.
 TEST(CommandLine, LongSeedTextFits)
 {

@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Looks inside a release zip of scripts/package as a user would find it: the entries, the
+"""Looks inside a release zip of scripts/package as a user would find it: the entries, all
+in one folder moony-paws-VERSION/ with the permissions unzip gives them on Linux, the
 README.txt a user reads in Notepad, and the version the exe carries against the version in
 the zip's name. Prints one line per fault; exits 1 when there is any.
 
@@ -11,7 +12,9 @@ import struct
 import sys
 import zipfile
 
-ENTRIES = ["moony-paws.exe", "README.txt", "LICENSE"]
+# Each file with the Unix mode it must unpack with; the folder itself comes first.
+FILES = [("moony-paws.exe", 0o100755), ("README.txt", 0o100644), ("LICENSE", 0o100644)]
+FOLDER_MODE = 0o40755
 MAX_COLUMNS = 78
 
 
@@ -24,6 +27,23 @@ def text_faults(name, data):
             faults.append(f"{name}:{number}: a line end that is not CR LF")
         if len(line) > MAX_COLUMNS:
             faults.append(f"{name}:{number}: {len(line)} columns, more than {MAX_COLUMNS}")
+    return faults
+
+
+def entry_faults(infos, version):
+    """The names, in order, and the permissions each entry carries: a zip without Unix
+    modes (made on MS-DOS, or with none) unpacks 0600 with Info-ZIP's unzip."""
+    folder = f"moony-paws-{version}/"
+    expected = [(folder, FOLDER_MODE)] + [(folder + name, mode) for name, mode in FILES]
+    names = [info.filename for info in infos]
+    if names != [name for name, _ in expected]:
+        return [f"entries {names}, expected {[name for name, _ in expected]}"]
+    faults = []
+    for info, (name, mode) in zip(infos, expected):
+        got = info.external_attr >> 16
+        if info.create_system != 3 or got != mode:
+            faults.append(f"{name}: made on system {info.create_system} with mode {got:o}, "
+                          f"expected Unix (3) with mode {mode:o}")
     return faults
 
 
@@ -72,19 +92,20 @@ def main(argv):
     named = re.search(r"moony-paws-([0-9]+(?:\.[0-9]+){1,3})-win64\.zip$", path)
     if not named:
         sys.exit(f"{path}: not named moony-paws-<version>-win64.zip")
+    version = named.group(1)
     with zipfile.ZipFile(path) as z:
-        names = z.namelist()
-        files = {name: z.read(name) for name in names}
-    faults = []
-    if names != ENTRIES:
-        faults.append(f"entries {names}, expected {ENTRIES}")
+        infos = z.infolist()
+        folder = f"moony-paws-{version}/"
+        files = {info.filename[len(folder):]: z.read(info) for info in infos
+                 if info.filename.startswith(folder) and not info.is_dir()}
+    faults = entry_faults(infos, version)
     for name in ("README.txt", "LICENSE"):
         if name in files:
             faults += text_faults(name, files[name])
     if "moony-paws.exe" in files:
         notice = re.search(rb"^Copyright .*?(?=\r?$)", files.get("LICENSE", b""), re.M)
         notice = notice.group(0).decode() if notice else None
-        faults += version_faults(files["moony-paws.exe"], named.group(1), notice)
+        faults += version_faults(files["moony-paws.exe"], version, notice)
     for fault in faults:
         print(fault)
     return 1 if faults else 0

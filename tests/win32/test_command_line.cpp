@@ -108,3 +108,28 @@ TEST(CommandLine, HelpAndVersion)
     }
     random_use_time_seed();
 }
+
+// The box shows its text in a proportional font and wraps long lines at its own width: the
+// usage comes in lines, each option followed by its text, with no columns of spaces that
+// would not line up and no range cut off onto a line of its own.
+TEST(CommandLine, UsageInTheBoxIsLaidOutInLines)
+{
+    for (const char *argument : {"--help", "--seed"}) {
+        char *argv[] = {(char *)"moony-paws.exe", (char *)argument, nullptr};
+        start_recording_boxes();
+        int exit_code = -1;
+        EXPECT_EQ(0, accept_command_line(2, argv, &exit_code)) << argument;
+        ASSERT_EQ(1u, recorded_boxes.size()) << describe_recorded_boxes();
+        const std::string &text = recorded_boxes[0].text;
+        EXPECT_EQ(std::string::npos, text.find("  ")) << argument << ": " << text;
+        EXPECT_NE(std::string::npos,
+                  text.find("\n--seed N: starts the cat's life from the number N, from 0 to "
+                            "4294967295, instead of the time, so that a run can be repeated.\n"))
+            << argument << ": " << text;
+        EXPECT_NE(std::string::npos, text.find("\n--help: shows this text.\n")) << text;
+        EXPECT_NE(std::string::npos, text.find("\n--version: shows the program's version.\n"))
+            << text;
+        stop_recording_boxes();
+    }
+    random_use_time_seed();
+}

@@ -27,6 +27,12 @@ static const char invalid_speed[] = "Invalid Speed Value !  Please Re-enter ..";
 static const char invalid_scale[] = "Invalid Scale Value !  Please Re-enter ..";
 static const char save_failed[] =
     "Could not save the settings to mpaws.ini. Please check that the folder can be written to.";
+static const char file_read_only[] =
+    "Could not save the settings: the file mpaws.ini is read-only. Please clear its "
+    "Read-only box (in its Properties) and press OK again.";
+static const char file_in_use[] =
+    "Could not save the settings: the file mpaws.ini is in use by another program. Please "
+    "close it there and press OK again.";
 
 // --- files -------------------------------------------------------------------------------
 
@@ -616,10 +622,11 @@ TEST_F(OptionDialog, SettingsThatCannotBeSavedAreReported)
     struct row {
         const char *what;
         obstacle kind;
+        const char *text;  // the box names what blocks the save: the file, or its folder
     } rows[] = {
-        {"read-only file", read_only_file},
-        {"file held open without sharing", file_held_by_another_program},
-        {"missing folder", missing_folder},
+        {"read-only file", read_only_file, file_read_only},
+        {"file held open without sharing", file_held_by_another_program, file_in_use},
+        {"missing folder", missing_folder, save_failed},
     };
     for (const row &r : rows) {
         SCOPED_TRACE(r.what);
@@ -635,8 +642,10 @@ TEST_F(OptionDialog, SettingsThatCannotBeSavedAreReported)
                                        FILE_SHARE_READ | FILE_SHARE_WRITE, NULL, OPEN_EXISTING,
                                        0, NULL);
             if (probe != INVALID_HANDLE_VALUE) {
-                // Under Wine a superuser writes read-only files all the same.
+                // Under Wine a superuser writes read-only files all the same: the save
+                // succeeds, and only the reading of the obstacle can be checked.
                 CloseHandle(probe);
+                EXPECT_EQ(settings_file_read_only, settings_file_blocked());
                 SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
                 printf("note: read-only files can be written here (superuser?); row left out\n");
                 continue;
@@ -652,7 +661,7 @@ TEST_F(OptionDialog, SettingsThatCannotBeSavedAreReported)
         SetDlgItemTextA(dialog, IDC_SPEED, "200");
         press_ok(dialog);
         ASSERT_EQ(1u, recorded_boxes.size()) << describe_recorded_boxes();
-        EXPECT_EQ(save_failed, recorded_boxes[0].text);
+        EXPECT_EQ(r.text, recorded_boxes[0].text);
         EXPECT_EQ((UINT)MB_ICONERROR, recorded_boxes[0].icon);
         EXPECT_EQ(dialog, recorded_boxes[0].owner);
         EXPECT_TRUE(IsWindow(dialog));

@@ -408,6 +408,17 @@ static void CALLBACK close_menu(HWND, UINT, UINT_PTR, DWORD)
     EndMenu();
 }
 
+// Chooses "&Option" in the open menu by its letter, as a user at the keyboard does.
+static void CALLBACK choose_option_in_menu(HWND, UINT, UINT_PTR, DWORD)
+{
+    HWND menu_window = FindWindowA("#32768", NULL);
+    if (!menu_window || !IsWindowVisible(menu_window))
+        return;
+    PostMessageA(menu_window, WM_KEYDOWN, 'O', 0);
+    PostMessageA(menu_window, WM_CHAR, 'o', 0);
+    PostMessageA(menu_window, WM_KEYUP, 'O', 0xC0000000);
+}
+
 static HHOOK message_hook;
 static std::vector<UINT> pet_messages_seen;
 
@@ -462,6 +473,43 @@ TEST_F(Shell, RightClickAndDoubleClickOpenTheMenuAtThePointer)
         pump_waiting_messages();
     }
     EXPECT_TRUE(IsWindow(pet_window));
+}
+
+// The menu takes the foreground so that a click elsewhere closes it; once it is closed the
+// window the user was working in has the foreground and the keyboard focus again.
+TEST_F(Shell, MenuGivesTheFocusBackWhenItCloses)
+{
+    start(settings_with_mode(1));
+    HWND editor = CreateWindowExA(0, "EDIT", "typing here", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+                                  500, 300, 300, 200, NULL, NULL, GetModuleHandleA(NULL), NULL);
+    ASSERT_NE(nullptr, editor);
+    SetForegroundWindow(editor);
+    SetFocus(editor);
+    pump_waiting_messages();
+    ASSERT_EQ(editor, GetForegroundWindow()) << "the test's window did not come to the front";
+    for (UINT message : {(UINT)WM_RBUTTONDOWN, (UINT)WM_LBUTTONDBLCLK}) {
+        menu_seen = 0;
+        UINT_PTR closer = SetTimer(NULL, 0, 100, close_menu);
+        SendMessageA(pet_window, message, 0, MAKELPARAM(5, 7));
+        KillTimer(NULL, closer);
+        pump_waiting_messages();
+        EXPECT_EQ(1, menu_seen) << "message 0x" << std::hex << message;
+        EXPECT_EQ(editor, GetForegroundWindow())
+            << "message 0x" << std::hex << message << ": the pet " << pet_window;
+        EXPECT_EQ(editor, GetFocus()) << "message 0x" << std::hex << message;
+    }
+    // A choice that opens a dialog leaves that dialog in front, with the keyboard.
+    UINT_PTR chooser = SetTimer(NULL, 0, 100, choose_option_in_menu);
+    SendMessageA(pet_window, WM_RBUTTONDOWN, 0, MAKELPARAM(5, 7));
+    KillTimer(NULL, chooser);
+    pump_waiting_messages();
+    HWND dialog = FindWindowA(NULL, "Moony Paws - Option");
+    ASSERT_NE(nullptr, dialog) << "the Option dialog did not open";
+    EXPECT_EQ(dialog, GetForegroundWindow()) << "the editor " << editor;
+    EXPECT_TRUE(IsChild(dialog, GetFocus())) << "the focus is on " << GetFocus();
+    DestroyWindow(dialog);
+    DestroyWindow(editor);
+    pump_waiting_messages();
 }
 
 TEST_F(Shell, RightButtonReleaseIsConsumed)
