@@ -10,20 +10,30 @@
 #define MOONY_VERSION "0"
 #endif
 
-static void write_usage(char *text, size_t size, const char *lead, const char *program)
+static void write_usage(char *text, size_t size, const char *lead, const char *program,
+                        const program_options *more)
 {
+    const char *synopsis = more && more->synopsis ? more->synopsis : "";
+    const char *explanation = more && more->explanation ? more->explanation : "";
     snprintf(text, size,
-             "%sUsage: %s [--seed N] [--help] [--version]\n\n"
+             "%sUsage: %s [--seed N]%s%s [--help] [--version]\n\n"
              "--seed N   starts the cat's life from the number N (0 to 4294967295)\n"
              "           instead of the time, so that a run can be repeated\n"
+             "%s%s"
              "--help     shows this text\n"
              "--version  shows the program's version\n\n"
              "Other arguments are ignored.",
-             lead, program);
+             lead, program, *synopsis ? " " : "", synopsis, explanation, *explanation ? "\n" : "");
 }
 
 void read_command_line(int argc, const char *const *argv, const char *program,
                        command_line *line)
+{
+    read_program_command_line(argc, argv, program, 0, line);
+}
+
+void read_program_command_line(int argc, const char *const *argv, const char *program,
+                               const program_options *more, command_line *line)
 {
     line->request = run_pet_request;
     line->has_seed = 0;
@@ -35,7 +45,7 @@ void read_command_line(int argc, const char *const *argv, const char *program,
             continue;
         if (strcmp(argument, "--help") == 0) {
             line->request = show_help_request;
-            write_usage(line->text, sizeof line->text, "", program);
+            write_usage(line->text, sizeof line->text, "", program, more);
             return;
         }
         if (strcmp(argument, "--version") == 0) {
@@ -54,7 +64,7 @@ void read_command_line(int argc, const char *const *argv, const char *program,
             else
                 snprintf(lead, sizeof lead, "--seed needs a number.\n\n");
             line->request = bad_arguments_request;
-            write_usage(line->text, sizeof line->text, lead, program);
+            write_usage(line->text, sizeof line->text, lead, program, more);
             return;
         }
         line->has_seed = 1;
