@@ -11,7 +11,7 @@
 #endif
 
 static void write_usage(char *text, size_t size, const char *lead, const char *program,
-                        int layout)
+                        const program_options *more, int layout)
 {
     if (layout == usage_in_lines) {
         // The box wraps long lines itself: an option's text follows it on its line.
@@ -25,18 +25,27 @@ static void write_usage(char *text, size_t size, const char *lead, const char *p
                  lead, program);
         return;
     }
+    const char *synopsis = more && more->synopsis ? more->synopsis : "";
+    const char *explanation = more && more->explanation ? more->explanation : "";
     snprintf(text, size,
-             "%sUsage: %s [--seed N] [--help] [--version]\n\n"
+             "%sUsage: %s [--seed N]%s%s [--help] [--version]\n\n"
              "--seed N   starts the cat's life from the number N (0 to 4294967295)\n"
              "           instead of the time, so that a run can be repeated\n"
+             "%s%s"
              "--help     shows this text\n"
              "--version  shows the program's version\n\n"
              "Other arguments are ignored.",
-             lead, program);
+             lead, program, *synopsis ? " " : "", synopsis, explanation, *explanation ? "\n" : "");
 }
 
 void read_command_line(int argc, const char *const *argv, const char *program,
                        command_line *line, int layout)
+{
+    read_program_command_line(argc, argv, program, 0, line, layout);
+}
+
+void read_program_command_line(int argc, const char *const *argv, const char *program,
+                               const program_options *more, command_line *line, int layout)
 {
     line->request = run_pet_request;
     line->has_seed = 0;
@@ -48,7 +57,7 @@ void read_command_line(int argc, const char *const *argv, const char *program,
             continue;
         if (strcmp(argument, "--help") == 0) {
             line->request = show_help_request;
-            write_usage(line->text, sizeof line->text, "", program, layout);
+            write_usage(line->text, sizeof line->text, "", program, more, layout);
             return;
         }
         if (strcmp(argument, "--version") == 0) {
@@ -67,7 +76,7 @@ void read_command_line(int argc, const char *const *argv, const char *program,
             else
                 snprintf(lead, sizeof lead, "--seed needs a number.\n\n");
             line->request = bad_arguments_request;
-            write_usage(line->text, sizeof line->text, lead, program, layout);
+            write_usage(line->text, sizeof line->text, lead, program, more, layout);
             return;
         }
         line->has_seed = 1;

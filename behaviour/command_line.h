@@ -13,7 +13,7 @@ enum command_request {
     bad_arguments_request = 3,  // show text (why, and the usage) and end with exit_bad_arguments
 };
 
-enum { exit_bad_arguments = 2, command_text_size = 512 };
+enum { exit_bad_arguments = 2, command_text_size = 1024 };
 
 struct command_line {
     int request;       // a command_request
@@ -31,6 +31,19 @@ enum usage_layout { usage_in_columns = 0, usage_in_lines = 1 };
 // moony-paws). The first --help or --version found answers; a bad --seed stops the reading.
 void read_command_line(int argc, const char *const *argv, const char *program,
                        command_line *line, int layout = usage_in_columns);
+
+// Options a program reads besides these (the Linux program's --backend), for its usage:
+// synopsis goes into the usage line ("[--backend x11|wayland]"), explanation (lines without
+// a trailing newline) among the options' lines. Either may be null.
+struct program_options {
+    const char *synopsis;
+    const char *explanation;
+};
+
+// As read_command_line, with more in the usage; more may be null.
+void read_program_command_line(int argc, const char *const *argv, const char *program,
+                               const program_options *more, command_line *line,
+                               int layout = usage_in_columns);
 
 // Takes the line's seed, also one before a refusal (the program ends before it would count).
 // 1 when the pet starts; else 0, the text is for the user, and *exit_code is the program's:

@@ -65,3 +65,16 @@ find_package(Python3 COMPONENTS Interpreter QUIET)
 if(Python3_Interpreter_FOUND)
   add_test(NAME layer_rule COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/tools/check-layers ${CMAKE_SOURCE_DIR})
 endif()
+
+# Every settings key, with its default, in README.md, release/README.txt and the manual page:
+# a key missing from one fails this test, which names the file and the key. The checker is
+# itself checked on documents with one fault each, which it must name.
+if(Python3_Interpreter_FOUND)
+  add_test(NAME settings_keys_documented
+           COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/tools/check-settings-keys ${CMAKE_SOURCE_DIR})
+  add_test(NAME settings_keys_checker_finds_faults
+           COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/tools/check-settings-keys
+                   ${CMAKE_SOURCE_DIR}/tests/native/fixtures/settings-keys-faults)
+  set_tests_properties(settings_keys_checker_finds_faults PROPERTIES PASS_REGULAR_EXPRESSION
+    "README.md: the key Walk On Windows is missing.*release/README.txt: the key Timer shows 100, not its default 150.*moony-paws.1.in:2: says \"all two keys\", but there are 3 keys")
+endif()

@@ -1,6 +1,6 @@
 // The command line on Linux: --help and --version on standard output, a refused --seed on
-// standard error, each naming the program as it was started. The usage also names the
-// --backend choice the Linux program reads before it (linux_common/backend_choice.h).
+// standard error, each naming the program as it was started. The usage also names, in its
+// first line too, the --backend choice read before it (linux_common/backend_choice.h).
 #include "linux_common/command_line.h"
 
 #include <stdio.h>
@@ -20,14 +20,13 @@ const char *program_name(const char *argv0)
 int accept_command_line(int argc, char **argv, int *exit_code)
 {
     const char *program = program_name(argc > 0 ? argv[0] : 0);
+    static const program_options backend_option = {"[--backend x11|wayland]", backend_usage};
     command_line line;
-    read_command_line(argc, argv, program, &line);
+    read_program_command_line(argc, argv, program, &backend_option, &line);
     if (take_command_line(&line, exit_code))
         return 1;
     if (*exit_code)
         fprintf(stderr, "%s: %s\n", program, line.text);
-    else if (line.request == show_help_request)
-        printf("%s\n\n%s\n", line.text, backend_usage);
     else
         printf("%s\n", line.text);
     return 0;

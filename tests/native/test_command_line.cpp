@@ -106,3 +106,41 @@ TEST(CommandLine, LongSeedTextFits)
     EXPECT_EQ(expected, std::string(line.text).substr(0, expected.size()));
     EXPECT_GT(sizeof line.text, std::string(line.text).size());
 }
+
+// A program with an option of its own (the Linux program's --backend) names it in the usage
+// line and explains it with the others, in the help and in a refusal alike, whole however
+// long the program's name and the refused text.
+TEST(CommandLine, ProgramOptionsInTheUsage)
+{
+    const program_options backend = {"[--backend x11|wayland]",
+                                     "--backend x11|wayland\n           runs the cat there"};
+    std::string long_name(300, 'p');
+    std::string long_seed(5000, 'x');
+    const struct {
+        std::vector<const char *> arguments;
+        const char *program;
+        const char *usage;  // the usage line the text must hold
+    } cases[] = {
+        {{"--help"}, "moony-paws", "Usage: moony-paws [--seed N] [--backend x11|wayland] [--help] [--version]\n"},
+        {{"--seed"}, "moony-paws", "Usage: moony-paws [--seed N] [--backend x11|wayland] [--help] [--version]\n"},
+        {{"--seed", long_seed.c_str()}, long_name.c_str(),
+         "[--seed N] [--backend x11|wayland] [--help] [--version]\n"},
+    };
+    for (const auto &c : cases) {
+        std::vector<const char *> argv = {"moony-paws"};
+        argv.insert(argv.end(), c.arguments.begin(), c.arguments.end());
+        command_line line;
+        read_program_command_line((int)argv.size(), argv.data(), c.program, &backend, &line);
+        std::string text = line.text;
+        EXPECT_NE(std::string::npos, text.find(c.usage)) << text;
+        EXPECT_NE(std::string::npos, text.find("repeated\n--backend x11|wayland\n           runs the cat there\n--help"))
+            << text;
+        EXPECT_NE(std::string::npos, text.find("Other arguments are ignored.")) << "cut short: " << text;
+    }
+    // Without them the usage is the one the Windows program shows.
+    const char *argv[] = {"moony-paws", "--help"};
+    command_line line;
+    read_program_command_line(2, argv, "moony-paws", nullptr, &line);
+    EXPECT_EQ(0u, std::string(line.text).find("Usage: moony-paws [--seed N] [--help] [--version]\n\n--seed N"));
+    EXPECT_EQ(std::string::npos, std::string(line.text).find("\n\n\n"));
+}
