@@ -8,26 +8,7 @@
 #include "behaviour/pet_state.h"
 #include "behaviour/placement.h"
 #include "behaviour/platform.h"
-#include "behaviour/script_message.h"
 #include "behaviour/settings_values.h"
-
-static void (*message_sink)(const char *text, void *context);  // a pack check's, while it runs
-static void *message_context;
-
-void set_script_message_sink(void (*sink)(const char *text, void *context), void *context)
-{
-    message_sink = sink;
-    message_context = context;
-}
-
-// Script errors and warnings at start-up, before any window exists.
-void script_message(const char *text)
-{
-    if (message_sink)
-        message_sink(text, message_context);
-    else
-        platform_message(text, message_error);
-}
 
 int world_for_monitor(const screen_rect *area, int32_t dpi, pet_world *world)
 {
