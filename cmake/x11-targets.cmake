@@ -35,6 +35,14 @@ add_custom_command(
 # What both Linux programs link: linux_common/ (the X11 program all of it; the Wayland one
 # all but the X resource reader and its value's, which only X clients need).
 file(GLOB MOONY_LINUX_COMMON_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/linux_common/*.cpp)
+
+# The desktop's notifications (linux_common/notify.h) talk to the session bus through
+# libdbus-1, loaded at the first use, so only its headers are needed here.
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(MOONY_DBUS REQUIRED dbus-1)
+set(MOONY_DBUS_SOURCES ${CMAKE_SOURCE_DIR}/linux_common/dbus_library.cpp
+    ${CMAKE_SOURCE_DIR}/linux_common/session_bus.cpp ${CMAKE_SOURCE_DIR}/linux_common/notify.cpp)
+set_source_files_properties(${MOONY_DBUS_SOURCES} PROPERTIES INCLUDE_DIRECTORIES "${MOONY_DBUS_INCLUDE_DIRS}")
 # Where the package installs the toolkit module, below /usr.
 if(CMAKE_LIBRARY_ARCHITECTURE)
   set(MOONY_UI_MODULE_FOLDER lib/${CMAKE_LIBRARY_ARCHITECTURE}/moony-paws)
