@@ -36,13 +36,17 @@ add_custom_command(
 # all but the X resource reader and its value's, which only X clients need).
 file(GLOB MOONY_LINUX_COMMON_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/linux_common/*.cpp)
 
-# The desktop's notifications (linux_common/notify.h) talk to the session bus through
-# libdbus-1, loaded at the first use, so only its headers are needed here.
+# The tray icon and the desktop's notifications (linux_common/tray.h, notify.h) talk to the
+# session bus through libdbus-1, loaded at their first use, so only its headers are needed
+# here. The tray's XEmbed fallback is Xlib's: the X11 program's alone.
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(MOONY_DBUS REQUIRED dbus-1)
 set(MOONY_DBUS_SOURCES ${CMAKE_SOURCE_DIR}/linux_common/dbus_library.cpp
-    ${CMAKE_SOURCE_DIR}/linux_common/session_bus.cpp ${CMAKE_SOURCE_DIR}/linux_common/notify.cpp)
+    ${CMAKE_SOURCE_DIR}/linux_common/session_bus.cpp ${CMAKE_SOURCE_DIR}/linux_common/tray.cpp
+    ${CMAKE_SOURCE_DIR}/linux_common/notify.cpp)
 set_source_files_properties(${MOONY_DBUS_SOURCES} PROPERTIES INCLUDE_DIRECTORIES "${MOONY_DBUS_INCLUDE_DIRS}")
+set(MOONY_XEMBED_SOURCE ${CMAKE_SOURCE_DIR}/linux_common/xembed_tray.cpp)
+list(REMOVE_ITEM MOONY_LINUX_COMMON_SOURCES ${MOONY_XEMBED_SOURCE})
 # Where the package installs the toolkit module, below /usr.
 if(CMAKE_LIBRARY_ARCHITECTURE)
   set(MOONY_UI_MODULE_FOLDER lib/${CMAKE_LIBRARY_ARCHITECTURE}/moony-paws)
@@ -54,6 +58,7 @@ set_source_files_properties(${CMAKE_SOURCE_DIR}/linux_common/ui_module.cpp PROPE
 
 file(GLOB MOONY_X11_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/x11/*.cpp)
 add_executable(moony-paws-x11 ${MOONY_X11_SOURCES} ${MOONY_LINUX_COMMON_SOURCES} ${MOONY_ART_SOURCE})
+target_sources(moony-paws-x11 PRIVATE ${MOONY_XEMBED_SOURCE})
 target_include_directories(moony-paws-x11 PRIVATE ${CMAKE_SOURCE_DIR} ${X11_INCLUDE_DIR})
 # Xlib and the extensions the pet window needs; FLTK and its fonts are the toolkit module's.
 target_link_libraries(moony-paws-x11 PRIVATE
