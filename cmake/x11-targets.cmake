@@ -152,6 +152,22 @@ else()
   message(STATUS "GoogleTest not found: the X11 settings and autostart tests are not built")
 endif()
 
+# The tray on its own (tests/x11/tray_probe.cpp) against a private session bus with a test
+# watcher, menu host and notification server, and a test XEmbed tray on a private Xvfb, all
+# in python3-dbus and python3-xlib, which Debian installs for its own python3; under the
+# address and undefined-behaviour sanitizers, since what it reads comes from other clients.
+find_program(MOONY_DEBIAN_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH)
+add_executable(tray_probe ${CMAKE_SOURCE_DIR}/tests/x11/tray_probe.cpp ${MOONY_DBUS_SOURCES}
+               ${MOONY_XEMBED_SOURCE} ${CMAKE_SOURCE_DIR}/linux_common/event_loop.cpp)
+target_include_directories(tray_probe PRIVATE ${CMAKE_SOURCE_DIR} ${X11_INCLUDE_DIR})
+target_compile_options(tray_probe PRIVATE -fsanitize=address,undefined -fno-sanitize-recover=all
+                       -fno-omit-frame-pointer)
+target_link_options(tray_probe PRIVATE -fsanitize=address,undefined)
+target_link_libraries(tray_probe PRIVATE ${X11_X11_LIB} ${CMAKE_DL_LIBS})
+add_test(NAME x11_tray COMMAND ${MOONY_DEBIAN_PYTHON} ${CMAKE_SOURCE_DIR}/tests/x11/tray_test.py
+         $<TARGET_FILE:tray_probe>)
+set_tests_properties(x11_tray PROPERTIES TIMEOUT 120)
+
 add_test(NAME layer_rule COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/tools/check-layers ${CMAKE_SOURCE_DIR})
 
 include(cmake/x11-ui-harness.cmake OPTIONAL)
