@@ -44,11 +44,10 @@ void notify_desktop(const char *text)
     DBusConnection *bus = session_bus();
     if (!bus || !text)
         return;
-    const dbus_calls *db = dbus_library();
     char body[1024];
     clean_utf8(text, body, sizeof body);
     const char *body_text = body;
-    DBusMessage *call = db->dbus_message_new_method_call("org.freedesktop.Notifications",
+    DBusMessage *call = dbus_message_new_method_call("org.freedesktop.Notifications",
                                                          "/org/freedesktop/Notifications",
                                                          "org.freedesktop.Notifications", "Notify");
     if (!call)
@@ -58,19 +57,19 @@ void notify_desktop(const char *text)
     dbus_uint32_t replaces = 0;
     dbus_int32_t expire = -1;  // the server's default
     DBusMessageIter out, actions, hints;
-    db->dbus_message_iter_init_append(call, &out);
-    db->dbus_message_iter_append_basic(&out, DBUS_TYPE_STRING, &app);
-    db->dbus_message_iter_append_basic(&out, DBUS_TYPE_UINT32, &replaces);
-    db->dbus_message_iter_append_basic(&out, DBUS_TYPE_STRING, &icon);
-    db->dbus_message_iter_append_basic(&out, DBUS_TYPE_STRING, &summary);
-    db->dbus_message_iter_append_basic(&out, DBUS_TYPE_STRING, &body_text);
-    db->dbus_message_iter_open_container(&out, DBUS_TYPE_ARRAY, "s", &actions);
-    db->dbus_message_iter_close_container(&out, &actions);
-    db->dbus_message_iter_open_container(&out, DBUS_TYPE_ARRAY, "{sv}", &hints);
-    db->dbus_message_iter_close_container(&out, &hints);
-    db->dbus_message_iter_append_basic(&out, DBUS_TYPE_INT32, &expire);
-    db->dbus_message_set_no_reply(call, TRUE);
-    db->dbus_connection_send(bus, call, 0);
-    db->dbus_message_unref(call);
+    dbus_message_iter_init_append(call, &out);
+    dbus_message_iter_append_basic(&out, DBUS_TYPE_STRING, &app);
+    dbus_message_iter_append_basic(&out, DBUS_TYPE_UINT32, &replaces);
+    dbus_message_iter_append_basic(&out, DBUS_TYPE_STRING, &icon);
+    dbus_message_iter_append_basic(&out, DBUS_TYPE_STRING, &summary);
+    dbus_message_iter_append_basic(&out, DBUS_TYPE_STRING, &body_text);
+    dbus_message_iter_open_container(&out, DBUS_TYPE_ARRAY, "s", &actions);
+    dbus_message_iter_close_container(&out, &actions);
+    dbus_message_iter_open_container(&out, DBUS_TYPE_ARRAY, "{sv}", &hints);
+    dbus_message_iter_close_container(&out, &hints);
+    dbus_message_iter_append_basic(&out, DBUS_TYPE_INT32, &expire);
+    dbus_message_set_no_reply(call, TRUE);
+    dbus_connection_send(bus, call, 0);
+    dbus_message_unref(call);
     session_bus_dispatch();
 }

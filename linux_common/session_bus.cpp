@@ -48,29 +48,29 @@ static double now_ms(void)
 // Authentication, then Hello, bounded: a bus that accepts the socket but never answers costs
 // half a second once. libdbus's blocking call would wait for ever on the authentication, so
 // that runs here first on read_write's own timeout.
-static int greet(const dbus_calls *db, DBusConnection *connection)
+static int greet(DBusConnection *connection)
 {
     double deadline = now_ms() + greeting_ms;
-    while (!db->dbus_connection_get_is_authenticated(connection)) {
+    while (!dbus_connection_get_is_authenticated(connection)) {
         int left = (int)(deadline - now_ms());
-        if (left <= 0 || !db->dbus_connection_read_write(connection, left))
+        if (left <= 0 || !dbus_connection_read_write(connection, left))
             return 0;
     }
-    DBusMessage *hello = db->dbus_message_new_method_call("org.freedesktop.DBus", "/org/freedesktop/DBus",
+    DBusMessage *hello = dbus_message_new_method_call("org.freedesktop.DBus", "/org/freedesktop/DBus",
                                                           "org.freedesktop.DBus", "Hello");
     if (!hello)
         return 0;
     DBusError error;
-    db->dbus_error_init(&error);
+    dbus_error_init(&error);
     int left = (int)(deadline - now_ms());
-    DBusMessage *reply = db->dbus_connection_send_with_reply_and_block(connection, hello, left > 1 ? left : 1, &error);
-    db->dbus_message_unref(hello);
+    DBusMessage *reply = dbus_connection_send_with_reply_and_block(connection, hello, left > 1 ? left : 1, &error);
+    dbus_message_unref(hello);
     const char *name = 0;
-    int ok = reply && db->dbus_message_get_args(reply, &error, DBUS_TYPE_STRING, &name, DBUS_TYPE_INVALID) &&
-             db->dbus_bus_set_unique_name(connection, name);
+    int ok = reply && dbus_message_get_args(reply, &error, DBUS_TYPE_STRING, &name, DBUS_TYPE_INVALID) &&
+             dbus_bus_set_unique_name(connection, name);
     if (reply)
-        db->dbus_message_unref(reply);
-    db->dbus_error_free(&error);
+        dbus_message_unref(reply);
+    dbus_error_free(&error);
     return ok;
 }
 
@@ -79,23 +79,22 @@ DBusConnection *session_bus(void)
     if (bus_tried)
         return bus;
     bus_tried = 1;
-    const dbus_calls *db = dbus_library();
     char buffer[600];
-    const char *address = db ? bus_address(buffer, sizeof buffer) : 0;
+    const char *address = bus_address(buffer, sizeof buffer);
     if (!address)
         return 0;
     DBusError error;
-    db->dbus_error_init(&error);
-    DBusConnection *connection = db->dbus_connection_open_private(address, &error);
-    db->dbus_error_free(&error);
+    dbus_error_init(&error);
+    DBusConnection *connection = dbus_connection_open_private(address, &error);
+    dbus_error_free(&error);
     if (!connection)
         return 0;
     // The bus going away is an event for the tray, never the program's end.
-    db->dbus_connection_set_exit_on_disconnect(connection, FALSE);
+    dbus_connection_set_exit_on_disconnect(connection, FALSE);
     int fd = -1;
-    if (!greet(db, connection) || !db->dbus_connection_get_unix_fd(connection, &fd)) {
-        db->dbus_connection_close(connection);
-        db->dbus_connection_unref(connection);
+    if (!greet(connection) || !dbus_connection_get_unix_fd(connection, &fd)) {
+        dbus_connection_close(connection);
+        dbus_connection_unref(connection);
         return 0;
     }
     bus = connection;
@@ -108,13 +107,12 @@ void session_bus_dispatch(void)
 {
     if (!bus)
         return;
-    const dbus_calls *db = dbus_library();
-    int connected = db->dbus_connection_read_write(bus, 0) && db->dbus_connection_get_is_connected(bus);
+    int connected = dbus_connection_read_write(bus, 0) && dbus_connection_get_is_connected(bus);
     // On a lost connection this hands the filters libdbus's Disconnected signal.
-    while (db->dbus_connection_dispatch(bus) == DBUS_DISPATCH_DATA_REMAINS) {
+    while (dbus_connection_dispatch(bus) == DBUS_DISPATCH_DATA_REMAINS) {
     }
     if (connected) {
-        db->dbus_connection_flush(bus);
+        dbus_connection_flush(bus);
         return;
     }
     session_bus_close();
@@ -125,12 +123,11 @@ void session_bus_close(void)
     bus_tried = 1;
     if (!bus)
         return;
-    const dbus_calls *db = dbus_library();
     // Unwatched at once: a closed socket polls readable for ever.
     loop_remove_fd(bus_fd);
     bus_fd = -1;
     DBusConnection *closing = bus;
     bus = 0;
-    db->dbus_connection_close(closing);
-    db->dbus_connection_unref(closing);
+    dbus_connection_close(closing);
+    dbus_connection_unref(closing);
 }

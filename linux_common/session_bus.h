@@ -4,12 +4,11 @@
 // bus runs, there is none.
 #pragma once
 
-#include "linux_common/dbus_library.h"
+#include <dbus/dbus.h>
 
 // The connection, opened at the first call: the address in DBUS_SESSION_BUS_ADDRESS, else
-// the user's bus socket ($XDG_RUNTIME_DIR/bus). 0 when there is none, libdbus is missing,
-// or the bus does not greet us within half a second; and 0 for good once the bus went away.
-// The table of libdbus's calls is dbus_library()'s.
+// the user's bus socket ($XDG_RUNTIME_DIR/bus). 0 when there is none or the bus does not
+// greet us within half a second; and 0 for good once the bus went away.
 DBusConnection *session_bus(void);
 
 // Reads what came, runs its handlers and filters, and writes what they queued. The loop

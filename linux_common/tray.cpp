@@ -38,7 +38,6 @@ struct tray_action {
 };
 enum { most_actions = 8 };
 
-static const dbus_calls *db;              // libdbus's calls, while on the bus
 static DBusConnection *bus;               // the shared connection, while on the bus
 static const tray_callbacks *callbacks;   // the program's, between start and stop
 static const art_image *const *icons;     // the program's icons
@@ -103,20 +102,20 @@ static void queue_action(int command, int x, int y)
 
 static void append_string(DBusMessageIter *iter, const char *text)
 {
-    db->dbus_message_iter_append_basic(iter, DBUS_TYPE_STRING, &text);
+    dbus_message_iter_append_basic(iter, DBUS_TYPE_STRING, &text);
 }
 
 static void open_variant(DBusMessageIter *iter, DBusMessageIter *variant, const char *signature)
 {
-    db->dbus_message_iter_open_container(iter, DBUS_TYPE_VARIANT, signature, variant);
+    dbus_message_iter_open_container(iter, DBUS_TYPE_VARIANT, signature, variant);
 }
 
 static void variant_basic(DBusMessageIter *iter, int type, const char *signature, const void *value)
 {
     DBusMessageIter variant;
     open_variant(iter, &variant, signature);
-    db->dbus_message_iter_append_basic(&variant, type, value);
-    db->dbus_message_iter_close_container(iter, &variant);
+    dbus_message_iter_append_basic(&variant, type, value);
+    dbus_message_iter_close_container(iter, &variant);
 }
 
 static void variant_string(DBusMessageIter *iter, const char *text)
@@ -134,29 +133,29 @@ static void variant_bool(DBusMessageIter *iter, int value)
 static void append_pixmaps(DBusMessageIter *iter)
 {
     DBusMessageIter array;
-    db->dbus_message_iter_open_container(iter, DBUS_TYPE_ARRAY, "(iiay)", &array);
+    dbus_message_iter_open_container(iter, DBUS_TYPE_ARRAY, "(iiay)", &array);
     for (int i = 0; i < icon_count; i++) {
         const art_image *image = icons[i];
         if (!image || !image->pixels || image->width <= 0 || image->height <= 0 ||
             image->width > 256 || image->height > 256)
             continue;
         DBusMessageIter item, bytes;
-        db->dbus_message_iter_open_container(&array, DBUS_TYPE_STRUCT, 0, &item);
+        dbus_message_iter_open_container(&array, DBUS_TYPE_STRUCT, 0, &item);
         dbus_int32_t width = image->width, height = image->height;
-        db->dbus_message_iter_append_basic(&item, DBUS_TYPE_INT32, &width);
-        db->dbus_message_iter_append_basic(&item, DBUS_TYPE_INT32, &height);
-        db->dbus_message_iter_open_container(&item, DBUS_TYPE_ARRAY, "y", &bytes);
+        dbus_message_iter_append_basic(&item, DBUS_TYPE_INT32, &width);
+        dbus_message_iter_append_basic(&item, DBUS_TYPE_INT32, &height);
+        dbus_message_iter_open_container(&item, DBUS_TYPE_ARRAY, "y", &bytes);
         for (int at = 0; at < width * height; at++) {
             uint32_t pixel = image->pixels[at];
             unsigned char argb[4] = {(unsigned char)(pixel >> 24), (unsigned char)(pixel >> 16),
                                      (unsigned char)(pixel >> 8), (unsigned char)pixel};
             const unsigned char *start = argb;
-            db->dbus_message_iter_append_fixed_array(&bytes, DBUS_TYPE_BYTE, &start, 4);
+            dbus_message_iter_append_fixed_array(&bytes, DBUS_TYPE_BYTE, &start, 4);
         }
-        db->dbus_message_iter_close_container(&item, &bytes);
-        db->dbus_message_iter_close_container(&array, &item);
+        dbus_message_iter_close_container(&item, &bytes);
+        dbus_message_iter_close_container(&array, &item);
     }
-    db->dbus_message_iter_close_container(iter, &array);
+    dbus_message_iter_close_container(iter, &array);
 }
 
 static void variant_pixmaps(DBusMessageIter *iter)
@@ -164,7 +163,7 @@ static void variant_pixmaps(DBusMessageIter *iter)
     DBusMessageIter variant;
     open_variant(iter, &variant, "a(iiay)");
     append_pixmaps(&variant);
-    db->dbus_message_iter_close_container(iter, &variant);
+    dbus_message_iter_close_container(iter, &variant);
 }
 
 // The tool tip (sa(iiay)ss): no icon name, the icons, the title, no body.
@@ -172,13 +171,13 @@ static void variant_tool_tip(DBusMessageIter *iter)
 {
     DBusMessageIter variant, tip;
     open_variant(iter, &variant, "(sa(iiay)ss)");
-    db->dbus_message_iter_open_container(&variant, DBUS_TYPE_STRUCT, 0, &tip);
+    dbus_message_iter_open_container(&variant, DBUS_TYPE_STRUCT, 0, &tip);
     append_string(&tip, "");
     append_pixmaps(&tip);
     append_string(&tip, title);
     append_string(&tip, "");
-    db->dbus_message_iter_close_container(&variant, &tip);
-    db->dbus_message_iter_close_container(iter, &variant);
+    dbus_message_iter_close_container(&variant, &tip);
+    dbus_message_iter_close_container(iter, &variant);
 }
 
 // ---- the item's properties
@@ -234,9 +233,9 @@ static int menu_property(DBusMessageIter *iter, const char *name)
     else if (!strcmp(name, "IconThemePath")) {
         DBusMessageIter variant, paths;
         open_variant(iter, &variant, "as");
-        db->dbus_message_iter_open_container(&variant, DBUS_TYPE_ARRAY, "s", &paths);
-        db->dbus_message_iter_close_container(&variant, &paths);
-        db->dbus_message_iter_close_container(iter, &variant);
+        dbus_message_iter_open_container(&variant, DBUS_TYPE_ARRAY, "s", &paths);
+        dbus_message_iter_close_container(&variant, &paths);
+        dbus_message_iter_close_container(iter, &variant);
     } else
         return 0;
     return 1;
@@ -281,13 +280,13 @@ struct name_list {
 static void read_names(DBusMessageIter *array, name_list *list)
 {
     list->count = 0;
-    if (db->dbus_message_iter_get_arg_type(array) != DBUS_TYPE_ARRAY)
+    if (dbus_message_iter_get_arg_type(array) != DBUS_TYPE_ARRAY)
         return;
     DBusMessageIter each;
-    db->dbus_message_iter_recurse(array, &each);
-    while (db->dbus_message_iter_get_arg_type(&each) == DBUS_TYPE_STRING && list->count < most_names) {
-        db->dbus_message_iter_get_basic(&each, &list->names[list->count++]);
-        db->dbus_message_iter_next(&each);
+    dbus_message_iter_recurse(array, &each);
+    while (dbus_message_iter_get_arg_type(&each) == DBUS_TYPE_STRING && list->count < most_names) {
+        dbus_message_iter_get_basic(&each, &list->names[list->count++]);
+        dbus_message_iter_next(&each);
     }
 }
 
@@ -303,7 +302,7 @@ static int wanted(const name_list *list, const char *name)
 
 static void dict_entry_open(DBusMessageIter *dict, DBusMessageIter *entry, const char *key)
 {
-    db->dbus_message_iter_open_container(dict, DBUS_TYPE_DICT_ENTRY, 0, entry);
+    dbus_message_iter_open_container(dict, DBUS_TYPE_DICT_ENTRY, 0, entry);
     append_string(entry, key);
 }
 
@@ -311,49 +310,49 @@ static void dict_entry_open(DBusMessageIter *dict, DBusMessageIter *entry, const
 static void append_entry_properties(DBusMessageIter *iter, int id, const name_list *names)
 {
     DBusMessageIter dict, entry;
-    db->dbus_message_iter_open_container(iter, DBUS_TYPE_ARRAY, "{sv}", &dict);
+    dbus_message_iter_open_container(iter, DBUS_TYPE_ARRAY, "{sv}", &dict);
     const menu_entry *item = find_entry(id);
     if (id == 0 && wanted(names, "children-display")) {
         dict_entry_open(&dict, &entry, "children-display");
         variant_string(&entry, "submenu");
-        db->dbus_message_iter_close_container(&dict, &entry);
+        dbus_message_iter_close_container(&dict, &entry);
     } else if (item && !item->command && wanted(names, "type")) {
         dict_entry_open(&dict, &entry, "type");
         variant_string(&entry, "separator");
-        db->dbus_message_iter_close_container(&dict, &entry);
+        dbus_message_iter_close_container(&dict, &entry);
     } else if (item && item->command) {
         if (wanted(names, "label")) {
             dict_entry_open(&dict, &entry, "label");
             variant_string(&entry, tray_menu_label(item->command));
-            db->dbus_message_iter_close_container(&dict, &entry);
+            dbus_message_iter_close_container(&dict, &entry);
         }
         if (wanted(names, "enabled")) {
             dict_entry_open(&dict, &entry, "enabled");
             variant_bool(&entry, 1);
-            db->dbus_message_iter_close_container(&dict, &entry);
+            dbus_message_iter_close_container(&dict, &entry);
         }
     }
-    db->dbus_message_iter_close_container(iter, &dict);
+    dbus_message_iter_close_container(iter, &dict);
 }
 
 // One layout node (ia{sv}av): the root with its items when `depth` allows, an item alone.
 static void append_layout(DBusMessageIter *iter, int id, int depth, const name_list *names)
 {
     DBusMessageIter node, children;
-    db->dbus_message_iter_open_container(iter, DBUS_TYPE_STRUCT, 0, &node);
+    dbus_message_iter_open_container(iter, DBUS_TYPE_STRUCT, 0, &node);
     dbus_int32_t own_id = id;
-    db->dbus_message_iter_append_basic(&node, DBUS_TYPE_INT32, &own_id);
+    dbus_message_iter_append_basic(&node, DBUS_TYPE_INT32, &own_id);
     append_entry_properties(&node, id, names);
-    db->dbus_message_iter_open_container(&node, DBUS_TYPE_ARRAY, "v", &children);
+    dbus_message_iter_open_container(&node, DBUS_TYPE_ARRAY, "v", &children);
     if (id == 0 && depth != 0)
         for (int i = 0; i < menu_entry_count; i++) {
             DBusMessageIter variant;
             open_variant(&children, &variant, "(ia{sv}av)");
             append_layout(&variant, menu_entries[i].id, 0, names);
-            db->dbus_message_iter_close_container(&children, &variant);
+            dbus_message_iter_close_container(&children, &variant);
         }
-    db->dbus_message_iter_close_container(&node, &children);
-    db->dbus_message_iter_close_container(iter, &node);
+    dbus_message_iter_close_container(&node, &children);
+    dbus_message_iter_close_container(iter, &node);
 }
 
 static void menu_clicked(int id)
@@ -369,19 +368,19 @@ static void send_and_unref(DBusMessage *message)
 {
     if (!message)
         return;
-    db->dbus_connection_send(bus, message, 0);
-    db->dbus_message_unref(message);
+    dbus_connection_send(bus, message, 0);
+    dbus_message_unref(message);
 }
 
 static DBusHandlerResult reply_error(DBusMessage *call, const char *name, const char *text)
 {
-    send_and_unref(db->dbus_message_new_error(call, name, text));
+    send_and_unref(dbus_message_new_error(call, name, text));
     return DBUS_HANDLER_RESULT_HANDLED;
 }
 
 static DBusHandlerResult reply_empty(DBusMessage *call)
 {
-    send_and_unref(db->dbus_message_new_method_return(call));
+    send_and_unref(dbus_message_new_method_return(call));
     return DBUS_HANDLER_RESULT_HANDLED;
 }
 
@@ -439,9 +438,9 @@ static const char menu_introspection[] =
 
 static DBusHandlerResult introspect(DBusMessage *call, const char *xml)
 {
-    DBusMessage *reply = db->dbus_message_new_method_return(call);
+    DBusMessage *reply = dbus_message_new_method_return(call);
     if (reply)
-        db->dbus_message_append_args(reply, DBUS_TYPE_STRING, &xml, DBUS_TYPE_INVALID);
+        dbus_message_append_args(reply, DBUS_TYPE_STRING, &xml, DBUS_TYPE_INVALID);
     send_and_unref(reply);
     return DBUS_HANDLER_RESULT_HANDLED;
 }
@@ -452,37 +451,37 @@ static DBusHandlerResult properties_call(DBusMessage *call, const char *interfac
 {
     const char *asked_interface = 0, *name = 0;
     DBusMessageIter args, out;
-    db->dbus_message_iter_init(call, &args);
-    if (db->dbus_message_iter_get_arg_type(&args) == DBUS_TYPE_STRING)
-        db->dbus_message_iter_get_basic(&args, &asked_interface);
-    db->dbus_message_iter_next(&args);
-    if (db->dbus_message_iter_get_arg_type(&args) == DBUS_TYPE_STRING)
-        db->dbus_message_iter_get_basic(&args, &name);
-    if (db->dbus_message_is_method_call(call, PROPERTIES_INTERFACE, "GetAll")) {
-        DBusMessage *reply = db->dbus_message_new_method_return(call);
+    dbus_message_iter_init(call, &args);
+    if (dbus_message_iter_get_arg_type(&args) == DBUS_TYPE_STRING)
+        dbus_message_iter_get_basic(&args, &asked_interface);
+    dbus_message_iter_next(&args);
+    if (dbus_message_iter_get_arg_type(&args) == DBUS_TYPE_STRING)
+        dbus_message_iter_get_basic(&args, &name);
+    if (dbus_message_is_method_call(call, PROPERTIES_INTERFACE, "GetAll")) {
+        DBusMessage *reply = dbus_message_new_method_return(call);
         if (!reply)
             return DBUS_HANDLER_RESULT_NEED_MEMORY;
-        db->dbus_message_iter_init_append(reply, &out);
+        dbus_message_iter_init_append(reply, &out);
         DBusMessageIter dict, entry;
-        db->dbus_message_iter_open_container(&out, DBUS_TYPE_ARRAY, "{sv}", &dict);
+        dbus_message_iter_open_container(&out, DBUS_TYPE_ARRAY, "{sv}", &dict);
         // An empty interface name asks for all of them.
         if (asked_interface && (!asked_interface[0] || !strcmp(asked_interface, interface)))
             for (int i = 0; i < name_count; i++) {
                 dict_entry_open(&dict, &entry, names[i]);
                 write(&entry, names[i]);
-                db->dbus_message_iter_close_container(&dict, &entry);
+                dbus_message_iter_close_container(&dict, &entry);
             }
-        db->dbus_message_iter_close_container(&out, &dict);
+        dbus_message_iter_close_container(&out, &dict);
         send_and_unref(reply);
         return DBUS_HANDLER_RESULT_HANDLED;
     }
-    if (db->dbus_message_is_method_call(call, PROPERTIES_INTERFACE, "Get")) {
-        DBusMessage *reply = db->dbus_message_new_method_return(call);
+    if (dbus_message_is_method_call(call, PROPERTIES_INTERFACE, "Get")) {
+        DBusMessage *reply = dbus_message_new_method_return(call);
         if (!reply)
             return DBUS_HANDLER_RESULT_NEED_MEMORY;
-        db->dbus_message_iter_init_append(reply, &out);
+        dbus_message_iter_init_append(reply, &out);
         if (!name || !write(&out, name)) {
-            db->dbus_message_unref(reply);
+            dbus_message_unref(reply);
             return reply_error(call, DBUS_ERROR_UNKNOWN_PROPERTY, "No such property");
         }
         send_and_unref(reply);
@@ -496,10 +495,10 @@ static void read_point(DBusMessage *call, int *x, int *y)
 {
     dbus_int32_t values[2] = {0, 0};
     DBusMessageIter args;
-    db->dbus_message_iter_init(call, &args);
-    for (int i = 0; i < 2 && db->dbus_message_iter_get_arg_type(&args) == DBUS_TYPE_INT32; i++) {
-        db->dbus_message_iter_get_basic(&args, &values[i]);
-        db->dbus_message_iter_next(&args);
+    dbus_message_iter_init(call, &args);
+    for (int i = 0; i < 2 && dbus_message_iter_get_arg_type(&args) == DBUS_TYPE_INT32; i++) {
+        dbus_message_iter_get_basic(&args, &values[i]);
+        dbus_message_iter_next(&args);
     }
     *x = values[0];
     *y = values[1];
@@ -507,26 +506,26 @@ static void read_point(DBusMessage *call, int *x, int *y)
 
 static DBusHandlerResult item_message(DBusConnection *, DBusMessage *call, void *)
 {
-    if (db->dbus_message_get_type(call) != DBUS_MESSAGE_TYPE_METHOD_CALL)
+    if (dbus_message_get_type(call) != DBUS_MESSAGE_TYPE_METHOD_CALL)
         return DBUS_HANDLER_RESULT_NOT_YET_HANDLED;
-    const char *interface = db->dbus_message_get_interface(call);
+    const char *interface = dbus_message_get_interface(call);
     int x, y;
-    if (db->dbus_message_is_method_call(call, "org.freedesktop.DBus.Introspectable", "Introspect"))
+    if (dbus_message_is_method_call(call, "org.freedesktop.DBus.Introspectable", "Introspect"))
         return introspect(call, item_introspection);
     if (interface && !strcmp(interface, PROPERTIES_INTERFACE))
         return properties_call(call, ITEM_INTERFACE, item_properties,
                                sizeof item_properties / sizeof item_properties[0], item_property);
-    if (db->dbus_message_is_method_call(call, ITEM_INTERFACE, "Activate")) {
+    if (dbus_message_is_method_call(call, ITEM_INTERFACE, "Activate")) {
         queue_action(0, 0, 0);
         return reply_empty(call);
     }
-    if (db->dbus_message_is_method_call(call, ITEM_INTERFACE, "ContextMenu")) {
+    if (dbus_message_is_method_call(call, ITEM_INTERFACE, "ContextMenu")) {
         read_point(call, &x, &y);
         queue_action(-1, x, y);
         return reply_empty(call);
     }
-    if (db->dbus_message_is_method_call(call, ITEM_INTERFACE, "SecondaryActivate") ||
-        db->dbus_message_is_method_call(call, ITEM_INTERFACE, "Scroll"))
+    if (dbus_message_is_method_call(call, ITEM_INTERFACE, "SecondaryActivate") ||
+        dbus_message_is_method_call(call, ITEM_INTERFACE, "Scroll"))
         return reply_empty(call);
     return reply_error(call, DBUS_ERROR_UNKNOWN_METHOD, "No such method");
 }
@@ -534,10 +533,10 @@ static DBusHandlerResult item_message(DBusConnection *, DBusMessage *call, void 
 // Reads the int32 at `args` into *value and steps on; 0 when it is something else.
 static int next_int(DBusMessageIter *args, dbus_int32_t *value)
 {
-    if (db->dbus_message_iter_get_arg_type(args) != DBUS_TYPE_INT32)
+    if (dbus_message_iter_get_arg_type(args) != DBUS_TYPE_INT32)
         return 0;
-    db->dbus_message_iter_get_basic(args, value);
-    db->dbus_message_iter_next(args);
+    dbus_message_iter_get_basic(args, value);
+    dbus_message_iter_next(args);
     return 1;
 }
 
@@ -546,18 +545,18 @@ static DBusHandlerResult menu_get_layout(DBusMessage *call)
     DBusMessageIter args, out;
     dbus_int32_t parent = 0, depth = -1;
     name_list names;
-    db->dbus_message_iter_init(call, &args);
+    dbus_message_iter_init(call, &args);
     if (!next_int(&args, &parent) || !next_int(&args, &depth))
         return reply_error(call, DBUS_ERROR_INVALID_ARGS, "GetLayout takes (i, i, as)");
     read_names(&args, &names);
     if (parent != 0 && !find_entry(parent))
         return reply_error(call, DBUS_ERROR_INVALID_ARGS, "No such menu item");
-    DBusMessage *reply = db->dbus_message_new_method_return(call);
+    DBusMessage *reply = dbus_message_new_method_return(call);
     if (!reply)
         return DBUS_HANDLER_RESULT_NEED_MEMORY;
-    db->dbus_message_iter_init_append(reply, &out);
+    dbus_message_iter_init_append(reply, &out);
     dbus_uint32_t revision = menu_revision;
-    db->dbus_message_iter_append_basic(&out, DBUS_TYPE_UINT32, &revision);
+    dbus_message_iter_append_basic(&out, DBUS_TYPE_UINT32, &revision);
     append_layout(&out, parent, depth, &names);
     send_and_unref(reply);
     return DBUS_HANDLER_RESULT_HANDLED;
@@ -567,31 +566,31 @@ static DBusHandlerResult menu_group_properties(DBusMessage *call)
 {
     DBusMessageIter args, ids, out, array, item;
     name_list names;
-    db->dbus_message_iter_init(call, &args);
-    if (db->dbus_message_iter_get_arg_type(&args) != DBUS_TYPE_ARRAY)
+    dbus_message_iter_init(call, &args);
+    if (dbus_message_iter_get_arg_type(&args) != DBUS_TYPE_ARRAY)
         return reply_error(call, DBUS_ERROR_INVALID_ARGS, "GetGroupProperties takes (ai, as)");
-    db->dbus_message_iter_recurse(&args, &ids);
-    db->dbus_message_iter_next(&args);
+    dbus_message_iter_recurse(&args, &ids);
+    dbus_message_iter_next(&args);
     read_names(&args, &names);
-    DBusMessage *reply = db->dbus_message_new_method_return(call);
+    DBusMessage *reply = dbus_message_new_method_return(call);
     if (!reply)
         return DBUS_HANDLER_RESULT_NEED_MEMORY;
-    db->dbus_message_iter_init_append(reply, &out);
-    db->dbus_message_iter_open_container(&out, DBUS_TYPE_ARRAY, "(ia{sv})", &array);
+    dbus_message_iter_init_append(reply, &out);
+    dbus_message_iter_open_container(&out, DBUS_TYPE_ARRAY, "(ia{sv})", &array);
     dbus_int32_t id;
     // An empty list of ids asks for every item.
-    int all = db->dbus_message_iter_get_arg_type(&ids) != DBUS_TYPE_INT32;
+    int all = dbus_message_iter_get_arg_type(&ids) != DBUS_TYPE_INT32;
     for (int i = 0; all ? i < menu_entry_count : next_int(&ids, &id); i++) {
         if (all)
             id = menu_entries[i].id;
         if (id != 0 && !find_entry(id))
             continue;
-        db->dbus_message_iter_open_container(&array, DBUS_TYPE_STRUCT, 0, &item);
-        db->dbus_message_iter_append_basic(&item, DBUS_TYPE_INT32, &id);
+        dbus_message_iter_open_container(&array, DBUS_TYPE_STRUCT, 0, &item);
+        dbus_message_iter_append_basic(&item, DBUS_TYPE_INT32, &id);
         append_entry_properties(&item, id, &names);
-        db->dbus_message_iter_close_container(&array, &item);
+        dbus_message_iter_close_container(&array, &item);
     }
-    db->dbus_message_iter_close_container(&out, &array);
+    dbus_message_iter_close_container(&out, &array);
     send_and_unref(reply);
     return DBUS_HANDLER_RESULT_HANDLED;
 }
@@ -601,16 +600,16 @@ static DBusHandlerResult menu_get_property(DBusMessage *call)
     DBusMessageIter args, out;
     dbus_int32_t id = 0;
     const char *name = 0;
-    db->dbus_message_iter_init(call, &args);
-    if (next_int(&args, &id) && db->dbus_message_iter_get_arg_type(&args) == DBUS_TYPE_STRING)
-        db->dbus_message_iter_get_basic(&args, &name);
+    dbus_message_iter_init(call, &args);
+    if (next_int(&args, &id) && dbus_message_iter_get_arg_type(&args) == DBUS_TYPE_STRING)
+        dbus_message_iter_get_basic(&args, &name);
     const menu_entry *item = find_entry(id);
     if (!item || !name)
         return reply_error(call, DBUS_ERROR_INVALID_ARGS, "No such menu item");
-    DBusMessage *reply = db->dbus_message_new_method_return(call);
+    DBusMessage *reply = dbus_message_new_method_return(call);
     if (!reply)
         return DBUS_HANDLER_RESULT_NEED_MEMORY;
-    db->dbus_message_iter_init_append(reply, &out);
+    dbus_message_iter_init_append(reply, &out);
     if (!strcmp(name, "label") && item->command)
         variant_string(&out, tray_menu_label(item->command));
     else if (!strcmp(name, "enabled") && item->command)
@@ -618,7 +617,7 @@ static DBusHandlerResult menu_get_property(DBusMessage *call)
     else if (!strcmp(name, "type") && !item->command)
         variant_string(&out, "separator");
     else {
-        db->dbus_message_unref(reply);
+        dbus_message_unref(reply);
         return reply_error(call, DBUS_ERROR_INVALID_ARGS, "No such property");
     }
     send_and_unref(reply);
@@ -630,9 +629,9 @@ static int menu_event_at(DBusMessageIter *args)
 {
     dbus_int32_t id = 0;
     const char *event = 0;
-    if (!next_int(args, &id) || db->dbus_message_iter_get_arg_type(args) != DBUS_TYPE_STRING)
+    if (!next_int(args, &id) || dbus_message_iter_get_arg_type(args) != DBUS_TYPE_STRING)
         return 0;
-    db->dbus_message_iter_get_basic(args, &event);
+    dbus_message_iter_get_basic(args, &event);
     if (!find_entry(id))
         return 0;
     if (!strcmp(event, "clicked"))
@@ -642,67 +641,67 @@ static int menu_event_at(DBusMessageIter *args)
 
 static DBusHandlerResult menu_message(DBusConnection *, DBusMessage *call, void *)
 {
-    if (db->dbus_message_get_type(call) != DBUS_MESSAGE_TYPE_METHOD_CALL)
+    if (dbus_message_get_type(call) != DBUS_MESSAGE_TYPE_METHOD_CALL)
         return DBUS_HANDLER_RESULT_NOT_YET_HANDLED;
-    const char *interface = db->dbus_message_get_interface(call);
-    if (db->dbus_message_is_method_call(call, "org.freedesktop.DBus.Introspectable", "Introspect"))
+    const char *interface = dbus_message_get_interface(call);
+    if (dbus_message_is_method_call(call, "org.freedesktop.DBus.Introspectable", "Introspect"))
         return introspect(call, menu_introspection);
     if (interface && !strcmp(interface, PROPERTIES_INTERFACE))
         return properties_call(call, MENU_INTERFACE, menu_properties,
                                sizeof menu_properties / sizeof menu_properties[0], menu_property);
-    if (db->dbus_message_is_method_call(call, MENU_INTERFACE, "GetLayout"))
+    if (dbus_message_is_method_call(call, MENU_INTERFACE, "GetLayout"))
         return menu_get_layout(call);
-    if (db->dbus_message_is_method_call(call, MENU_INTERFACE, "GetGroupProperties"))
+    if (dbus_message_is_method_call(call, MENU_INTERFACE, "GetGroupProperties"))
         return menu_group_properties(call);
-    if (db->dbus_message_is_method_call(call, MENU_INTERFACE, "GetProperty"))
+    if (dbus_message_is_method_call(call, MENU_INTERFACE, "GetProperty"))
         return menu_get_property(call);
-    if (db->dbus_message_is_method_call(call, MENU_INTERFACE, "Event")) {
+    if (dbus_message_is_method_call(call, MENU_INTERFACE, "Event")) {
         DBusMessageIter args;
-        db->dbus_message_iter_init(call, &args);
+        dbus_message_iter_init(call, &args);
         if (!menu_event_at(&args))
             return reply_error(call, DBUS_ERROR_INVALID_ARGS, "No such menu item");
         return reply_empty(call);
     }
-    if (db->dbus_message_is_method_call(call, MENU_INTERFACE, "EventGroup")) {
+    if (dbus_message_is_method_call(call, MENU_INTERFACE, "EventGroup")) {
         DBusMessageIter args, events, event, out, errors;
-        DBusMessage *reply = db->dbus_message_new_method_return(call);
+        DBusMessage *reply = dbus_message_new_method_return(call);
         if (!reply)
             return DBUS_HANDLER_RESULT_NEED_MEMORY;
-        db->dbus_message_iter_init_append(reply, &out);
-        db->dbus_message_iter_open_container(&out, DBUS_TYPE_ARRAY, "i", &errors);
-        db->dbus_message_iter_init(call, &args);
-        if (db->dbus_message_iter_get_arg_type(&args) == DBUS_TYPE_ARRAY) {
-            db->dbus_message_iter_recurse(&args, &events);
-            while (db->dbus_message_iter_get_arg_type(&events) == DBUS_TYPE_STRUCT) {
-                db->dbus_message_iter_recurse(&events, &event);
+        dbus_message_iter_init_append(reply, &out);
+        dbus_message_iter_open_container(&out, DBUS_TYPE_ARRAY, "i", &errors);
+        dbus_message_iter_init(call, &args);
+        if (dbus_message_iter_get_arg_type(&args) == DBUS_TYPE_ARRAY) {
+            dbus_message_iter_recurse(&args, &events);
+            while (dbus_message_iter_get_arg_type(&events) == DBUS_TYPE_STRUCT) {
+                dbus_message_iter_recurse(&events, &event);
                 DBusMessageIter first = event;
                 dbus_int32_t id = 0;
                 if (!menu_event_at(&event) && next_int(&first, &id))
-                    db->dbus_message_iter_append_basic(&errors, DBUS_TYPE_INT32, &id);
-                db->dbus_message_iter_next(&events);
+                    dbus_message_iter_append_basic(&errors, DBUS_TYPE_INT32, &id);
+                dbus_message_iter_next(&events);
             }
         }
-        db->dbus_message_iter_close_container(&out, &errors);
+        dbus_message_iter_close_container(&out, &errors);
         send_and_unref(reply);
         return DBUS_HANDLER_RESULT_HANDLED;
     }
-    if (db->dbus_message_is_method_call(call, MENU_INTERFACE, "AboutToShow")) {
+    if (dbus_message_is_method_call(call, MENU_INTERFACE, "AboutToShow")) {
         dbus_bool_t no = FALSE;
-        DBusMessage *reply = db->dbus_message_new_method_return(call);
+        DBusMessage *reply = dbus_message_new_method_return(call);
         if (reply)
-            db->dbus_message_append_args(reply, DBUS_TYPE_BOOLEAN, &no, DBUS_TYPE_INVALID);
+            dbus_message_append_args(reply, DBUS_TYPE_BOOLEAN, &no, DBUS_TYPE_INVALID);
         send_and_unref(reply);
         return DBUS_HANDLER_RESULT_HANDLED;
     }
-    if (db->dbus_message_is_method_call(call, MENU_INTERFACE, "AboutToShowGroup")) {
+    if (dbus_message_is_method_call(call, MENU_INTERFACE, "AboutToShowGroup")) {
         DBusMessageIter out, none;
-        DBusMessage *reply = db->dbus_message_new_method_return(call);
+        DBusMessage *reply = dbus_message_new_method_return(call);
         if (!reply)
             return DBUS_HANDLER_RESULT_NEED_MEMORY;
-        db->dbus_message_iter_init_append(reply, &out);
+        dbus_message_iter_init_append(reply, &out);
         for (int i = 0; i < 2; i++) {
-            db->dbus_message_iter_open_container(&out, DBUS_TYPE_ARRAY, "i", &none);
-            db->dbus_message_iter_close_container(&out, &none);
+            dbus_message_iter_open_container(&out, DBUS_TYPE_ARRAY, "i", &none);
+            dbus_message_iter_close_container(&out, &none);
         }
         send_and_unref(reply);
         return DBUS_HANDLER_RESULT_HANDLED;
@@ -714,10 +713,10 @@ static DBusHandlerResult menu_message(DBusConnection *, DBusMessage *call, void 
 
 static void registered(DBusPendingCall *pending, void *)
 {
-    DBusMessage *reply = db->dbus_pending_call_steal_reply(pending);
-    int ok = reply && db->dbus_message_get_type(reply) == DBUS_MESSAGE_TYPE_METHOD_RETURN;
+    DBusMessage *reply = dbus_pending_call_steal_reply(pending);
+    int ok = reply && dbus_message_get_type(reply) == DBUS_MESSAGE_TYPE_METHOD_RETURN;
     if (reply)
-        db->dbus_message_unref(reply);
+        dbus_message_unref(reply);
     if (!callbacks)
         return;
     if (ok) {
@@ -731,36 +730,36 @@ static void registered(DBusPendingCall *pending, void *)
 // Asks the watcher to show the item; its answer (or the bus's "no such name") comes later.
 static void register_with_watcher(void)
 {
-    DBusMessage *call = db->dbus_message_new_method_call(WATCHER_NAME, "/StatusNotifierWatcher",
+    DBusMessage *call = dbus_message_new_method_call(WATCHER_NAME, "/StatusNotifierWatcher",
                                                          WATCHER_NAME, "RegisterStatusNotifierItem");
     if (!call)
         return;
     const char *name = item_name;
-    db->dbus_message_append_args(call, DBUS_TYPE_STRING, &name, DBUS_TYPE_INVALID);
+    dbus_message_append_args(call, DBUS_TYPE_STRING, &name, DBUS_TYPE_INVALID);
     DBusPendingCall *pending = 0;
     // No timeout of libdbus's own: the loop runs none, and the bus answers for a watcher that
     // is gone before it answers.
-    if (db->dbus_connection_send_with_reply(bus, call, &pending, DBUS_TIMEOUT_INFINITE) && pending) {
-        db->dbus_pending_call_set_notify(pending, registered, 0, 0);
-        db->dbus_pending_call_unref(pending);
+    if (dbus_connection_send_with_reply(bus, call, &pending, DBUS_TIMEOUT_INFINITE) && pending) {
+        dbus_pending_call_set_notify(pending, registered, 0, 0);
+        dbus_pending_call_unref(pending);
     }
-    db->dbus_message_unref(call);
+    dbus_message_unref(call);
 }
 
 // A call to the bus itself whose answer does not matter.
 static void tell_bus(const char *member, const char *argument)
 {
-    DBusMessage *call = db->dbus_message_new_method_call("org.freedesktop.DBus", "/org/freedesktop/DBus",
+    DBusMessage *call = dbus_message_new_method_call("org.freedesktop.DBus", "/org/freedesktop/DBus",
                                                          "org.freedesktop.DBus", member);
     if (!call)
         return;
-    db->dbus_message_append_args(call, DBUS_TYPE_STRING, &argument, DBUS_TYPE_INVALID);
+    dbus_message_append_args(call, DBUS_TYPE_STRING, &argument, DBUS_TYPE_INVALID);
     if (!strcmp(member, "RequestName")) {
         // Flags: none; we are the only one to use this name.
         dbus_uint32_t flags = 0;
-        db->dbus_message_append_args(call, DBUS_TYPE_UINT32, &flags, DBUS_TYPE_INVALID);
+        dbus_message_append_args(call, DBUS_TYPE_UINT32, &flags, DBUS_TYPE_INVALID);
     }
-    db->dbus_message_set_no_reply(call, TRUE);
+    dbus_message_set_no_reply(call, TRUE);
     send_and_unref(call);
 }
 
@@ -770,7 +769,7 @@ static const char watcher_match[] = "type='signal',sender='org.freedesktop.DBus'
 
 static DBusHandlerResult watch_bus(DBusConnection *, DBusMessage *message, void *)
 {
-    if (db->dbus_message_is_signal(message, DBUS_INTERFACE_LOCAL, "Disconnected")) {
+    if (dbus_message_is_signal(message, DBUS_INTERFACE_LOCAL, "Disconnected")) {
         // The bus is gone, and with it the item.
         bus = 0;
         if (callbacks) {
@@ -780,14 +779,14 @@ static DBusHandlerResult watch_bus(DBusConnection *, DBusMessage *message, void 
         }
         return DBUS_HANDLER_RESULT_HANDLED;
     }
-    if (!callbacks || !db->dbus_message_is_signal(message, "org.freedesktop.DBus", "NameOwnerChanged"))
+    if (!callbacks || !dbus_message_is_signal(message, "org.freedesktop.DBus", "NameOwnerChanged"))
         return DBUS_HANDLER_RESULT_NOT_YET_HANDLED;
     const char *name = 0, *old_owner = 0, *new_owner = 0;
     DBusError error;
-    db->dbus_error_init(&error);
-    int read = db->dbus_message_get_args(message, &error, DBUS_TYPE_STRING, &name, DBUS_TYPE_STRING,
+    dbus_error_init(&error);
+    int read = dbus_message_get_args(message, &error, DBUS_TYPE_STRING, &name, DBUS_TYPE_STRING,
                                          &old_owner, DBUS_TYPE_STRING, &new_owner, DBUS_TYPE_INVALID);
-    db->dbus_error_free(&error);
+    dbus_error_free(&error);
     if (!read || strcmp(name, WATCHER_NAME) != 0)
         return DBUS_HANDLER_RESULT_NOT_YET_HANDLED;
     if (!new_owner[0]) {
@@ -814,12 +813,11 @@ int tray_start(const tray_callbacks *given_callbacks, const art_image *const *gi
     fallback = given_fallback;
     kind = tray_none;
     bus = session_bus();
-    db = bus ? dbus_library() : 0;
-    if (bus && (!db->dbus_connection_register_object_path(bus, item_path, &item_table, 0) ||
-                !db->dbus_connection_register_object_path(bus, menu_path, &menu_table, 0) ||
-                !db->dbus_connection_add_filter(bus, watch_bus, 0, 0))) {
-        db->dbus_connection_unregister_object_path(bus, item_path);
-        db->dbus_connection_unregister_object_path(bus, menu_path);
+    if (bus && (!dbus_connection_register_object_path(bus, item_path, &item_table, 0) ||
+                !dbus_connection_register_object_path(bus, menu_path, &menu_table, 0) ||
+                !dbus_connection_add_filter(bus, watch_bus, 0, 0))) {
+        dbus_connection_unregister_object_path(bus, item_path);
+        dbus_connection_unregister_object_path(bus, menu_path);
         bus = 0;
     }
     if (!bus) {
@@ -837,27 +835,27 @@ int tray_start(const tray_callbacks *given_callbacks, const art_image *const *gi
 static void emit_menu_changed(void)
 {
     // The label's new text, then the new layout revision: panels listen to one or the other.
-    DBusMessage *signal = db->dbus_message_new_signal(menu_path, MENU_INTERFACE, "ItemsPropertiesUpdated");
+    DBusMessage *signal = dbus_message_new_signal(menu_path, MENU_INTERFACE, "ItemsPropertiesUpdated");
     if (signal) {
         DBusMessageIter out, updated, item, removed;
-        db->dbus_message_iter_init_append(signal, &out);
-        db->dbus_message_iter_open_container(&out, DBUS_TYPE_ARRAY, "(ia{sv})", &updated);
-        db->dbus_message_iter_open_container(&updated, DBUS_TYPE_STRUCT, 0, &item);
+        dbus_message_iter_init_append(signal, &out);
+        dbus_message_iter_open_container(&out, DBUS_TYPE_ARRAY, "(ia{sv})", &updated);
+        dbus_message_iter_open_container(&updated, DBUS_TYPE_STRUCT, 0, &item);
         dbus_int32_t id = menu_entries[0].id;
-        db->dbus_message_iter_append_basic(&item, DBUS_TYPE_INT32, &id);
+        dbus_message_iter_append_basic(&item, DBUS_TYPE_INT32, &id);
         name_list label = {{"label"}, 1};
         append_entry_properties(&item, id, &label);
-        db->dbus_message_iter_close_container(&updated, &item);
-        db->dbus_message_iter_close_container(&out, &updated);
-        db->dbus_message_iter_open_container(&out, DBUS_TYPE_ARRAY, "(ias)", &removed);
-        db->dbus_message_iter_close_container(&out, &removed);
+        dbus_message_iter_close_container(&updated, &item);
+        dbus_message_iter_close_container(&out, &updated);
+        dbus_message_iter_open_container(&out, DBUS_TYPE_ARRAY, "(ias)", &removed);
+        dbus_message_iter_close_container(&out, &removed);
         send_and_unref(signal);
     }
-    signal = db->dbus_message_new_signal(menu_path, MENU_INTERFACE, "LayoutUpdated");
+    signal = dbus_message_new_signal(menu_path, MENU_INTERFACE, "LayoutUpdated");
     if (signal) {
         dbus_uint32_t revision = menu_revision;
         dbus_int32_t parent = 0;
-        db->dbus_message_append_args(signal, DBUS_TYPE_UINT32, &revision, DBUS_TYPE_INT32, &parent,
+        dbus_message_append_args(signal, DBUS_TYPE_UINT32, &revision, DBUS_TYPE_INT32, &parent,
                                      DBUS_TYPE_INVALID);
         send_and_unref(signal);
     }
@@ -883,9 +881,9 @@ void tray_stop(void)
     loop_remove_timeout(run_actions, 0);
     action_count = 0;
     if (bus) {
-        db->dbus_connection_remove_filter(bus, watch_bus, 0);
-        db->dbus_connection_unregister_object_path(bus, item_path);
-        db->dbus_connection_unregister_object_path(bus, menu_path);
+        dbus_connection_remove_filter(bus, watch_bus, 0);
+        dbus_connection_unregister_object_path(bus, item_path);
+        dbus_connection_unregister_object_path(bus, menu_path);
         tell_bus("RemoveMatch", watcher_match);
         tell_bus("ReleaseName", item_name);
         session_bus_dispatch();
