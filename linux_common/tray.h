@@ -4,6 +4,14 @@
 // or the watcher goes away, the fallback the program gives (the X11 program's XEmbed icon,
 // xembed_tray.h), else no icon and nothing said. A watcher that comes (back) takes the icon
 // over from the fallback. Bus traffic happens only on events: no timer, no polling.
+//
+// A program wires it in with a few calls: after its windows exist, when Tray Icon is on,
+// tray_start(&its_callbacks, icons, count, fallback) with the icon's images
+// (artwork_icon_images(IDI_MOONY_PAWS, ...)) and, in the X11 program, xembed_tray(display)
+// as the fallback (the Wayland program passes 0); every X event goes first to
+// xembed_tray_event(). tray_set_hidden() follows the cats' hiding and showing; tray_stop()
+// at the end. The session bus's socket joins the program's loop by itself (event_loop.h);
+// the callbacks run from the loop, outside the bus's dispatch, so they may open dialogs.
 #pragma once
 
 #include "linux_common/artwork.h"

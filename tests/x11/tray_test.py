@@ -570,9 +570,10 @@ class XServer:
 
 class TestTray:
     """An XEmbed system tray: owns _NET_SYSTEM_TRAY_S0, says MANAGER, takes dock requests
-    into a window of its own at 24 by 24, as trays do."""
+    into a window of its own at 24 by 24, as trays do; with `argb`, it names a 32-bit visual
+    for its icons (_NET_SYSTEM_TRAY_VISUAL), as compositing panels do."""
 
-    def __init__(self, display_name):
+    def __init__(self, display_name, argb=False):
         self.d = xdisplay.Display(display_name)
         self.root = self.d.screen().root
         self.selection = self.d.intern_atom("_NET_SYSTEM_TRAY_S0")
@@ -581,6 +582,11 @@ class TestTray:
         self.window = self.root.create_window(100, 100, 200, 40, 0, self.d.screen().root_depth,
                                               background_pixel=0x404040, event_mask=X.SubstructureNotifyMask)
         self.window.map()
+        if argb:
+            visual = next(v.visual_id for depth in self.d.screen().allowed_depths if depth.depth == 32
+                          for v in depth.visuals if v.visual_class == X.TrueColor)
+            self.window.change_property(self.d.intern_atom("_NET_SYSTEM_TRAY_VISUAL"), Xatom.VISUALID, 32,
+                                        [visual])
         self.window.set_selection_owner(self.selection, X.CurrentTime)
         manager = xevent.ClientMessage(window=self.root, client_type=self.d.intern_atom("MANAGER"),
                                        data=(32, [X.CurrentTime, self.selection, self.window.id, 0, 0]))
@@ -605,6 +611,9 @@ class TestTray:
         image = icon.get_image(x, y, 1, 1, X.ZPixmap, 0xFFFFFFFF)
         b, g, r = image.data[0], image.data[1], image.data[2]
         return r, g, b
+
+    def alpha(self, icon, x, y):
+        return icon.get_image(x, y, 1, 1, X.ZPixmap, 0xFFFFFFFF).data[3]
 
     def click(self, icon, button):
         at = self.root.translate_coords(icon, 12, 12)
@@ -674,6 +683,24 @@ def test_xembed(session):
     probe.quit("xembed")
 
 
+def test_xembed_argb(session):
+    """A tray with a 32-bit visual: the icon in it, transparent around the cat."""
+    server = x_session(session)
+    tray = TestTray(server.name, argb=True)
+    session.stoppers.append(tray.close)
+    probe = session.start_probe("--x11", DISPLAY=server.name)
+    icon = expect_docked(session, tray, 1, "a tray with an ARGB visual")
+    expect_eq(32, icon.get_geometry().depth, "the icon window's depth")
+    expected = (32, 16, 16)
+    if not wait_for(lambda: tray.pixel(icon, 12, 12) == expected, 3, tray.pump):
+        raise Failure("the icon's middle: expected %r, got %r" % (expected, tray.pixel(icon, 12, 12)))
+    expect_eq(0xFF, tray.alpha(icon, 12, 12), "the cat's alpha")
+    expect_eq(((0, 0, 0), 0), (tray.pixel(icon, 0, 0), tray.alpha(icon, 0, 0)), "the transparent corner")
+    tray.click(icon, 1)
+    probe.expect("activate", "a left click on the ARGB icon", extra=tray.pump)
+    probe.quit("xembed argb")
+
+
 def test_watcher_to_xembed_and_back(session):
     server = x_session(session)
     tray = TestTray(server.name)
@@ -695,7 +722,7 @@ def test_watcher_to_xembed_and_back(session):
 
 TESTS = [test_registration, test_activate_and_context_menu, test_menu, test_bad_calls,
          test_watcher_goes_and_comes, test_watcher_comes_later, test_no_bus, test_bus_dies, test_stop,
-         test_notify, test_notify_without_bus, test_xembed, test_watcher_to_xembed_and_back]
+         test_notify, test_notify_without_bus, test_xembed, test_xembed_argb, test_watcher_to_xembed_and_back]
 
 
 def main():
