@@ -176,6 +176,12 @@ target_link_libraries(tray_probe PRIVATE moony_dbus ${X11_X11_LIB})
 add_test(NAME x11_tray COMMAND ${MOONY_DEBIAN_PYTHON} ${CMAKE_SOURCE_DIR}/tests/x11/tray_test.py
          $<TARGET_FILE:tray_probe>)
 set_tests_properties(x11_tray PROPERTIES TIMEOUT 120)
+# The same probe built and linked as the programs are, for scripts/measure-cost-tray.
+add_executable(tray_cost_probe ${CMAKE_SOURCE_DIR}/tests/x11/tray_probe.cpp ${MOONY_DBUS_SOURCES}
+               ${MOONY_XEMBED_SOURCE} ${CMAKE_SOURCE_DIR}/linux_common/event_loop.cpp)
+target_include_directories(tray_cost_probe PRIVATE ${CMAKE_SOURCE_DIR} ${X11_INCLUDE_DIR})
+target_link_options(tray_cost_probe PRIVATE -static-libstdc++ -static-libgcc -Wl,--as-needed)
+target_link_libraries(tray_cost_probe PRIVATE moony_dbus ${X11_X11_LIB})
 
 add_test(NAME layer_rule COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/tools/check-layers ${CMAKE_SOURCE_DIR})
 
