@@ -12,7 +12,7 @@ conditions with deadlines. Prints one line per test and a closing count.
 Debian's python3 (/usr/bin/python3) has the modules; another one earlier on PATH may not.
 """
 import os
-import select
+import random
 import shutil
 import socket
 import subprocess
@@ -533,29 +533,32 @@ def test_notify_without_bus(session):
 # ---- the tests: the XEmbed fallback on a test tray
 
 class XServer:
-    """A private Xvfb, its display number from -displayfd; started again should another
-    script's server win the number meanwhile."""
+    """A private Xvfb on a display number of its own, taken at random from a high range where
+    neither a lock file nor a socket is (other scripts take the low numbers), and started again
+    on another should a server win the number meanwhile."""
 
     def __init__(self):
-        for _ in range(5):
+        self.log = None
+        for _ in range(10):
             self.start()
             if wait_for(lambda: self.process.poll() is not None or self.answers(), 5) and self.answers():
                 return
             self.stop()
-        raise Failure("Xvfb did not start")
+        self.log.seek(0)
+        raise Failure("Xvfb did not start: %s" % self.log.read()[-300:].decode(errors="replace"))
 
     def start(self):
-        read_end, write_end = os.pipe()
-        self.process = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "640x480x24",
-                                         "-nolisten", "tcp"], pass_fds=(write_end,),
-                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        os.close(write_end)
-        ready, _, _ = select.select([read_end], [], [], 10)
-        self.name = ":" + (os.read(read_end, 32).decode().strip() if ready else "")
-        os.close(read_end)
+        while True:
+            number = random.randrange(200, 1000)
+            if not any(os.path.exists(path % number) for path in ("/tmp/.X%d-lock", "/tmp/.X11-unix/X%d")):
+                break
+        self.name = ":%d" % number
+        self.log = tempfile.TemporaryFile()
+        self.process = subprocess.Popen(["Xvfb", self.name, "-screen", "0", "640x480x24", "-nolisten", "tcp"],
+                                        stdout=subprocess.DEVNULL, stderr=self.log)
 
     def answers(self):
-        if self.process.poll() is not None or self.name == ":":
+        if self.process.poll() is not None:
             return False
         try:
             xdisplay.Display(self.name).close()
