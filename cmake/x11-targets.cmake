@@ -35,6 +35,23 @@ add_custom_command(
 # What both Linux programs link: linux_common/ (the X11 program all of it; the Wayland one
 # all but the X resource reader and its value's, which only X clients need).
 file(GLOB MOONY_LINUX_COMMON_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/linux_common/*.cpp)
+
+# The tray icon and the desktop's notifications (linux_common/tray.h, notify.h) talk to the
+# session bus through libdbus-1, linked statically (linux_common/dbus_static.cpp says why)
+# and kept out of the symbols the programs export. The tray's XEmbed fallback is Xlib's:
+# the X11 program's alone.
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(MOONY_DBUS REQUIRED dbus-1)
+find_library(MOONY_DBUS_STATIC NAMES libdbus-1.a REQUIRED)
+add_library(moony_dbus INTERFACE)
+target_include_directories(moony_dbus INTERFACE ${MOONY_DBUS_INCLUDE_DIRS})
+target_link_libraries(moony_dbus INTERFACE ${MOONY_DBUS_STATIC} pthread)
+target_link_options(moony_dbus INTERFACE -Wl,--exclude-libs,libdbus-1.a)
+set(MOONY_DBUS_SOURCES ${CMAKE_SOURCE_DIR}/linux_common/session_bus.cpp
+    ${CMAKE_SOURCE_DIR}/linux_common/tray.cpp ${CMAKE_SOURCE_DIR}/linux_common/notify.cpp
+    ${CMAKE_SOURCE_DIR}/linux_common/dbus_static.cpp)
+set(MOONY_XEMBED_SOURCE ${CMAKE_SOURCE_DIR}/linux_common/xembed_tray.cpp)
+list(REMOVE_ITEM MOONY_LINUX_COMMON_SOURCES ${MOONY_XEMBED_SOURCE})
 # Where the package installs the toolkit module, below /usr.
 if(CMAKE_LIBRARY_ARCHITECTURE)
   set(MOONY_UI_MODULE_FOLDER lib/${CMAKE_LIBRARY_ARCHITECTURE}/moony-paws)
@@ -46,6 +63,8 @@ set_source_files_properties(${CMAKE_SOURCE_DIR}/linux_common/ui_module.cpp PROPE
 
 file(GLOB MOONY_X11_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/x11/*.cpp)
 add_executable(moony-paws-x11 ${MOONY_X11_SOURCES} ${MOONY_LINUX_COMMON_SOURCES} ${MOONY_ART_SOURCE})
+target_sources(moony-paws-x11 PRIVATE ${MOONY_XEMBED_SOURCE})
+target_link_libraries(moony-paws-x11 PRIVATE moony_dbus)
 target_include_directories(moony-paws-x11 PRIVATE ${CMAKE_SOURCE_DIR} ${X11_INCLUDE_DIR})
 # Xlib and the extensions the pet window needs; FLTK and its fonts are the toolkit module's.
 target_link_libraries(moony-paws-x11 PRIVATE
@@ -84,6 +103,9 @@ moony_program_links(moony-paws-x11)
 
 # The Wayland program beside it, which it starts where the desktop is Wayland.
 include(cmake/wayland-targets.cmake)
+if(TARGET moony-paws-wayland)
+  target_link_libraries(moony-paws-wayland PRIVATE moony_dbus)
+endif()
 
 # The simulator, so that the tests compare the program with it from this one build.
 file(GLOB SIM_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/sim/*.cpp)
@@ -138,6 +160,28 @@ if(GTest_FOUND)
 else()
   message(STATUS "GoogleTest not found: the X11 settings and autostart tests are not built")
 endif()
+
+# The tray on its own (tests/x11/tray_probe.cpp) against a private session bus with a test
+# watcher, menu host and notification server, and a test XEmbed tray on a private Xvfb, all
+# in python3-dbus and python3-xlib, which Debian installs for its own python3; under the
+# address and undefined-behaviour sanitizers, since what it reads comes from other clients.
+find_program(MOONY_DEBIAN_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH)
+add_executable(tray_probe ${CMAKE_SOURCE_DIR}/tests/x11/tray_probe.cpp ${MOONY_DBUS_SOURCES}
+               ${MOONY_XEMBED_SOURCE} ${CMAKE_SOURCE_DIR}/linux_common/event_loop.cpp)
+target_include_directories(tray_probe PRIVATE ${CMAKE_SOURCE_DIR} ${X11_INCLUDE_DIR})
+target_compile_options(tray_probe PRIVATE -fsanitize=address,undefined -fno-sanitize-recover=all
+                       -fno-omit-frame-pointer)
+target_link_options(tray_probe PRIVATE -fsanitize=address,undefined)
+target_link_libraries(tray_probe PRIVATE moony_dbus ${X11_X11_LIB})
+add_test(NAME x11_tray COMMAND ${MOONY_DEBIAN_PYTHON} ${CMAKE_SOURCE_DIR}/tests/x11/tray_test.py
+         $<TARGET_FILE:tray_probe>)
+set_tests_properties(x11_tray PROPERTIES TIMEOUT 120)
+# The same probe built and linked as the programs are, for scripts/measure-cost-tray.
+add_executable(tray_cost_probe ${CMAKE_SOURCE_DIR}/tests/x11/tray_probe.cpp ${MOONY_DBUS_SOURCES}
+               ${MOONY_XEMBED_SOURCE} ${CMAKE_SOURCE_DIR}/linux_common/event_loop.cpp)
+target_include_directories(tray_cost_probe PRIVATE ${CMAKE_SOURCE_DIR} ${X11_INCLUDE_DIR})
+target_link_options(tray_cost_probe PRIVATE -static-libstdc++ -static-libgcc -Wl,--as-needed)
+target_link_libraries(tray_cost_probe PRIVATE moony_dbus ${X11_X11_LIB})
 
 add_test(NAME layer_rule COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/tools/check-layers ${CMAKE_SOURCE_DIR})
 

@@ -6,7 +6,8 @@ moony_packages="cmake make g++ googletest libgtest-dev libbenchmark-dev valgrind
  clang libfuzzer-14-dev
  libx11-dev libxext-dev libxinerama-dev libxrandr-dev libfltk1.3-dev libxcursor-dev
  libxft-dev libfontconfig-dev dpkg-dev lintian appstream desktop-file-utils openbox tint2 xtrace
- libwayland-dev libfreetype-dev fonts-dejavu-core sway grim xwayland xterm unzip"
+ libwayland-dev libfreetype-dev fonts-dejavu-core sway grim xwayland xterm unzip
+ libdbus-1-dev dbus-daemon python3-dbus python3-gi python3-xlib"
 
 ensure_packages() {
     local missing="" p
