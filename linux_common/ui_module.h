@@ -10,7 +10,7 @@ typedef void (*ui_fd_call)(int fd, void *data);
 // An FLTK system handler: 1 when the X event was the program's own.
 typedef int (*ui_event_handler)(void *x_event, void *data);
 
-enum { ui_module_version = 2 };
+enum { ui_module_version = 3 };
 
 struct ui_module {
     // ui_module_version and sizeof(ui_module) as the module was built: a module of another
@@ -36,6 +36,9 @@ struct ui_module {
     // The pop-up menu at a root-window point; the chosen command (behaviour/pet_life.h),
     // menu_continue when dismissed.
     int (*popup_menu)(int root_x, int root_y);
+    // Closes the menu popup_menu shows, as a click outside it does (popup_menu then returns
+    // menu_continue); nothing when none is up. Called from an event handler while it is up.
+    void (*close_menu)(void);
     void (*open_option_dialog)(void);  // at most one open; a second call does nothing
     // Where windows' places cannot be seen: Walk On Windows shown off and disabled, with
     // `why` (static text) under it, and the file's value kept.

@@ -20,6 +20,8 @@ static Fl_Menu_Item popup_items[] = {
     {0, 0, 0, 0, 0, 0, 0, 0, 0},
 };
 
+static int menu_up;  // 1 while popup() runs its loop
+
 int ui_popup_menu(int root_x, int root_y)
 {
     ui_open_toolkit();
@@ -40,9 +42,28 @@ int ui_popup_menu(int root_x, int root_y)
     // window point equal to its root point that offset is 0 and the point is the root's.
     Fl::e_x = Fl::e_x_root = root_x;
     Fl::e_y = Fl::e_y_root = root_y;
+    // FLTK grabs the pointer and the keyboard at the time of the last event it read, and
+    // the press that opens the menu was the program's, read before FLTK's: a time older
+    // than that press's own hold is refused by X, and the menu would have no grab (a click
+    // outside it unseen, its keys going elsewhere). Now is never too old.
+    fl_event_time = CurrentTime;
+    menu_up = 1;
     const Fl_Menu_Item *picked = popup_items->popup(root_x, root_y);
+    menu_up = 0;
     anchor.hide();
     if (!picked)
         return menu_continue;
     return (int)(fl_intptr_t)picked->user_data();
+}
+
+void ui_close_popup_menu(void)
+{
+    // While it is up FLTK's menu window holds FLTK's grab, and a press far outside it ends
+    // its loop; the press is handed to it directly, as it came to a window of the program's.
+    Fl_Window *menu = Fl::grab();
+    if (!menu_up || !menu)
+        return;
+    Fl::e_x = Fl::e_x_root = -100000;
+    Fl::e_y = Fl::e_y_root = -100000;
+    menu->handle(FL_PUSH);
 }

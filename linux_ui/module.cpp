@@ -51,6 +51,7 @@ static const ui_module module = {
     wait,
     own_window,
     ui_popup_menu,
+    ui_close_popup_menu,
     ui_open_option_dialog,
     ui_refuse_walk_on_windows,
     ui_open_about_box,
