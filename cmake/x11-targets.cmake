@@ -42,7 +42,10 @@ else()
   set(MOONY_UI_MODULE_FOLDER lib/moony-paws)
 endif()
 set_source_files_properties(${CMAKE_SOURCE_DIR}/linux_common/ui_module.cpp PROPERTIES
-  COMPILE_DEFINITIONS MOONY_INSTALLED_UI_MODULE="/usr/${MOONY_UI_MODULE_FOLDER}/moony-paws-ui.so")
+  COMPILE_DEFINITIONS "MOONY_INSTALLED_UI_MODULE=\"/usr/${MOONY_UI_MODULE_FOLDER}/moony-paws-ui.so\";MOONY_VERSION=\"${PROJECT_VERSION}\"")
+# The module carries the version it was built with (linux_common/ui_module.h).
+set_source_files_properties(${CMAKE_SOURCE_DIR}/linux_ui/module.cpp PROPERTIES
+  COMPILE_DEFINITIONS MOONY_VERSION="${PROJECT_VERSION}")
 
 file(GLOB MOONY_X11_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/x11/*.cpp)
 add_executable(moony-paws-x11 ${MOONY_X11_SOURCES} ${MOONY_LINUX_COMMON_SOURCES} ${MOONY_ART_SOURCE})
@@ -88,6 +91,12 @@ include(cmake/wayland-targets.cmake)
 file(GLOB SIM_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/sim/*.cpp)
 add_executable(moony-paws-sim ${SIM_SOURCES})
 target_link_libraries(moony-paws-sim PRIVATE moony_core)
+
+# A module with the right build tag and another table, for tests/x11/run module_faults.
+add_library(moony-paws-ui-other-table MODULE ${CMAKE_SOURCE_DIR}/tests/x11/other_table_module.cpp)
+set_target_properties(moony-paws-ui-other-table PROPERTIES PREFIX "" SUFFIX ".so")
+target_include_directories(moony-paws-ui-other-table PRIVATE ${CMAKE_SOURCE_DIR})
+target_compile_definitions(moony-paws-ui-other-table PRIVATE MOONY_VERSION="${PROJECT_VERSION}")
 
 # The tests drive the real program with real X input on $DISPLAY (scripts/test starts a
 # private Xvfb for them).

@@ -12,6 +12,12 @@ typedef int (*ui_event_handler)(void *x_event, void *data);
 
 enum { ui_module_version = 3 };
 
+// The build tag the module carries in a section of its own, read before it is loaded
+// (module_check.h): the project's version and the table's, ui_module_version written out.
+// MOONY_VERSION is defined for the files that use it.
+#define UI_MODULE_SECTION ".moony_build"
+#define UI_MODULE_BUILD "moony-paws-ui " MOONY_VERSION ", table 3"
+
 struct ui_module {
     // ui_module_version and sizeof(ui_module) as the module was built: a module of another
     // build, whose table may not match this one, is refused.
@@ -53,7 +59,8 @@ struct ui_module {
 typedef const ui_module *(*ui_module_entry)(void);
 
 // The module, loaded at the first call: beside the program (a build folder), else where the
-// package installs it. 0 when it cannot be loaded, said once on standard error.
+// package installs it, once its file has been looked over (module_check.h). 0 when it is
+// missing, damaged or of another build, said once on standard error with its name.
 const ui_module *load_ui_module(void);
 
 // The module ready for use, loaded and given a display at the first call: defined by each

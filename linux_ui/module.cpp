@@ -58,4 +58,7 @@ static const ui_module module = {
     ui_message,
 };
 
+// Read from the file before it is loaded (linux_common/module_check.h).
+__attribute__((section(UI_MODULE_SECTION), used)) static const char build_tag[] = UI_MODULE_BUILD;
+
 extern "C" const ui_module *moony_ui_module(void) { return &module; }

@@ -15,6 +15,7 @@
 #include "x11/desktop_events.h"
 #include "linux_common/event_loop.h"
 #include "x11/pet_window.h"
+#include "x11/plain_menu.h"
 #include "x11/toolkit.h"
 
 enum { double_click_time = 500, double_click_distance = 4 };
@@ -115,6 +116,13 @@ static int opening_release_of(const XButtonEvent *event)
     return abs(event->x_root - opening_x) <= 3 && abs(event->y_root - opening_y) <= 3;
 }
 
+static void menu_closed(int command)
+{
+    menu_showing = 0;
+    obscured = 1;
+    run_menu_command(command);
+}
+
 static void run_menu(int button, int root_x, int root_y)
 {
     opening_release = button;
@@ -122,6 +130,9 @@ static void run_menu(int button, int root_x, int root_y)
     opening_y = root_y;
     menu_showing = 1;
     const ui_module *module = toolkit();
+    // Without the toolkit the program's own menu, which ends in on_x_event.
+    if (!module && open_plain_menu(root_x, root_y))
+        return;
     int command = menu_continue;
     // A right press on the pet while a menu is up closed it (on_press) and asks for one at
     // its own point, opened once the first has returned: FLTK's menus do not nest.
@@ -132,9 +143,7 @@ static void run_menu(int button, int root_x, int root_y)
         root_x = asked_x;
         root_y = asked_y;
     }
-    menu_showing = 0;
-    obscured = 1;
-    run_menu_command(command);
+    menu_closed(command);
 }
 
 // The drag ends as a release at the last position: the button came up, or the grab was
@@ -154,7 +163,7 @@ static void on_press(const XButtonEvent *event)
             opening_x = asked_x = event->x_root;
             opening_y = asked_y = event->y_root;
         }
-        const ui_module *module = toolkit();
+        const ui_module *module = plain_menu_open() ? 0 : toolkit();
         if (module)
             module->close_menu();
         return;
@@ -213,6 +222,12 @@ static int on_x_event(void *event_pointer, void *)
     XEvent *event = (XEvent *)event_pointer;
     if (desktop_event(event))
         return 1;
+    int command = -1;
+    if (plain_menu_open() && plain_menu_event(event, &command)) {
+        if (command >= 0)
+            menu_closed(command);
+        return 1;
+    }
     if (menu_showing && event->type == ButtonRelease && opening_release_of(&event->xbutton))
         return 1;
     if (!pet_window || event->xany.window != pet_window)
