@@ -136,6 +136,18 @@ if(GTest_FOUND)
   target_include_directories(x11_start_at_login_tests PRIVATE ${CMAKE_SOURCE_DIR})
   target_link_libraries(x11_start_at_login_tests PRIVATE moony_core GTest::gtest_main)
   add_test(NAME x11_start_at_login COMMAND x11_start_at_login_tests)
+  # The module's file check on this build's module and cut or changed copies of it.
+  add_executable(x11_module_check_tests ${CMAKE_SOURCE_DIR}/tests/x11/test_module_check.cpp
+                 ${CMAKE_SOURCE_DIR}/linux_common/module_check.cpp)
+  target_include_directories(x11_module_check_tests PRIVATE ${CMAKE_SOURCE_DIR})
+  target_compile_definitions(x11_module_check_tests PRIVATE MOONY_VERSION="${PROJECT_VERSION}"
+                             MOONY_TEST_UI_MODULE="$<TARGET_FILE:moony-paws-ui>")
+  target_compile_options(x11_module_check_tests PRIVATE -fsanitize=address,undefined
+                         -fno-sanitize-recover=all -fno-omit-frame-pointer)
+  target_link_options(x11_module_check_tests PRIVATE -fsanitize=address,undefined)
+  target_link_libraries(x11_module_check_tests PRIVATE GTest::gtest_main)
+  add_dependencies(x11_module_check_tests moony-paws-ui)
+  add_test(NAME x11_module_check COMMAND x11_module_check_tests)
 else()
   message(STATUS "GoogleTest not found: the X11 settings and autostart tests are not built")
 endif()
