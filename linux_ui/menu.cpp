@@ -20,7 +20,28 @@ static Fl_Menu_Item popup_items[] = {
     {0, 0, 0, 0, 0, 0, 0, 0, 0},
 };
 
-static int menu_up;  // 1 while popup() runs its loop
+static int menu_up;       // 1 while popup() runs its loop
+static int menu_point_y;  // the root row it was opened at
+
+// FLTK lifts a menu that would pass the screen's foot by less than its height, so that it
+// may still run off it: before each wait of the menu's loop (the first before it is drawn)
+// it hangs from the point where it fits, else its foot is at the point, as a menu opens
+// upward, and never leaves the work area.
+static void keep_menu_on_screen(void *)
+{
+    Fl_Window *menu = Fl::grab();
+    if (!menu_up || !menu || menu->h() <= 1)
+        return;
+    int x = 0, y = 0, w = 0, h = 0;
+    Fl::screen_work_area(x, y, w, h, menu->x(), menu_point_y);
+    int top = menu_point_y + menu->h() <= y + h ? menu_point_y : menu_point_y - menu->h();
+    if (top + menu->h() > y + h)
+        top = y + h - menu->h();
+    if (top < y)
+        top = y;
+    if (top != menu->y())
+        menu->position(menu->x(), top);
+}
 
 int ui_popup_menu(int root_x, int root_y)
 {
@@ -48,7 +69,10 @@ int ui_popup_menu(int root_x, int root_y)
     // outside it unseen, its keys going elsewhere). Now is never too old.
     fl_event_time = CurrentTime;
     menu_up = 1;
+    menu_point_y = root_y;
+    Fl::add_check(keep_menu_on_screen);
     const Fl_Menu_Item *picked = popup_items->popup(root_x, root_y);
+    Fl::remove_check(keep_menu_on_screen);
     menu_up = 0;
     anchor.hide();
     if (!picked)
