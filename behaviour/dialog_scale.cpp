@@ -19,6 +19,19 @@ int32_t dialog_length(int32_t length, int32_t dpi)
     return (int32_t)scaled;
 }
 
+int32_t dialog_fitting_dpi(int32_t dpi, int32_t width, int32_t height, int32_t area_width,
+                           int32_t area_height)
+{
+    if (dpi < 1)
+        dpi = base_dpi;
+    const int32_t lowest = base_dpi / 2;
+    // Lengths grow with the DPI, so the first that fits from the top is the highest.
+    for (int32_t at = dpi; at > lowest; at--)
+        if (dialog_length(width, at) <= area_width && dialog_length(height, at) <= area_height)
+            return at;
+    return dpi < lowest ? dpi : lowest;
+}
+
 void enlarge_picture(const unsigned char *source, int32_t width, int32_t height,
                      int32_t pixel_size, int32_t scale, unsigned char *target)
 {

@@ -13,6 +13,13 @@ int32_t dialog_picture_scale(int32_t dpi);
 // pixel, never below 1 for a positive length. A DPI below 1 counts as base_dpi.
 int32_t dialog_length(int32_t length, int32_t dpi);
 
+// The DPI to lay a dialog out at so that it fits an area: `dpi` when a dialog of width by
+// height pixels at base_dpi (its frame's room included) fits area_width by area_height at
+// it, else the highest DPI below it that fits, stepping down no lower than half base_dpi
+// (then that lowest). A DPI below 1 counts as base_dpi.
+int32_t dialog_fitting_dpi(int32_t dpi, int32_t width, int32_t height, int32_t area_width,
+                           int32_t area_height);
+
 // Copies a picture of width by height pixels of pixel_size bytes each (rows packed, top
 // first) into target, each pixel an exact scale by scale block: target is width * scale by
 // height * scale pixels, rows packed. Nothing for a scale below 1 or an empty picture.

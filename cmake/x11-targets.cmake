@@ -59,7 +59,10 @@ else()
   set(MOONY_UI_MODULE_FOLDER lib/moony-paws)
 endif()
 set_source_files_properties(${CMAKE_SOURCE_DIR}/linux_common/ui_module.cpp PROPERTIES
-  COMPILE_DEFINITIONS MOONY_INSTALLED_UI_MODULE="/usr/${MOONY_UI_MODULE_FOLDER}/moony-paws-ui.so")
+  COMPILE_DEFINITIONS "MOONY_INSTALLED_UI_MODULE=\"/usr/${MOONY_UI_MODULE_FOLDER}/moony-paws-ui.so\";MOONY_VERSION=\"${PROJECT_VERSION}\"")
+# The module carries the version it was built with (linux_common/ui_module.h).
+set_source_files_properties(${CMAKE_SOURCE_DIR}/linux_ui/module.cpp PROPERTIES
+  COMPILE_DEFINITIONS MOONY_VERSION="${PROJECT_VERSION}")
 
 file(GLOB MOONY_X11_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/x11/*.cpp)
 add_executable(moony-paws-x11 ${MOONY_X11_SOURCES} ${MOONY_LINUX_COMMON_SOURCES} ${MOONY_ART_SOURCE})
@@ -112,6 +115,12 @@ file(GLOB SIM_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/sim/*.cpp)
 add_executable(moony-paws-sim ${SIM_SOURCES})
 target_link_libraries(moony-paws-sim PRIVATE moony_core)
 
+# A module with the right build tag and another table, for tests/x11/run module_faults.
+add_library(moony-paws-ui-other-table MODULE ${CMAKE_SOURCE_DIR}/tests/x11/other_table_module.cpp)
+set_target_properties(moony-paws-ui-other-table PROPERTIES PREFIX "" SUFFIX ".so")
+target_include_directories(moony-paws-ui-other-table PRIVATE ${CMAKE_SOURCE_DIR})
+target_compile_definitions(moony-paws-ui-other-table PRIVATE MOONY_VERSION="${PROJECT_VERSION}")
+
 # The tests drive the real program with real X input on $DISPLAY (scripts/test starts a
 # private Xvfb for them).
 add_test(NAME x11_program COMMAND ${CMAKE_SOURCE_DIR}/tests/x11/run)
@@ -157,6 +166,18 @@ if(GTest_FOUND)
   target_include_directories(x11_event_loop_tests PRIVATE ${CMAKE_SOURCE_DIR})
   target_link_libraries(x11_event_loop_tests PRIVATE GTest::gtest_main)
   add_test(NAME x11_event_loop COMMAND x11_event_loop_tests)
+  # The module's file check on this build's module and cut or changed copies of it.
+  add_executable(x11_module_check_tests ${CMAKE_SOURCE_DIR}/tests/x11/test_module_check.cpp
+                 ${CMAKE_SOURCE_DIR}/linux_common/module_check.cpp)
+  target_include_directories(x11_module_check_tests PRIVATE ${CMAKE_SOURCE_DIR})
+  target_compile_definitions(x11_module_check_tests PRIVATE MOONY_VERSION="${PROJECT_VERSION}"
+                             MOONY_TEST_UI_MODULE="$<TARGET_FILE:moony-paws-ui>")
+  target_compile_options(x11_module_check_tests PRIVATE -fsanitize=address,undefined
+                         -fno-sanitize-recover=all -fno-omit-frame-pointer)
+  target_link_options(x11_module_check_tests PRIVATE -fsanitize=address,undefined)
+  target_link_libraries(x11_module_check_tests PRIVATE GTest::gtest_main)
+  add_dependencies(x11_module_check_tests moony-paws-ui)
+  add_test(NAME x11_module_check COMMAND x11_module_check_tests)
 else()
   message(STATUS "GoogleTest not found: the X11 settings and autostart tests are not built")
 endif()

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "linux_common/backend_choice.h"
+#include "linux_common/module_check.h"
 
 #ifndef MOONY_INSTALLED_UI_MODULE
 #define MOONY_INSTALLED_UI_MODULE "/usr/lib/x86_64-linux-gnu/moony-paws/moony-paws-ui.so"
@@ -18,6 +19,11 @@ static const char module_name[] = "moony-paws-ui.so";
 // The module's table from the file, or 0 with the reason in `why`.
 static const ui_module *open_module(const char *file, char *why, size_t why_size)
 {
+    // dlopen maps a cut file as it is and the program dies at the first page past its end,
+    // and a module of another build may not even get through its own start: neither is
+    // loaded.
+    if (!check_module_path(file, UI_MODULE_SECTION, UI_MODULE_BUILD, why, why_size))
+        return 0;
     // Every symbol resolved now: one the program lacks is a refusal here, not a crash at
     // the first dialog.
     void *handle = dlopen(file, RTLD_NOW | RTLD_LOCAL);

@@ -10,7 +10,13 @@ typedef void (*ui_fd_call)(int fd, void *data);
 // An FLTK system handler: 1 when the X event was the program's own.
 typedef int (*ui_event_handler)(void *x_event, void *data);
 
-enum { ui_module_version = 2 };
+enum { ui_module_version = 3 };
+
+// The build tag the module carries in a section of its own, read before it is loaded
+// (module_check.h): the project's version and the table's, ui_module_version written out.
+// MOONY_VERSION is defined for the files that use it.
+#define UI_MODULE_SECTION ".moony_build"
+#define UI_MODULE_BUILD "moony-paws-ui " MOONY_VERSION ", table 3"
 
 struct ui_module {
     // ui_module_version and sizeof(ui_module) as the module was built: a module of another
@@ -36,6 +42,9 @@ struct ui_module {
     // The pop-up menu at a root-window point; the chosen command (behaviour/pet_life.h),
     // menu_continue when dismissed.
     int (*popup_menu)(int root_x, int root_y);
+    // Closes the menu popup_menu shows, as a click outside it does (popup_menu then returns
+    // menu_continue); nothing when none is up. Called from an event handler while it is up.
+    void (*close_menu)(void);
     void (*open_option_dialog)(void);  // at most one open; a second call does nothing
     // Where windows' places cannot be seen: Walk On Windows shown off and disabled, with
     // `why` (static text) under it, and the file's value kept.
@@ -50,7 +59,8 @@ struct ui_module {
 typedef const ui_module *(*ui_module_entry)(void);
 
 // The module, loaded at the first call: beside the program (a build folder), else where the
-// package installs it. 0 when it cannot be loaded, said once on standard error.
+// package installs it, once its file has been looked over (module_check.h). 0 when it is
+// missing, damaged or of another build, said once on standard error with its name.
 const ui_module *load_ui_module(void);
 
 // The module ready for use, loaded and given a display at the first call: defined by each

@@ -306,6 +306,7 @@ void ui_open_about_box(void)
         return;
     ui_open_toolkit();
     ui_follow_dpi();
+    ui_fit_dpi(about_units_wide * 7 / 4, about_units_high * 2);  // px_x, px_y at 96 DPI
     build_box();
 }
 

@@ -51,10 +51,14 @@ static const ui_module module = {
     wait,
     own_window,
     ui_popup_menu,
+    ui_close_popup_menu,
     ui_open_option_dialog,
     ui_refuse_walk_on_windows,
     ui_open_about_box,
     ui_message,
 };
+
+// Read from the file before it is loaded (linux_common/module_check.h).
+__attribute__((section(UI_MODULE_SECTION), used)) static const char build_tag[] = UI_MODULE_BUILD;
 
 extern "C" const ui_module *moony_ui_module(void) { return &module; }

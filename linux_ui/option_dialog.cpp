@@ -237,6 +237,8 @@ void ui_open_option_dialog(void)
         return;
     ui_open_toolkit();
     ui_follow_dpi();
+    int extra_units = no_window_floors ? floors_note_units : 0;
+    ui_fit_dpi(231 * 7 / 4, (264 + extra_units) * 7 / 4);  // px() of the window's size at 96 DPI
     build_dialog();
 }
 

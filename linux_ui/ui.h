@@ -7,6 +7,8 @@
 // The pop-up menu at a root-window point ("&Continue", separator, "&Option", "&About Moony Paws",
 // separator, "&Exit"); returns the chosen command, menu_continue when dismissed.
 int ui_popup_menu(int root_x, int root_y);
+// Ends the menu ui_popup_menu shows as a click outside it would; nothing when none is up.
+void ui_close_popup_menu(void);
 void ui_open_option_dialog(void);  // at most one open; a second call does nothing
 void ui_open_about_box(void);      // at most one open; its tick is three halves of current_settings.timer (capped)
 int ui_option_dialog_open(void);

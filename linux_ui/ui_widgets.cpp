@@ -16,7 +16,9 @@
 #include "linux_common/artwork.h"
 #include "linux_common/xft_dpi.h"
 
-enum { base_text_size = 12 };
+// A window manager's frame around a dialog at 96 DPI, room kept for it: borders and a title
+// bar, which some managers draw larger on a scaled desktop.
+enum { base_text_size = 12, frame_room_width = 12, frame_room_height = 40 };
 
 int ui_text_size = base_text_size;
 static int32_t dialog_dpi = base_dpi;  // Xft.dpi as the last menu or dialog opened
@@ -30,6 +32,15 @@ void ui_follow_dpi(void)
 int32_t ui_dpi(void) { return dialog_dpi; }
 
 int ui_length(int pixels) { return dialog_length(pixels, dialog_dpi); }
+
+void ui_fit_dpi(int base_width, int base_height)
+{
+    int x = 0, y = 0, w = 0, h = 0;
+    Fl::screen_work_area(x, y, w, h);
+    dialog_dpi = dialog_fitting_dpi(dialog_dpi, base_width + frame_room_width,
+                                    base_height + frame_room_height, w, h);
+    ui_text_size = ui_length(base_text_size);
+}
 
 ui_group_frame::ui_group_frame(int x, int y, int w, int h, const char *caption)
     : Fl_Box(x, y, w, h, caption)
@@ -59,8 +70,13 @@ void ui_group_frame::draw()
 void ui_centre_window(Fl_Window *window)
 {
     int x = 0, y = 0, w = 0, h = 0;
-    Fl::screen_xywh(x, y, w, h);
-    window->position(x + (w - window->w()) / 2, y + (h - window->h()) / 2);
+    Fl::screen_work_area(x, y, w, h);
+    // A window manager puts the frame's corner where the window is asked to be (the default
+    // gravity): the window and its frame's room centred, never above or left of the area,
+    // so that the title bar can be reached.
+    int left = x + (w - window->w() - ui_length(frame_room_width)) / 2;
+    int top = y + (h - window->h() - ui_length(frame_room_height)) / 2;
+    window->position(left > x ? left : x, top > y ? top : y);
 }
 
 enum { most_icon_images = 8 };

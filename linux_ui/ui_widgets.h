@@ -13,13 +13,18 @@ public:
     void draw();
 };
 
-// Places a window of the given size in the middle of the screen.
+// Places a window of the given size in the middle of the work area of the screen the pointer
+// is on, its corner never above or left of it.
 void ui_centre_window(class Fl_Window *window);
 
 // Reads the desktop's DPI (Xft.dpi) anew; each menu and dialog calls it as it opens, so that
 // it follows the desktop's scaling as it is then.
 void ui_follow_dpi(void);
 int32_t ui_dpi(void);
+// After ui_follow_dpi, for a dialog of base_width by base_height at 96 DPI: the DPI it is
+// laid out at stepped down until it and a window manager's frame fit the work area of the
+// screen the pointer is on (behaviour/dialog_scale).
+void ui_fit_dpi(int base_width, int base_height);
 // A length laid out at 96 DPI, at the DPI last read: in proportion (behaviour/dialog_scale).
 int ui_length(int pixels);
 

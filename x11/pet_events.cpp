@@ -15,6 +15,7 @@
 #include "x11/desktop_events.h"
 #include "linux_common/event_loop.h"
 #include "x11/pet_window.h"
+#include "x11/plain_menu.h"
 #include "x11/toolkit.h"
 
 enum { double_click_time = 500, double_click_distance = 4 };
@@ -22,6 +23,12 @@ enum { double_click_time = 500, double_click_distance = 4 };
 static int quit;
 static int obscured;       // something lies over the pet: raise it at the next tick
 static int menu_showing;   // the menu lies over the pet on purpose
+static int menu_asked;     // a right press on the pet while the menu was up, at asked_x, _y
+static int asked_x;
+static int asked_y;
+static int opening_release;  // the button whose press opened the menu, until it comes up
+static int opening_x;        // and where that press was
+static int opening_y;
 static int32_t last_pointer_x;  // the drag's last pointer, in the engine's units
 static int32_t last_pointer_y;
 static Time last_press_time;
@@ -98,14 +105,45 @@ void platform_stop_timer(void) { loop_remove_timeout(on_tick, 0); }
 
 // ---- the pointer
 
-static void run_menu(int root_x, int root_y)
+// The release of the press that opened the menu, where the press was: the menu's corner
+// lies under it, and FLTK, which never saw the press, would take a release on its window
+// for the end of a drag through the menu and close it at once.
+static int opening_release_of(const XButtonEvent *event)
 {
-    menu_showing = 1;
-    const ui_module *module = toolkit();
-    int command = module ? module->popup_menu(root_x, root_y) : menu_continue;
+    if (!opening_release || (int)event->button != opening_release)
+        return 0;
+    opening_release = 0;
+    return abs(event->x_root - opening_x) <= 3 && abs(event->y_root - opening_y) <= 3;
+}
+
+static void menu_closed(int command)
+{
     menu_showing = 0;
     obscured = 1;
     run_menu_command(command);
+}
+
+static void run_menu(int button, int root_x, int root_y)
+{
+    opening_release = button;
+    opening_x = root_x;
+    opening_y = root_y;
+    menu_showing = 1;
+    const ui_module *module = toolkit();
+    // Without the toolkit the program's own menu, which ends in on_x_event.
+    if (!module && open_plain_menu(root_x, root_y))
+        return;
+    int command = menu_continue;
+    // A right press on the pet while a menu is up closed it (on_press) and asks for one at
+    // its own point, opened once the first has returned: FLTK's menus do not nest.
+    for (int again = module != 0; again;) {
+        menu_asked = 0;
+        command = module->popup_menu(root_x, root_y);
+        again = menu_asked && command == menu_continue;
+        root_x = asked_x;
+        root_y = asked_y;
+    }
+    menu_closed(command);
 }
 
 // The drag ends as a release at the last position: the button came up, or the grab was
@@ -116,8 +154,22 @@ static void on_press(const XButtonEvent *event)
 {
     if (pet_state->dragging)
         return;  // a press while the pet is held changes nothing
+    if (menu_showing) {
+        // The menu's grab hands the program's own windows their presses: this one is
+        // outside the menu and closes it, as any other would; never a second menu inside.
+        if (event->button == Button3) {
+            menu_asked = 1;
+            opening_release = Button3;
+            opening_x = asked_x = event->x_root;
+            opening_y = asked_y = event->y_root;
+        }
+        const ui_module *module = plain_menu_open() ? 0 : toolkit();
+        if (module)
+            module->close_menu();
+        return;
+    }
     if (event->button == Button3) {
-        run_menu(event->x_root, event->y_root);
+        run_menu(Button3, event->x_root, event->y_root);
         return;
     }
     if (event->button != Button1)
@@ -128,7 +180,7 @@ static void on_press(const XButtonEvent *event)
     if (double_click) {
         last_press_time = 0;
         last_press_x = last_press_y = -1000;
-        run_menu(event->x_root, event->y_root);
+        run_menu(Button1, event->x_root, event->y_root);
         return;
     }
     last_root_x = event->x_root;
@@ -169,6 +221,14 @@ static int on_x_event(void *event_pointer, void *)
 {
     XEvent *event = (XEvent *)event_pointer;
     if (desktop_event(event))
+        return 1;
+    int command = -1;
+    if (plain_menu_open() && plain_menu_event(event, &command)) {
+        if (command >= 0)
+            menu_closed(command);
+        return 1;
+    }
+    if (menu_showing && event->type == ButtonRelease && opening_release_of(&event->xbutton))
         return 1;
     if (!pet_window || event->xany.window != pet_window)
         return 0;

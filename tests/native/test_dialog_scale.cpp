@@ -42,6 +42,36 @@ TEST(DialogScale, LengthsGrowInProportionRoundedToTheNearestPixel)
             << c.length << " pixels at 96 DPI, at " << c.dpi << " DPI";
 }
 
+// The Option dialog is 404 by 462 at 96 DPI; with room for a frame (12 by 40) it is 416 by
+// 502. At 200 % it would be 832 by 1004: a 1280 by 800 screen, or 1024 by 768, takes it
+// only at a lower DPI, the highest that fits.
+TEST(DialogScale, ADialogSteppedDownUntilItFitsItsArea)
+{
+    static const struct {
+        int32_t dpi, width, height, area_width, area_height, expected;
+    } cases[] = {
+        {96, 416, 502, 1024, 768, 96},     // fits as it is
+        {192, 416, 502, 1920, 1080, 192},  // fits at 200 % on a large screen
+        {192, 416, 502, 1280, 800, 153},   // 502 * 153 / 96 = 800.06, to the nearest 800
+        {192, 416, 502, 1280, 770, 147},   // a panel takes 30 rows
+        {192, 416, 502, 1024, 768, 146},
+        {192, 416, 502, 600, 1080, 138},   // too wide: the width decides
+        {144, 416, 502, 1280, 800, 144},
+        {192, 416, 502, 200, 200, 48},     // nothing fits: the lowest step
+        {40, 416, 502, 200, 200, 40},      // already below it: left as it is
+        {0, 416, 502, 1024, 768, 96},      // an unknown DPI counts as 96
+    };
+    for (const auto &c : cases) {
+        int32_t dpi = dialog_fitting_dpi(c.dpi, c.width, c.height, c.area_width, c.area_height);
+        EXPECT_EQ(c.expected, dpi) << c.width << " by " << c.height << " at " << c.dpi << " DPI in "
+                                   << c.area_width << " by " << c.area_height;
+        if (dpi == c.expected && dpi > 48) {
+            EXPECT_LE(dialog_length(c.height, dpi), c.area_height);
+            EXPECT_LE(dialog_length(c.width, dpi), c.area_width);
+        }
+    }
+}
+
 // A picture of width by height pixels whose every byte tells its pixel and its place in it.
 static std::vector<unsigned char> numbered_picture(int width, int height, int pixel_size)
 {

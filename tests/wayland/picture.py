@@ -6,6 +6,8 @@
     picture.py pixel FILE X Y         the pixel's colour, RRGGBB
     picture.py blocks FILE X Y W H N  "yes" when every N by N block of the area, from its
                                       corner, is of one colour (a sprite pixel drawn N by N)
+    picture.py line FILE X Y W H      "yes" when some row of the area is dark (every channel
+                                      below 0x60) in all of its W pixels: a stroke across
     picture.py cell SHEET MASK SCALE X Y FILE [IX IY IW IH]
                                       the cell the shot shows at X, Y, its sprite pixels
                                       SCALE by SCALE: "IMAGE MIRRORED", or "none"; pixels
@@ -207,8 +209,13 @@ def main(argv):
                             print("no %d %d" % (x, y))
                             return 0
         print("yes")
+    elif command == "line":
+        x0, y0, w, h = (int(v) for v in argv[3:7])
+        dark = [all(max(pixels[(y * width + x) * 3:(y * width + x) * 3 + 3]) < 0x60
+                    for x in range(x0, x0 + w)) for y in range(y0, y0 + h)]
+        print("yes" if any(dark) else "no")
     else:
-        sys.exit("picture.py: box, pixel or blocks")
+        sys.exit("picture.py: box, pixel, blocks or line")
     return 0
 
 

@@ -4,6 +4,7 @@
     probe.py find                      the pet window's id (class "moony-paws"), or nothing
     probe.py menu                      x y width height of the program's visible pop-up
                                        menu (typed _NET_WM_WINDOW_TYPE_MENU); 1 when none
+    probe.py menus                     how many pop-up menus are visible (one at most)
     probe.py grabbed                   1 when a client holds the pointer (a press on a
                                        window of the program does), else 0
     probe.py info WID                  x y width height override-redirect mapped top-of-stack
@@ -169,14 +170,21 @@ def window_type(window):
     return atom
 
 
-def menu():
-    """The visible pop-up menu's attributes, or None."""
+def menus():
+    """The visible pop-up menus' attributes."""
     menu_type = x11.XInternAtom(display, b"_NET_WM_WINDOW_TYPE_MENU", 0)
+    shown = []
     for window in children():
         a = attributes(window)
         if a is not None and a.map_state == 2 and window_type(window) == menu_type:
-            return a
-    return None
+            shown.append(a)
+    return shown
+
+
+def menu():
+    """The visible pop-up menu's attributes, or None."""
+    shown = menus()
+    return shown[0] if shown else None
 
 
 def pointer_grabbed():
@@ -558,6 +566,9 @@ def main(argv):
         if a is None:
             return 1
         print(a.x, a.y, a.width, a.height)
+        return 0
+    if command == "menus":
+        print(len(menus()))
         return 0
     if command == "grabbed":
         print(1 if pointer_grabbed() else 0)

@@ -1,7 +1,7 @@
 // Renders the Wayland menu's labels at build time, so that the program draws its text
 // without a font library: each label at 1 to 4 times the menu's base size, hinted for that
-// size (each is sharp, not a blown-up copy), written as coverage tables into a C++ source
-// for wayland/artwork.h.
+// size (each is sharp, not a blown-up copy), its "&" letter underlined as the X11 menu and
+// Windows underline it, written as coverage tables into a C++ source for wayland/artwork.h.
 //
 // Usage: render-labels FONT.ttf OUTPUT.cpp
 #include <stdio.h>
@@ -13,7 +13,8 @@
 
 enum { scales = 4, base_pixels = 12 };
 
-static const char *const labels[] = {"Continue", "Option", "About Moony Paws", "Exit"};
+// The letter after "&" is the item's key (wayland/menu.cpp), and is underlined.
+static const char *const labels[] = {"&Continue", "&Option", "&About Moony Paws", "&Exit"};
 enum { label_count = sizeof labels / sizeof labels[0] };
 
 struct rendered {
@@ -35,11 +36,28 @@ static int render(FT_Face face, const char *text, rendered *out)
 {
     int ascent = (int)((face->size->metrics.ascender + 63) >> 6);
     int descent = (int)((-face->size->metrics.descender + 63) >> 6);
-    int width = 0;
+    // The underline from the font's own metrics, at least a pixel thick and a pixel below
+    // the baseline: rows ascent + under_gap to that plus under_rows, under the key's advance.
+    long y_scale = face->size->metrics.y_scale;
+    int under_gap = (int)((FT_MulFix(-face->underline_position, y_scale) + 32) >> 6);
+    int under_rows = (int)((FT_MulFix(face->underline_thickness, y_scale) + 32) >> 6);
+    if (under_gap < 1)
+        under_gap = 1;
+    if (under_rows < 1)
+        under_rows = 1;
+    if (descent < under_gap + under_rows)
+        descent = under_gap + under_rows;
+    int width = 0, under_left = -1, under_right = -1;
     for (const char *c = text; *c; c++) {
+        if (*c == '&') {
+            under_left = width;
+            continue;
+        }
         if (FT_Load_Char(face, (unsigned char)*c, FT_LOAD_DEFAULT))
             return 0;
         width += (int)((face->glyph->advance.x + 32) >> 6);
+        if (under_left >= 0 && under_right < 0)
+            under_right = width;
     }
     width += 2;  // a glyph's ink may pass its advance a little
     out->width = width;
@@ -50,6 +68,8 @@ static int render(FT_Face face, const char *text, rendered *out)
         return 0;
     int pen = 0;
     for (const char *c = text; *c; c++) {
+        if (*c == '&')
+            continue;
         if (FT_Load_Char(face, (unsigned char)*c, FT_LOAD_RENDER))
             return 0;
         FT_Bitmap *bitmap = &face->glyph->bitmap;
@@ -67,6 +87,10 @@ static int render(FT_Face face, const char *text, rendered *out)
         }
         pen += (int)((face->glyph->advance.x + 32) >> 6);
     }
+    // The key's advance less the pixel of space most letters keep on their right.
+    for (int y = ascent + under_gap; under_left >= 0 && y < ascent + under_gap + under_rows; y++)
+        memset(&out->coverage[(size_t)y * (size_t)width + (size_t)under_left], 255,
+               (size_t)(under_right - under_left - 1));
     return 1;
 }
 

@@ -1,0 +1,15 @@
+// The pet's menu drawn by the program itself with Xlib's core font, for when the toolkit
+// module cannot be had (missing, damaged, of another build): the same four commands, so
+// that the cat always keeps its way out. It lives inside the program's loop, the pet
+// walking on, its events given to plain_menu_event.
+#pragma once
+
+#include <X11/Xlib.h>
+
+// Shows it with its corner at a root point, kept on the monitor, holding the pointer and
+// the keyboard; 0 when it cannot be made.
+int open_plain_menu(int root_x, int root_y);
+int plain_menu_open(void);
+// An X event while it is open: 1 when it was the menu's. When the event closed it,
+// *command is the chosen command (menu_continue when dismissed), else it is left alone.
+int plain_menu_event(const XEvent *event, int *command);
