@@ -13,8 +13,6 @@
 #include "win32/message.h"
 #include "win32/shell.h"
 
-static int options_open;  // 1 from the dialog's creation until its destruction
-
 // The radio buttons, in the order OK reads them (the modes they stand for
 // are in the shared rules: when several buttons are checked, the last one wins).
 static const int mode_button_ids[3] = {IDC_MODE_MEMORY, IDC_MODE_CPU, IDC_MODE_NORMAL};
@@ -36,7 +34,7 @@ static void show_check(HWND dialog, int id, int checked)
 
 static void initialise(HWND dialog)
 {
-    options_open = 1;
+    program.options_open = 1;
     register_dialog(dialog);
     // A mode that is none of the three (only a hand-edited file gives one) checks none.
     for (int i = 0; i < 3; i++)
@@ -58,7 +56,7 @@ static void close_dialog(HWND dialog) { DestroyWindow(dialog); }
 // checked as that start will check them, not against the engine's screen.
 static int fits_primary_screen(int32_t top, int32_t left, int32_t bottom, int32_t right)
 {
-    return margins_fit(primary_screen_width, primary_screen_height, top, left, bottom, right);
+    return margins_fit(program.primary_width, program.primary_height, top, left, bottom, right);
 }
 
 static void fetch_text(HWND dialog, int id, char *text)
@@ -124,7 +122,7 @@ static INT_PTR CALLBACK option_dialog_procedure(HWND dialog, UINT message, WPARA
     case WM_DESTROY:
         // Also when the dialog goes with its owner: the list keeps no dead dialog.
         unregister_dialog(dialog);
-        options_open = 0;
+        program.options_open = 0;
         return FALSE;
     }
     return FALSE;
@@ -132,8 +130,8 @@ static INT_PTR CALLBACK option_dialog_procedure(HWND dialog, UINT message, WPARA
 
 void open_option_dialog(HWND owner)
 {
-    if (options_open)
+    if (program.options_open)
         return;
-    CreateDialogParamA(module_instance, MAKEINTRESOURCEA(IDD_OPTION), owner,
+    CreateDialogParamA(program.instance, MAKEINTRESOURCEA(IDD_OPTION), owner,
                        option_dialog_procedure, 0);
 }

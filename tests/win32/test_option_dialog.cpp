@@ -121,11 +121,11 @@ class OptionDialog : public ::testing::Test {
     void SetUp() override
     {
         // One 96-DPI monitor: the engine's screen is the primary screen, pixel for pixel.
-        primary_screen_width = 1024;
-        primary_screen_height = 768;
-        module_instance = GetModuleHandleA(NULL);
+        program.primary_width = 1024;
+        program.primary_height = 768;
+        program.instance = GetModuleHandleA(NULL);
         owner = CreateWindowExA(0, "STATIC", "owner", WS_POPUP, 0, 0, 10, 10, NULL, NULL,
-                                module_instance, NULL);
+                                program.instance, NULL);
         ASSERT_NE(nullptr, owner);
         start_recording_boxes();
         set_default_settings(&saved_settings);
@@ -286,7 +286,7 @@ TEST(DialogTemplates, EveryControlAsTheTableGivesIt)
 
 TEST_F(OptionDialog, ShowsTheSavedValuesWithOkFocused)
 {
-    saved_settings = Settings{2, 11, 22, 33, 44, 1234, 0, 0, 1, 0};  // a timer from the file is shown as it is
+    saved_settings = Settings{2, 11, 22, 33, 44, 1234, 0, 0, 1, 0, 1};  // a timer from the file is shown as it is
     HWND dialog = open();
     ASSERT_NE(nullptr, dialog);
     EXPECT_EQ(0, asking_opens_a_dialog()) << "a second dialog was opened";
@@ -502,7 +502,7 @@ TEST_F(OptionDialog, UnchangedValuesWriteNothing)
 
 TEST_F(OptionDialog, ChangingOnlyTheSpeedWritesAllKeys)
 {
-    saved_settings = Settings{2, 1, 2, 3, 4, 150, 0, 0, 1, 0};
+    saved_settings = Settings{2, 1, 2, 3, 4, 150, 0, 0, 1, 0, 1};
     write_fixture(path, "[Setup]\r\nTimer=150\r\n");
     HWND dialog = open();
     ASSERT_NE(nullptr, dialog);
@@ -513,7 +513,7 @@ TEST_F(OptionDialog, ChangingOnlyTheSpeedWritesAllKeys)
         {"Mode", "2"},        {"Top Margin", "1"},   {"Bottom Margin", "2"},
         {"Left Margin", "3"}, {"Right Margin", "4"}, {"Timer", "200"},
         {"Scale", "0"},       {"Work Area", "0"},    {"Full Screen", "1"},
-        {"Walk On Windows", "0"},
+        {"Walk On Windows", "0"}, {"Cats", "1"},
     };
     EXPECT_EQ(expected, file_keys(path)) << read_whole_file(path);
 }
@@ -723,7 +723,7 @@ TEST_F(OptionDialog, ASaveFailingAtAnyStepLeavesFileAndSavedCopyAsTheyWere)
 // the user switched; the older controls keep their places above them.
 TEST_F(OptionDialog, DesktopControlsShowAndWriteTheirKeys)
 {
-    saved_settings = Settings{1, 0, 0, 0, 0, 150, 2, 0, 1, 0};
+    saved_settings = Settings{1, 0, 0, 0, 0, 150, 2, 0, 1, 0, 1};
     HWND dialog = open();
     ASSERT_NE(nullptr, dialog);
     EXPECT_EQ("2", field_text(dialog, IDC_SCALE));
