@@ -43,6 +43,7 @@ static void initialise(HWND dialog)
         show_number(dialog, margin_field_ids[i], saved_settings.*option_margin_fields[i]);
     show_number(dialog, IDC_SPEED, saved_settings.timer);
     show_number(dialog, IDC_SCALE, saved_settings.scale);
+    show_number(dialog, IDC_CATS, saved_settings.cats);
     show_check(dialog, IDC_WORK_AREA, work_area_shown_on(&saved_settings));
     show_check(dialog, IDC_FULL_SCREEN, full_screen_shown_on(&saved_settings));
     // Not a key of the file: the registry's own record, read as the dialog opens.
@@ -76,6 +77,7 @@ static int read_entries(HWND dialog, Settings *values)
         fetch_text(dialog, margin_field_ids[i], entries.margins[i]);
     fetch_text(dialog, IDC_SPEED, entries.speed);
     fetch_text(dialog, IDC_SCALE, entries.scale);
+    fetch_text(dialog, IDC_CATS, entries.cats);
     for (int i = 0; i < 3; i++)
         entries.mode_checked[i] = checked(dialog, mode_button_ids[i]);
     entries.work_area_checked = checked(dialog, IDC_WORK_AREA);
