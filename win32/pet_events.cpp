@@ -142,10 +142,16 @@ static void end_program_windows(void)
     PostQuitMessage(0);
 }
 
+// The first cat's window holds the timer and owns the boxes: the others go with it. A later
+// cat's window alone (one left out at start-up) leaves the rest running.
 static void on_destroy(cat_record *cat, WPARAM, LPARAM)
 {
     // Closed while carried: the capture and the cursor go back before the window goes.
     release_pet(cat->pet);
+    if (cat == &program.cats[0])
+        for (int k = max_cats - 1; k > 0; k--)
+            if (program.cats[k].window && IsWindow(program.cats[k].window))
+                DestroyWindow(program.cats[k].window);
     KillTimer(cat->window, full_screen_timer_id);
     release_cat_surfaces(cat);
     if (--program.live_windows > 0) {
@@ -155,6 +161,9 @@ static void on_destroy(cat_record *cat, WPARAM, LPARAM)
     end_program_windows();  // the timer still has its window here
     cat->window = NULL;
 }
+
+// Closing any cat's window (Alt+F4 on it, say) ends the program, as Exit does.
+static void on_close(cat_record *, WPARAM, LPARAM) { platform_quit(); }
 
 static void on_paint(cat_record *cat, WPARAM, LPARAM) { paint_pet(cat); }
 
@@ -233,6 +242,7 @@ static const message_route pet_messages[] = {
     {WM_CREATE, NULL},
     {WM_SIZE, NULL},
     {WM_DESTROY, on_destroy},
+    {WM_CLOSE, on_close},
     {WM_PAINT, on_paint},
     {WM_TIMER, on_timer},
     {WM_COMMAND, on_command},

@@ -128,17 +128,36 @@ TEST_F(Cats, AnyCatCanBeCarried)
     EXPECT_TRUE(recorded_boxes.empty()) << describe_recorded_boxes();
 }
 
+// Exit from any cat's menu, closing any cat's window, or the first cat's window going (it
+// holds the timer and owns the boxes) ends every cat and the loop.
 TEST_F(Cats, ExitFromAnyCatsMenuEndsThemAll)
 {
-    start(cats_settings(0, 3));
-    HWND windows[3] = {cat_window(0), cat_window(1), cat_window(2)};
-    SendMessageA(windows[2], WM_COMMAND, IDM_EXIT, 0);
-    for (int k = 0; k < 3; k++)
-        EXPECT_FALSE(IsWindow(windows[k])) << "cat " << k;
-    EXPECT_EQ(0, program.live_windows);
-    MSG quit;
-    EXPECT_TRUE(PeekMessageA(&quit, NULL, WM_QUIT, WM_QUIT, PM_REMOVE)) << "the loop ends";
-    EXPECT_TRUE(recorded_boxes.empty()) << describe_recorded_boxes();
+    const struct {
+        const char *what;
+        int cat;
+        UINT message;
+        WPARAM wparam;
+    } ways[] = {
+        {"Exit from the third cat's menu", 2, WM_COMMAND, IDM_EXIT},
+        {"the second cat's window closed", 1, WM_CLOSE, 0},
+        {"the first cat's window destroyed", 0, 0, 0},
+    };
+    for (const auto &way : ways) {
+        SCOPED_TRACE(way.what);
+        start(cats_settings(0, 3));
+        HWND windows[3] = {cat_window(0), cat_window(1), cat_window(2)};
+        if (way.message)
+            SendMessageA(windows[way.cat], way.message, way.wparam, 0);
+        else
+            DestroyWindow(windows[way.cat]);
+        for (int k = 0; k < 3; k++)
+            EXPECT_FALSE(IsWindow(windows[k])) << "cat " << k;
+        EXPECT_EQ(0, program.live_windows);
+        MSG quit;
+        EXPECT_TRUE(PeekMessageA(&quit, NULL, WM_QUIT, WM_QUIT, PM_REMOVE)) << "the loop ends";
+        EXPECT_TRUE(recorded_boxes.empty()) << describe_recorded_boxes();
+        end_test_pet();
+    }
 }
 
 TEST_F(Cats, TheFullScreenCourtesyHidesEveryCat)
