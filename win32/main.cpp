@@ -13,7 +13,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int show_command)
     int exit_code = 0;
     if (!accept_command_line(__argc, __argv, &exit_code))
         return exit_code;
-    exit_code = run_moony_paws(instance, show_command);
+    if (start_up(instance, show_command))  // desktop, pets, their windows, events, shown
+        exit_code = run_message_loop();
     end_program();
     return exit_code;
 }
