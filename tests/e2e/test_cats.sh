@@ -123,11 +123,14 @@ test_three_cats_walk_their_seeds_paths() {
 
     # The second cat carried: it follows the pointer while the others walk on.
     if grab_cat_k 1; then
-        local others_before others_after
+        local others_before others_after dx=60 dy=40
+        # Towards the middle of the screen: a carried cat is held inside it.
+        [ $((start_x + dx + pet_size)) -le $screen_w ] || dx=-60
+        [ $((start_y + dy + pet_size)) -le $screen_h ] || dy=-40
         others_before="$(cat_geometry "${cat_xids[0]}") $(cat_geometry "${cat_xids[2]}")"
-        pointer_to $((grab_x + 60)) $((grab_y + 40))
-        wait_until 3 cat_at "${cat_xids[1]}" $((start_x + 60)) $((start_y + 40)) ||
-            fail "cats: the carried cat is at $(cat_geometry "${cat_xids[1]}"), not $((start_x + 60)) $((start_y + 40))"
+        pointer_to $((grab_x + dx)) $((grab_y + dy))
+        wait_until 3 cat_at "${cat_xids[1]}" $((start_x + dx)) $((start_y + dy)) ||
+            fail "cats: the carried cat is at $(cat_geometry "${cat_xids[1]}"), not $((start_x + dx)) $((start_y + dy))"
         sleep 1
         others_after="$(cat_geometry "${cat_xids[0]}") $(cat_geometry "${cat_xids[2]}")"
         [ "$others_before" != "$others_after" ] || fail "cats: the other cats stood still while one was carried"

@@ -80,7 +80,6 @@ def trail(name, width, height, seconds, count=0):
     paths = {}   # mapped window -> its places since it was mapped
     wanted = max(count, 1)
     watched = []  # the windows found, in the order they were mapped
-    judged = set()
 
     def show(window, place):
         if count:
@@ -89,16 +88,24 @@ def trail(name, width, height, seconds, count=0):
             print("%d %d" % place, flush=True)
 
     end = time.monotonic() + seconds
+    looked = 0.0
     while time.monotonic() < end:
-        if not xlib.XPending(display):
+        # The windows are looked at in every pause, and every 50 ms while events stream in
+        # (other windows moving all the time leave no pause).
+        pending = xlib.XPending(display)
+        if not pending or time.monotonic() - looked > 0.05:
+            looked = time.monotonic()
             if len(watched) < wanted:
+                # Asked again at every pause: a window may get its name after it is mapped.
+                # Several are taken in the order they were mapped, so one still unnamed
+                # holds back the later ones.
                 for candidate in list(paths):
-                    if candidate in judged or candidate in watched:
+                    if candidate in watched or places[candidate][2:] != [width, height]:
                         continue
-                    if places[candidate][2:] != [width, height]:
-                        continue
-                    judged.add(candidate)
-                    if name_of(candidate) == name:
+                    named = name_of(candidate)
+                    if named is None and count:
+                        break
+                    if named == name:
                         watched.append(candidate)
                         if len(watched) == wanted:
                             break
@@ -109,8 +116,9 @@ def trail(name, width, height, seconds, count=0):
                             print("xwatch: window %d 0x%x" % (k, window), file=sys.stderr, flush=True)
                         for place in paths[window]:
                             show(window, place)
-            time.sleep(0.002)
-            continue
+            if not pending:
+                time.sleep(0.002)
+                continue
         xlib.XNextEvent(display, event)
         kind = field(0, ctypes.c_int)
         child = field(40, ctypes.c_ulong)
@@ -125,10 +133,17 @@ def trail(name, width, height, seconds, count=0):
                 paths[child].append(now)
                 if len(watched) == wanted and child in watched:
                     show(child, now)
-        elif kind == DESTROY_NOTIFY and len(watched) == wanted and child in watched:
-            break
+        elif kind == DESTROY_NOTIFY and child in watched:
+            if len(watched) == wanted:
+                break
+        elif kind == DESTROY_NOTIFY:
+            # Gone before it was judged: never the one looked for.
+            paths.pop(child, None)
+            places.pop(child, None)
     if len(watched) < wanted:
-        sys.exit("%d of %d mapped windows '%s' of %dx%d" % (len(watched), wanted, name, width, height))
+        seen = ", ".join("0x%x %dx%d %r" % (w, places[w][2], places[w][3], name_of(w)) for w in paths)
+        sys.exit("%d of %d mapped windows '%s' of %dx%d; mapped: %s"
+                 % (len(watched), wanted, name, width, height, seen or "none"))
 
 
 def main():
