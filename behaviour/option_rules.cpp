@@ -17,6 +17,7 @@ static const char invalid_margin_text[] = "Invalid Margin Values !  Please Re-en
 static const char margin_too_large_text[] = "Margin too large !  Please Re-enter ..";
 static const char invalid_speed_text[] = "Invalid Speed Value !  Please Re-enter ..";
 static const char invalid_scale_text[] = "Invalid Scale Value !  Please Re-enter ..";
+const char invalid_cats_text[] = "Invalid Cats Value !  Please enter 1 to 16 ..";
 const char save_failed_text[] =
     "Could not save the settings to mpaws.ini. Please check that the folder can be written to.";
 
@@ -60,6 +61,8 @@ const char *check_option_entries(option_entries *entries, const Settings *saved,
         return invalid_speed_text;
     if (!read_number(entries->scale, &values->scale) || values->scale > largest_scale)
         return invalid_scale_text;
+    if (!read_number(entries->cats, &values->cats) || !cats_valid(values->cats))
+        return invalid_cats_text;
     for (int i = 0; i < 3; i++)  // the last checked one wins
         if (entries->mode_checked[i])
             values->mode = option_button_modes[i];

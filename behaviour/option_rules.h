@@ -15,6 +15,7 @@ struct option_entries {
     char margins[4][option_field_size];  // top, bottom, left, right: the order OK reads them
     char speed[option_field_size];
     char scale[option_field_size];
+    char cats[option_field_size];        // how many cats, 1..max_cats
     int mode_checked[3];                 // modes 1, 2 and 0, in the order OK reads them
     int work_area_checked;
     int full_screen_checked;
@@ -26,6 +27,8 @@ extern int32_t Settings::*const option_margin_fields[4];
 extern const int32_t option_button_modes[3];
 
 extern const char save_failed_text[];
+// The refusal of a Cats field outside 1..max_cats, naming the range.
+extern const char invalid_cats_text[];
 
 // Checks the entries in the dialog's order over the saved values and fills values from
 // them. Returns 0 when all are good, else the message to show (the first failing check

@@ -7,9 +7,9 @@
 #include <string.h>
 
 #include "win32/about_state.h"
-#include "behaviour/about_sequence.h"
 #include "behaviour/dialog_scale.h"
-#include "behaviour/pet_state.h"
+#include "behaviour/engine.h"
+#include "behaviour/settings_values.h"
 #include "resources/resource_ids.h"
 #include "win32/artwork.h"
 #include "win32/desktop.h"
@@ -17,7 +17,7 @@
 #include "win32/shell.h"
 
 about_box_state about_box;
-static int about_open;  // 1 from the box's creation until its destruction
+static pet_state_record *opening_pet;  // the pet open_about_box was given, while it opens
 
 static const UINT_PTR about_timer = 1;
 
@@ -58,7 +58,7 @@ static int creation_failed(HWND dialog, HDC window_dc, const char *text)
 // Kept in its slot at once, so that a bitmap whose size cannot be read is still released.
 static int load_bitmap(int slot, int id, int *width, int *height)
 {
-    about_box.bitmaps[slot] = LoadBitmapA(module_instance, MAKEINTRESOURCEA(id));
+    about_box.bitmaps[slot] = LoadBitmapA(program.instance, MAKEINTRESOURCEA(id));
     BITMAP info;
     if (!about_box.bitmaps[slot] || !GetObjectA(about_box.bitmaps[slot], sizeof info, &info))
         return 0;
@@ -153,6 +153,7 @@ static int create_surfaces(HWND dialog, int32_t fitted_dpi)
 {
     about_box_state &box = about_box;
     memset(&box, 0, sizeof box);
+    box.pet = opening_pet;
     box.scale = dialog_picture_scale(fitted_dpi > 0 ? fitted_dpi : window_dpi(dialog));
     HDC window_dc = GetWindowDC(dialog);
     if (!window_dc)
@@ -190,11 +191,11 @@ static int create_surfaces(HWND dialog, int32_t fitted_dpi)
     GetClientRect(dialog, &client);
     box.client_width = client.right;
     box.client_height = client.bottom;
-    if (!SetTimer(dialog, about_timer, (UINT)pet_state->about_tick_interval, NULL))
+    if (!SetTimer(dialog, about_timer, (UINT)about_interval_for(current_settings.timer), NULL))
         return creation_failed(dialog, window_dc, no_timer_text);
     box.film_x = film_left_units * box.client_width / about_units_wide;
     box.film_y = film_top_units * box.client_height / about_units_high;
-    pick_about_sequence();
+    pick_about_sequence(box.pet);
     box.first_frame_pending = 1;
     ReleaseDC(dialog, window_dc);
     return 1;
@@ -204,7 +205,7 @@ static int create_surfaces(HWND dialog, int32_t fitted_dpi)
 // paint again and again while the fatal warning is up.
 static INT_PTR paint(HWND dialog)
 {
-    if (stop_flag)
+    if (program.stop_flag)
         return FALSE;
     about_box.first_frame_pending = 0;
     PAINTSTRUCT paint;
@@ -226,10 +227,10 @@ static void invalidate(HWND dialog, int left, int top, int right, int bottom)
 
 static void tick(HWND dialog)
 {
-    if (stop_flag)
+    if (program.stop_flag)
         return;
     // A sequence's first image stays until a paint has shown it.
-    about_tick(about_box.first_frame_pending);
+    about_tick(about_box.pet, about_box.first_frame_pending);
     const about_box_state &box = about_box;
     int x = box.film_x;
     int y = box.film_y;
@@ -260,7 +261,7 @@ static INT_PTR CALLBACK about_box_procedure(HWND dialog, UINT message, WPARAM wp
 {
     switch (message) {
     case WM_INITDIALOG:
-        about_open = 1;
+        program.about_open = 1;
         register_dialog(dialog);
         create_surfaces(dialog, (int32_t)lparam);
         return TRUE;
@@ -281,15 +282,16 @@ static INT_PTR CALLBACK about_box_procedure(HWND dialog, UINT message, WPARAM wp
         release_surfaces();
         release_picture(dialog);
         unregister_dialog(dialog);
-        about_open = 0;
+        program.about_open = 0;
         return FALSE;
     }
     return FALSE;
 }
 
-void open_about_box(HWND owner)
+void open_about_box(HWND owner, pet_state_record *pet)
 {
-    if (about_open)
+    if (program.about_open || !pet)
         return;
-    create_fitting_dialog(module_instance, IDD_ABOUT, owner, about_box_procedure);
+    opening_pet = pet;
+    create_fitting_dialog(program.instance, IDD_ABOUT, owner, about_box_procedure);
 }

@@ -3,6 +3,7 @@
 
 #include <windows.h>
 
+struct pet_state_record;
 
-// Opens the box over owner, unless it is open already.
-void open_about_box(HWND owner);
+// Opens the box over owner, playing pet's film, unless it is open already.
+void open_about_box(HWND owner, pet_state_record *pet);

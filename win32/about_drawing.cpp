@@ -7,9 +7,8 @@
 #include <stdlib.h>
 
 #include "win32/about_box.h"
-#include "behaviour/about_sequence.h"
 #include "behaviour/dialog_scale.h"
-#include "behaviour/pet_state.h"
+#include "behaviour/engine.h"
 #include "win32/artwork.h"
 
 static const COLORREF black = RGB(0, 0, 0);
@@ -64,11 +63,11 @@ void compose_film_strip(void)
     const about_box_state &box = about_box;
     BitBlt(box.surfaces[about_film_buffer], 0, 0, box.film_width, box.film_height,
            box.surfaces[about_film], 0, 0, SRCCOPY);
-    for (int y = pet_state->about_scroll - hole_pitch; y < box.film_height; y += hole_pitch) {
+    for (int y = about_film_scroll(box.pet) - hole_pitch; y < box.film_height; y += hole_pitch) {
         place_hole(left_holes_x, y);
         place_hole(right_holes_x, y);
     }
-    draw_cat(current_about_image());
+    draw_cat(current_about_image(box.pet));
 }
 
 void draw_about_contents(HDC target)

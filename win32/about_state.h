@@ -1,11 +1,11 @@
-// The open About box's surfaces, sizes and film position. At most one box exists, so they
-// are process-wide; the box's message handling fills them and its drawing reads them, and
+// The open About box's surfaces, sizes, film position and the pet whose film plays. At most
+// one box exists, so they are the program's; the box's message handling fills them and its drawing reads them, and
 // tests compose into the real surfaces through the same functions.
 #pragma once
 
 #include <windows.h>
 
-#include "behaviour/about_sequence.h"
+#include "behaviour/engine.h"
 
 // The seven surfaces, each holding the bitmap of the same index, in the order they are
 // made and released (the logo's enlarged above scale 1, the film buffer a DIB section).
@@ -21,6 +21,7 @@ enum about_surface_index {
 };
 
 struct about_box_state {
+    pet_state_record *pet;  // the cat whose menu opened the box: its film plays
     HDC surfaces[about_surface_count];
     HBITMAP bitmaps[about_surface_count];
     int logo_width, logo_height;  // as drawn: enlarged by the scale

@@ -4,20 +4,19 @@
 
 #include "behaviour/allocation.h"
 #include "behaviour/dialog_scale.h"
-#include "behaviour/pet_state.h"
-
-HDC sheet_surface;
-int sheet_columns;
-int sheet_rows;
+#include "behaviour/cells.h"
+#include "win32/shell.h"
 
 enum { cell = frame_cell_size };
 
 void copy_cell(HDC target, int image, int mirrored)
 {
-    if (sheet_columns <= 0 || image < 0)
+    int columns = program.sheet_columns;
+    HDC sheet_surface = program.sheet_surface;
+    if (columns <= 0 || image < 0)
         return;
-    int column = image % sheet_columns;
-    int row = image / sheet_columns;
+    int column = image % columns;
+    int row = image / columns;
     if (!mirrored) {
         BitBlt(target, 0, 0, cell, cell, sheet_surface, column * cell, row * cell, SRCCOPY);
         return;

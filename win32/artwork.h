@@ -1,13 +1,9 @@
-// The sprite sheet and the drawing of one of its cells, shared by the pet's frames and the
-// About box's film, and bitmaps enlarged in blocks. The sheet is made with the pet's drawing
-// surfaces.
+// The drawing of one cell of the sprite sheet (program.sheet_surface, win32/shell.h), shared
+// by the cats' frames and the About box's film, and bitmaps enlarged in blocks. The sheet is
+// made with the shared pictures (win32/drawing_surfaces.h).
 #pragma once
 
 #include <windows.h>
-
-extern HDC sheet_surface;  // holds the sprite sheet (bitmap 103)
-extern int sheet_columns;  // sheet width div 42
-extern int sheet_rows;     // sheet height div 42
 
 // The colour that is transparent in a cell: where the cat is not.
 static const COLORREF key_colour = RGB(255, 255, 0);

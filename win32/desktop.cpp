@@ -1,19 +1,16 @@
-// The pet's world on the desktop: the monitors read through the Win32 monitor calls and
+// The cats' world on the desktop: the monitors read through the Win32 monitor calls and
 // handed to the platform-free mapping in behaviour/world.h, and the seam's monitor reading.
 #include "win32/desktop.h"
 
-#include "behaviour/pet_life.h"
-#include "behaviour/pet_state.h"
+#include "behaviour/engine.h"
 #include "behaviour/platform.h"
 #include "behaviour/settings_values.h"
-
-int32_t primary_screen_width;   // screen pixels, as the last start-up or display change left them
-int32_t primary_screen_height;
+#include "win32/shell.h"
 
 void read_primary_screen(void)
 {
-    primary_screen_width = GetSystemMetrics(SM_CXSCREEN);
-    primary_screen_height = GetSystemMetrics(SM_CYSCREEN);
+    program.primary_width = GetSystemMetrics(SM_CXSCREEN);
+    program.primary_height = GetSystemMetrics(SM_CYSCREEN);
 }
 
 // GetDpiForMonitor lives in shcore.dll, which older systems lack, and the build targets
@@ -124,9 +121,9 @@ int platform_read_monitors(screen_rect *monitors, int max_count, int work_area)
     POINT origin = {0, 0};
     add_monitor(&list, MonitorFromPoint(origin, MONITOR_DEFAULTTOPRIMARY));
     EnumDisplayMonitors(NULL, NULL, add_other_monitor, (LPARAM)&list);
-    if (list.count == 0 && max_count > 0 && primary_screen_width > 0 && primary_screen_height > 0) {
+    if (list.count == 0 && max_count > 0 && program.primary_width > 0 && program.primary_height > 0) {
         // No monitor calls: the screen as GetSystemMetrics tells it.
-        screen_rect screen = {0, 0, primary_screen_width, primary_screen_height};
+        screen_rect screen = {0, 0, program.primary_width, program.primary_height};
         monitors[0] = screen;
         listed_monitors[0] = NULL;
         list.count = 1;

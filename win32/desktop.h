@@ -1,19 +1,16 @@
-// The pet's world on the Windows desktop: the monitors read through the Win32 monitor calls,
-// their DPI, and the world of the monitor the pet lives on or is carried to. The engine
-// holds the world (pet_state->world) and places the window by it (behaviour/placement.h).
+// The cats' world on the Windows desktop: the monitors read through the Win32 monitor calls,
+// their DPI, and the world of the monitor a cat lives on or is carried to. The engine holds
+// each pet's world (pet_world_of) and places its window by it (pet_view).
 #pragma once
 
 #include <windows.h>
 
 #include "behaviour/world.h"
 
-// The primary monitor's size in screen pixels (SM_CXSCREEN, SM_CYSCREEN), the screen the
-// next start checks the margins of the settings file against, so the Option dialog checks
-// against it too.
-extern int32_t primary_screen_width;
-extern int32_t primary_screen_height;
-
-// Reads the two above; at start-up and again on every display change.
+// The primary monitor's size in screen pixels (SM_CXSCREEN, SM_CYSCREEN) into
+// program.primary_width and primary_height, the screen the next start checks the margins of
+// the settings file against, so the Option dialog checks against it too; at start-up and
+// again on every display change.
 void read_primary_screen(void);
 
 // The monitor's DPI: GetDpiForMonitor when shcore.dll has it, else the screen's LOGPIXELSX.

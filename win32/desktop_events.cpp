@@ -1,59 +1,66 @@
-// The pet's world on a changing desktop: re-read on display changes, followed across
-// monitors while the pet is carried, and hidden behind full-screen programs.
+// The cats' world on a changing desktop: re-read on display changes, followed across
+// monitors while a cat is carried, and hidden behind full-screen programs.
 #include "win32/desktop_events.h"
 
 #include <string.h>
 
-#include "win32/pet_events.h"
-#include "behaviour/pet_life.h"
-#include "behaviour/pet_state.h"
-#include "behaviour/placement.h"
+#include "behaviour/engine.h"
+#include "behaviour/platform.h"
 #include "behaviour/settings_values.h"
-#include "win32/drawing_surfaces.h"
-#include "win32/pet_window.h"
 #include "win32/desktop.h"
+#include "win32/drawing_surfaces.h"
+#include "win32/pet_picture.h"
 #include "win32/shell.h"
 
 static HWINEVENTHOOK foreground_hook;  // none when the watch is off; unhooked at the end
-static void forget_pet_monitor(void);
 
-// A new world: new surfaces when the scale changed (reported, and the pet window gone,
+// After a display change or a move to another monitor the cat's monitor is read again.
+static void forget_cat_monitor(cat_record *cat) { cat->monitor_known = 0; }
+
+// A new world: new surfaces when the scale changed (reported, and the cat windows gone,
 // when they cannot be had), then the window at its new place and size with a fresh backdrop.
-int platform_remake_window(void) { return remake_drawing_surfaces(pet_window); }
-
-void platform_place_window(void)
+int platform_remake_window(pet_state_record *pet)
 {
-    forget_pet_monitor();
-    int size = pet_window_size();
-    capture_backdrop_at_pet();  // before the move, so the pet is not in it
-    SetWindowPos(pet_window, NULL, pet_screen_x(), pet_screen_y(), size, size,
-                 SWP_NOZORDER | SWP_NOACTIVATE);
-    InvalidateRgn(pet_window, NULL, FALSE);
+    cat_record *cat = cat_of(pet);
+    return cat ? remake_cat_surfaces(cat) : 0;
 }
 
-void on_display_change(HWND window, WPARAM, LPARAM)
+void platform_place_window(pet_state_record *pet)
+{
+    cat_record *cat = cat_of(pet);
+    if (!cat)
+        return;
+    forget_cat_monitor(cat);
+    pet_view_record view = pet_view(pet);
+    capture_backdrop_at_pet(cat);  // before the move, so the cat is not in it
+    SetWindowPos(cat->window, NULL, view.x, view.y, view.size, view.size,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+    InvalidateRgn(cat->window, NULL, FALSE);
+}
+
+void on_display_change(cat_record *cat)
 {
     read_primary_screen();
-    forget_pet_monitor();
-    HMONITOR monitor = MonitorFromWindow(window, MONITOR_DEFAULTTONULL);
+    forget_cat_monitor(cat);
+    HMONITOR monitor = MonitorFromWindow(cat->window, MONITOR_DEFAULTTONULL);
     if (!monitor) {
         POINT origin = {0, 0};
         monitor = MonitorFromPoint(origin, MONITOR_DEFAULTTOPRIMARY);
     }
     pet_world world;
     if (read_monitor_world(monitor, &world))
-        settle_in_world(&world);
+        settle_in_world(cat->pet, &world);
 }
 
-int follow_pointer_monitor(HWND window)
+int follow_pointer_monitor(cat_record *cat)
 {
     POINT pointer;
     pet_world world;
     if (!GetCursorPos(&pointer) || !read_world_at_point(pointer.x, pointer.y, &world))
         return 0;
-    if (same_world(&world, &pet_state->world))
+    if (same_world(&world, pet_world_of(cat->pet)))
         return 0;
-    settle_in_world(&world);
+    settle_in_world(cat->pet, &world);
     return 1;
 }
 
@@ -74,89 +81,95 @@ static int is_desktop_or_ours(HWND window)
 }
 
 // What the last look found, so that the next asks only what may have changed: which window
-// is in front, and where it is. The pet's monitor is read again only after a display change
+// is in front, and where it is. Each cat's monitor is read again only after a display change
 // or a move to another monitor.
-static int watching;           // Full Screen=1 and the watch started
-static HWND last_front;        // the foreground window at the last look
-static int front_is_foreign;   // it was visible and none of ours: its rectangle counts
-static RECT monitor_rect;      // the whole monitor the pet is on
-static int monitor_known;
+static int watching;          // Full Screen=1 and the watch started
+static HWND last_front;       // the foreground window at the last look
+static int front_is_foreign;  // it was visible and none of ours: its rectangle counts
 static int ticks_since_look;
 
 enum { look_interval_ms = 500 };  // a full-screen window is seen within about a second
 
-static void forget_pet_monitor(void) { monitor_known = 0; }  // after a display change or a move
+static int covers_monitor_of(cat_record *cat, const RECT *place)
+{
+    if (!cat->monitor_known) {
+        MONITORINFO info = {};
+        info.cbSize = sizeof info;
+        if (!GetMonitorInfoA(MonitorFromWindow(cat->window, MONITOR_DEFAULTTONEAREST), &info))
+            return 0;
+        cat->monitor_rect = info.rcMonitor;
+        cat->monitor_known = 1;
+    }
+    return EqualRect(place, &cat->monitor_rect);
+}
 
-static int full_screen_in_front(HWND pet)
+static int full_screen_in_front(void)
 {
     HWND front = GetForegroundWindow();
     if (front != last_front) {
         last_front = front;
         front_is_foreign = front && IsWindowVisible(front) && !is_desktop_or_ours(front);
     }
-    if (!front_is_foreign)
-        return 0;
-    if (!monitor_known) {
-        MONITORINFO info = {};
-        info.cbSize = sizeof info;
-        if (!GetMonitorInfoA(MonitorFromWindow(pet, MONITOR_DEFAULTTONEAREST), &info))
-            return 0;
-        monitor_rect = info.rcMonitor;
-        monitor_known = 1;
-    }
     RECT place;
-    return GetWindowRect(front, &place) && EqualRect(&place, &monitor_rect);
+    if (!front_is_foreign || !GetWindowRect(front, &place))
+        return 0;
+    for (int k = 0; k < program.group.count; k++)
+        if (program.cats[k].window && covers_monitor_of(&program.cats[k], &place))
+            return 1;
+    return 0;
 }
 
-// The pet's own ticks look at the desktop while it shows; a timer of the watch's own runs
-// only while the pet is hidden (its ticks pause) or ticks slower than the look interval.
-static void keep_watch_timer(HWND window)
+// The pets' own ticks look at the desktop while they show; a timer of the watch's own runs
+// only while they are hidden (the ticks pause) or tick slower than the look interval.
+static void keep_watch_timer(void)
 {
-    if (pet_covered() || !pet_state || pet_state->tick_interval > look_interval_ms)
+    HWND window = owner_window();
+    if (program.group.covered || program.group.tick_interval > look_interval_ms)
         SetTimer(window, full_screen_timer_id, look_interval_ms, NULL);
     else
         KillTimer(window, full_screen_timer_id);
 }
 
-void check_full_screen(HWND window)
+void check_full_screen(void)
 {
-    if (stop_flag || !window || !watching)
+    if (program.stop_flag || !owner_window() || !watching)
         return;
     ticks_since_look = 0;
-    set_pet_covered(full_screen_in_front(window));
-    if (!stop_flag)
-        keep_watch_timer(window);
+    set_pets_covered(&program.group, full_screen_in_front());
+    if (!program.stop_flag)
+        keep_watch_timer();
 }
 
-void full_screen_tick(HWND window)
+void full_screen_tick(void)
 {
-    if (!watching || !pet_state)
+    if (!watching)
         return;
-    int32_t interval = pet_state->tick_interval > 0 ? pet_state->tick_interval : 1;
+    int32_t interval = program.group.tick_interval > 0 ? program.group.tick_interval : 1;
     int32_t ticks_per_look = look_interval_ms / interval;
     if (++ticks_since_look >= ticks_per_look)
-        check_full_screen(window);
+        check_full_screen();
 }
 
 static void CALLBACK foreground_changed(HWINEVENTHOOK, DWORD, HWND, LONG, LONG, DWORD, DWORD)
 {
-    check_full_screen(pet_window);
+    check_full_screen();
 }
 
-int start_full_screen_watch(HWND window)
+int start_full_screen_watch(void)
 {
     if (current_settings.full_screen == 0)
         return 1;
     watching = 1;
     last_front = NULL;
     front_is_foreign = 0;
-    forget_pet_monitor();
+    for (int k = 0; k < max_cats; k++)
+        forget_cat_monitor(&program.cats[k]);
     // Out of context: the call comes through our own message loop, no DLL is injected.
     // Wine does not report foreground changes of other processes, and a window can grow to
     // full screen without the focus changing: the looks of the ticks catch both.
     foreground_hook = SetWinEventHook(EVENT_SYSTEM_FOREGROUND, EVENT_SYSTEM_FOREGROUND, NULL,
                                       foreground_changed, 0, 0, WINEVENT_OUTOFCONTEXT);
-    keep_watch_timer(window);
+    keep_watch_timer();
     return 1;
 }
 
@@ -167,5 +180,3 @@ void stop_full_screen_watch(void)
     foreground_hook = NULL;
     watching = 0;
 }
-
-int pet_hidden_by_full_screen(void) { return pet_covered(); }

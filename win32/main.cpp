@@ -1,5 +1,6 @@
-// Program entry: the command line, then the program's life. The show command is the one
-// the process was started with.
+// Program entry: the command line, then the program's life in the same steps as the other
+// backends: the desktop, the pets, their windows, the events, the loop, the end. The show
+// command is the one the process was started with.
 #include <windows.h>
 
 #include <stdlib.h>
@@ -12,5 +13,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int show_command)
     int exit_code = 0;
     if (!accept_command_line(__argc, __argv, &exit_code))
         return exit_code;
-    return run_moony_paws(instance, show_command);
+    if (start_up(instance, show_command))  // desktop, pets, their windows, events, shown
+        exit_code = run_message_loop();
+    end_program();
+    return exit_code;
 }

@@ -17,5 +17,5 @@ int show_message(HWND owner, const char *text, UINT icon)
 // exists, so they have no owner then.
 void platform_message(const char *text, int kind)
 {
-    show_message(pet_window, text, kind == message_warning ? MB_ICONWARNING : MB_ICONERROR);
+    show_message(owner_window(), text, kind == message_warning ? MB_ICONWARNING : MB_ICONERROR);
 }

@@ -14,8 +14,6 @@
 #include "win32/message.h"
 #include "win32/shell.h"
 
-static int options_open;  // 1 from the dialog's creation until its destruction
-
 // The radio buttons, in the order OK reads them (the modes they stand for
 // are in the shared rules: when several buttons are checked, the last one wins).
 static const int mode_button_ids[3] = {IDC_MODE_MEMORY, IDC_MODE_CPU, IDC_MODE_NORMAL};
@@ -58,7 +56,7 @@ static void show_check(HWND dialog, int id, int checked)
 
 static void initialise(HWND dialog)
 {
-    options_open = 1;
+    program.options_open = 1;
     register_dialog(dialog);
     // A mode that is none of the three (only a hand-edited file gives one) checks none.
     for (int i = 0; i < 3; i++)
@@ -67,6 +65,7 @@ static void initialise(HWND dialog)
         show_number(dialog, margin_field_ids[i], saved_settings.*option_margin_fields[i]);
     show_number(dialog, IDC_SPEED, saved_settings.timer);
     show_number(dialog, IDC_SCALE, saved_settings.scale);
+    show_number(dialog, IDC_CATS, saved_settings.cats);
     show_check(dialog, IDC_WORK_AREA, work_area_shown_on(&saved_settings));
     show_check(dialog, IDC_FULL_SCREEN, full_screen_shown_on(&saved_settings));
     // Not a key of the file: the registry's own record, read as the dialog opens.
@@ -80,7 +79,7 @@ static void close_dialog(HWND dialog) { DestroyWindow(dialog); }
 // checked as that start will check them, not against the engine's screen.
 static int fits_primary_screen(int32_t top, int32_t left, int32_t bottom, int32_t right)
 {
-    return margins_fit(primary_screen_width, primary_screen_height, top, left, bottom, right);
+    return margins_fit(program.primary_width, program.primary_height, top, left, bottom, right);
 }
 
 static void fetch_text(HWND dialog, int id, char *text)
@@ -100,6 +99,7 @@ static int read_entries(HWND dialog, Settings *values)
         fetch_text(dialog, margin_field_ids[i], entries.margins[i]);
     fetch_text(dialog, IDC_SPEED, entries.speed);
     fetch_text(dialog, IDC_SCALE, entries.scale);
+    fetch_text(dialog, IDC_CATS, entries.cats);
     for (int i = 0; i < 3; i++)
         entries.mode_checked[i] = checked(dialog, mode_button_ids[i]);
     entries.work_area_checked = checked(dialog, IDC_WORK_AREA);
@@ -148,7 +148,7 @@ static INT_PTR CALLBACK option_dialog_procedure(HWND dialog, UINT message, WPARA
     case WM_DESTROY:
         // Also when the dialog goes with its owner: the list keeps no dead dialog.
         unregister_dialog(dialog);
-        options_open = 0;
+        program.options_open = 0;
         return FALSE;
     }
     return FALSE;
@@ -156,8 +156,8 @@ static INT_PTR CALLBACK option_dialog_procedure(HWND dialog, UINT message, WPARA
 
 void open_option_dialog(HWND owner)
 {
-    if (options_open)
+    if (program.options_open)
         return;
     // Fitted to its monitor: at 200 % it would be taller than a 768-pixel screen.
-    create_fitting_dialog(module_instance, IDD_OPTION, owner, option_dialog_procedure);
+    create_fitting_dialog(program.instance, IDD_OPTION, owner, option_dialog_procedure);
 }

@@ -1,4 +1,5 @@
-// The Option dialog: display mode, margins and speed for the next run.
+// The Option dialog: display mode, margins, speed and the desktop's settings (scale, cats,
+// work area, full screen, start at login, Walk On Windows) for the next run.
 #pragma once
 
 #include <windows.h>

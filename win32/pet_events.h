@@ -1,5 +1,6 @@
-// The pet window's procedure, which turns timer ticks into behaviour steps, mouse input into
-// drags and menu choices into commands; the drag cursor and the menu it loads at start-up.
+// The cat windows' procedure, which turns the one timer's ticks into the pets' steps, mouse
+// input into drags and menu choices into commands; the drag cursor and the menu every cat
+// shows, loaded once at start-up.
 #pragma once
 
 #include <windows.h>
@@ -7,11 +8,13 @@
 // Sent on a change of the monitor's DPI; the build's headers predate it.
 #define WM_DPICHANGED_MESSAGE 0x02E0
 
-// Cursor 109, shown while the pet is held; 0 after the warning when it cannot be loaded.
+enum { pet_timer_id = 1 };  // the one timer, on the first cat's window
+
+// Cursor 109, shown while a cat is held; 0 after the warning when it cannot be loaded.
 int load_drag_cursor(void);
-int load_pet_menu(void);       // the pop-up menu; 0 after the warning when it cannot be loaded
+int load_pet_menu(void);  // the pop-up menu; 0 after the warning when it cannot be loaded
 LRESULT CALLBACK pet_window_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
 
-// One timer tick of the window: the engine's tick, unless a fatal warning stopped the pet.
-// The timer is platform_start_timer's (timer 1 at the pet's tick interval).
-void pet_timer_tick(HWND window);
+// One tick of the one timer: the desktop watches' looks, then every pet's step, unless a
+// fatal warning stopped the program.
+void pets_timer_tick(void);

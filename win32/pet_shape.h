@@ -1,19 +1,22 @@
-// The pet window's shape: a rectangle in display mode 0, the cat's silhouette in modes 1 and 2.
+// The cat windows' shapes: a rectangle in display mode 0, the cat's silhouette in modes 1
+// and 2. Mode 1's shapes are made once for the program (program.regions_as_drawn).
 #pragma once
 
 #include <windows.h>
 
-extern HRGN current_region;     // last region given to the pet window; the system owns it
-extern HRGN *regions_as_drawn;  // mode 1: one region per cell as drawn
-extern HRGN *regions_mirrored;  // mode 1: one region per cell mirrored
+#include "win32/shell.h"
 
-// The shape of a cell at the run's scale, and at any scale: each mask pixel an s by s block.
-HRGN build_shape_region(int index, int mirrored);
+// The shape of a cell at a scale: each mask pixel an s by s block; none for a cell the mask
+// does not have.
 HRGN build_scaled_shape_region(int index, int mirrored, int scale);
-// Gives window the shape of the current frame; it keeps its old shape when none can be made.
-void apply_shape_region(HWND window);
-int precompute_shape_regions(void);
-// The start-up shape by mode: a rectangle (0), the precomputed shapes and the first (1),
-// the first shape (2); 0 after an allocation failure was reported.
-int prepare_window_shape(HWND window);
+// Gives the cat's window the shape of its view's cell; it keeps its old shape when none can
+// be made.
+void apply_shape_region(cat_record *cat);
+// Mode 1: every cell's shape as drawn and mirrored at scale; 0 after an allocation failure
+// was reported.
+int precompute_shape_regions(int scale);
+// The start-up shape by mode: a rectangle (0), the first shape (1 and 2), mode 1's shapes
+// made first when the program has none at the cat's scale; 0 after an allocation failure
+// was reported.
+int prepare_window_shape(cat_record *cat);
 void release_shape_regions(void);

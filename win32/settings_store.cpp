@@ -12,7 +12,8 @@
 #include <windows.h>
 
 #include "behaviour/allocation.h"
-#include "behaviour/pet_life.h"
+#include "behaviour/engine.h"
+#include "win32/shell.h"
 #include "behaviour/platform.h"
 #include "behaviour/settings_text.h"
 #include "behaviour/settings_values.h"
@@ -174,7 +175,7 @@ int platform_load_settings(Settings *settings)
 }
 
 // The file and start-up's rules for it, against the primary screen as last read.
-void read_settings(void) { read_start_settings(primary_screen_width, primary_screen_height); }
+void read_settings(void) { read_start_settings(program.primary_width, program.primary_height); }
 
 // --- writing ---------------------------------------------------------------------------
 // The keys go into a copy beside the file ("mpaws.ini.new"), which then replaces the file in

@@ -1,11 +1,13 @@
-// The silhouette mask's pixels, copied once at start-up in the shaped display modes so
-// that window shapes are built from memory, never from the bitmap.
+// The silhouette mask's cell count; its pixels are read with the shared pictures
+// (win32/drawing_surfaces.cpp) so that window shapes are built from memory.
 #include "win32/silhouette.h"
 
-uint8_t *silhouette_bits;  // stride x height bytes from the allocation seam; none in mode 0
-int silhouette_width;
-int silhouette_height;
-int silhouette_columns;
-int silhouette_rows;
-int silhouette_stride;
-int silhouette_inverted;
+#include "behaviour/cells.h"
+
+int silhouette_cell_count(const silhouette_image *mask)
+{
+    if (!mask->bits || mask->columns <= 0 || mask->rows <= 0)
+        return 0;
+    int cells = mask->columns * mask->rows;
+    return cells < sheet_image_count ? cells : sheet_image_count;
+}

@@ -4,10 +4,15 @@
 
 #include <stdint.h>
 
-extern uint8_t *silhouette_bits;
-extern int silhouette_width;
-extern int silhouette_height;
-extern int silhouette_columns;
-extern int silhouette_rows;
-extern int silhouette_stride;    // bytes per row, a multiple of 4
-extern int silhouette_inverted;  // 1: colour table entry 0 was not black, 0 bits are the cat
+struct silhouette_image {
+    uint8_t *bits;  // stride x height bytes from the allocation seam; none in mode 0
+    int width;
+    int height;
+    int columns;
+    int rows;
+    int stride;    // bytes per row, a multiple of 4
+    int inverted;  // 1: colour table entry 0 was not black, 0 bits are the cat
+};
+
+// The cells the mask has shapes for: its cells, at most the sheet's.
+int silhouette_cell_count(const silhouette_image *mask);

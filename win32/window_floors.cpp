@@ -11,9 +11,10 @@
 #include <stdint.h>
 #include <string.h>
 
-#include "behaviour/floors.h"
-#include "behaviour/pet_state.h"
+#include "behaviour/engine.h"
 #include "behaviour/settings_values.h"
+#include "behaviour/window_stack.h"
+#include "win32/shell.h"
 
 enum {
     max_windows = 256,
@@ -34,7 +35,7 @@ static const DWORD hooked_events[][2] = {
 enum { hook_count = sizeof hooked_events / sizeof hooked_events[0] };
 
 static HWINEVENTHOOK hooks[hook_count];  // none while Walk On Windows is off
-static HWND floors_owner;                // the pet window, told of changes
+static HWND floors_owner;                // the first cat's window, told of changes
 static int listing_posted;               // a WM_WINDOW_FLOORS_CHANGED is on its way
 static dwm_attribute_fn dwm_attribute;   // dwmapi's DwmGetWindowAttribute, or none
 static int hooks_blind;                  // under Wine: the hooks miss other processes' changes
@@ -159,10 +160,13 @@ static void list_windows(void)
     if (same_list(list, &lists[last]))
         return;
     last = 1 - last;
-    set_pet_floors(floors, floors_from_windows(list->boxes, list->count, floors, max_floors));
+    int count = floors_from_windows(list->boxes, list->count, floors, max_floors);
+    // Every cat walks on the same windows: none of ours is a floor, nor is another cat.
+    for (int k = 0; k < program.group.count; k++)
+        set_pet_floors(program.group.pets[k], floors, count);
 }
 
-void on_window_floors_changed(HWND, WPARAM, LPARAM)
+void on_window_floors_changed(void)
 {
     listing_posted = 0;
     if (floors_owner)
@@ -171,20 +175,20 @@ void on_window_floors_changed(HWND, WPARAM, LPARAM)
 
 void window_floors_tick(void)
 {
-    if (!floors_owner || !hooks_blind || !pet_state)
+    if (!floors_owner || !hooks_blind)
         return;
-    int32_t interval = pet_state->tick_interval > 0 ? pet_state->tick_interval : 1;
+    int32_t interval = program.group.tick_interval > 0 ? program.group.tick_interval : 1;
     if (++ticks_since_look >= look_interval_ms / interval) {
         ticks_since_look = 0;
         list_windows();
     }
 }
 
-void start_window_floors(HWND pet)
+void start_window_floors(HWND owner)
 {
     if (current_settings.walk_on_windows != 1 || floors_owner)
         return;
-    floors_owner = pet;
+    floors_owner = owner;
     HMODULE dwm = LoadLibraryA("dwmapi.dll");
     dwm_attribute = dwm ? (dwm_attribute_fn)(void *)GetProcAddress(dwm, "DwmGetWindowAttribute") : NULL;
     hooks_blind = GetProcAddress(GetModuleHandleA("ntdll.dll"), "wine_get_version") != NULL;

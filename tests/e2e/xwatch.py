@@ -15,6 +15,12 @@ prints its position as "x y", one line each time it changes, from its place when
 until SECONDS have passed since then or it went away: the path a window took, from the X
 server's reports, so none is missed. It says "xwatch: watching" on standard error once it
 listens: a program started after that has its first place seen.
+
+  xwatch.py --trails COUNT NAME WIDTH HEIGHT SECONDS
+
+The same for the first COUNT such windows, in the order they were mapped: each line is
+"k x y" for window k (0 the first mapped), and standard error names each one's X window
+as "xwatch: window k 0xID" once all are found.
 """
 import ctypes
 import ctypes.util
@@ -43,10 +49,11 @@ CREATE_NOTIFY, DESTROY_NOTIFY, MAP_NOTIFY, CONFIGURE_NOTIFY = 16, 17, 19, 22
 SUBSTRUCTURE_NOTIFY_MASK = 1 << 19
 
 
-def trail(name, width, height, seconds):
+def trail(name, width, height, seconds, count=0):
     """From the X server's own reports of the root's children (created, configured, mapped),
     so that no place is missed however late this process is scheduled. Every mapped child
-    keeps its path until its name and size show whether it is the window looked for."""
+    keeps its path until its name and size show whether it is a window looked for. count 0
+    watches one window and prints bare places; above 0, that many, numbered."""
     xlib, display = open_display()
     root = xlib.XDefaultRootWindow(display)
     xlib.XSelectInput.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_long]
@@ -71,19 +78,47 @@ def trail(name, width, height, seconds):
 
     places = {}  # window -> [x, y, width, height], as last created or configured
     paths = {}   # mapped window -> its places since it was mapped
-    window = 0
+    wanted = max(count, 1)
+    watched = []  # the windows found, in the order they were mapped
+
+    def show(window, place):
+        if count:
+            print("%d %d %d" % ((watched.index(window),) + place), flush=True)
+        else:
+            print("%d %d" % place, flush=True)
+
     end = time.monotonic() + seconds
+    looked = 0.0
     while time.monotonic() < end:
-        if not xlib.XPending(display):
-            for candidate in list(paths) if not window else []:
-                if places[candidate][2:] == [width, height] and name_of(candidate) == name:
-                    window = candidate
+        # The windows are looked at in every pause, and every 50 ms while events stream in
+        # (other windows moving all the time leave no pause).
+        pending = xlib.XPending(display)
+        if not pending or time.monotonic() - looked > 0.05:
+            looked = time.monotonic()
+            if len(watched) < wanted:
+                # Asked again at every pause: a window may get its name after it is mapped.
+                # Several are taken in the order they were mapped, so one still unnamed
+                # holds back the later ones.
+                for candidate in list(paths):
+                    if candidate in watched or places[candidate][2:] != [width, height]:
+                        continue
+                    named = name_of(candidate)
+                    if named is None and count:
+                        break
+                    if named == name:
+                        watched.append(candidate)
+                        if len(watched) == wanted:
+                            break
+                if len(watched) == wanted:
                     end = time.monotonic() + seconds
-                    for place in paths[window]:
-                        print("%d %d" % place, flush=True)
-                    break
-            time.sleep(0.002)
-            continue
+                    for k, window in enumerate(watched):
+                        if count:
+                            print("xwatch: window %d 0x%x" % (k, window), file=sys.stderr, flush=True)
+                        for place in paths[window]:
+                            show(window, place)
+            if not pending:
+                time.sleep(0.002)
+                continue
         xlib.XNextEvent(display, event)
         kind = field(0, ctypes.c_int)
         child = field(40, ctypes.c_ulong)
@@ -96,17 +131,28 @@ def trail(name, width, height, seconds):
             now = tuple(places[child][:2])
             if now != paths[child][-1]:
                 paths[child].append(now)
-                if child == window:
-                    print("%d %d" % now, flush=True)
-        elif kind == DESTROY_NOTIFY and child == window:
-            break
-    if not window:
-        sys.exit("no mapped window '%s' of %dx%d" % (name, width, height))
+                if len(watched) == wanted and child in watched:
+                    show(child, now)
+        elif kind == DESTROY_NOTIFY and child in watched:
+            if len(watched) == wanted:
+                break
+        elif kind == DESTROY_NOTIFY:
+            # Gone before it was judged: never the one looked for.
+            paths.pop(child, None)
+            places.pop(child, None)
+    if len(watched) < wanted:
+        seen = ", ".join("0x%x %dx%d %r" % (w, places[w][2], places[w][3], name_of(w)) for w in paths)
+        sys.exit("%d of %d mapped windows '%s' of %dx%d; mapped: %s"
+                 % (len(watched), wanted, name, width, height, seen or "none"))
 
 
 def main():
     if len(sys.argv) == 6 and sys.argv[1] == "--trail":
         trail(sys.argv[2], int(sys.argv[3]), int(sys.argv[4]), float(sys.argv[5]))
+        return
+    if len(sys.argv) == 7 and sys.argv[1] == "--trails":
+        trail(sys.argv[3], int(sys.argv[4]), int(sys.argv[5]), float(sys.argv[6]),
+              int(sys.argv[2]))
         return
     if len(sys.argv) != 3:
         sys.exit(__doc__)

@@ -53,6 +53,7 @@ TEST(WalkOnWindowsSetting, SwitchFollowsTheDialogsRule)
             snprintf(entries.margins[i], option_field_size, "0");
         snprintf(entries.speed, option_field_size, "150");
         snprintf(entries.scale, option_field_size, "0");
+        snprintf(entries.cats, option_field_size, "1");
         entries.mode_checked[0] = 1;
         entries.work_area_checked = work_area_shown_on(&saved);
         entries.full_screen_checked = full_screen_shown_on(&saved);

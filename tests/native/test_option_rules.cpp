@@ -16,6 +16,7 @@ static const char invalid_margin[] = "Invalid Margin Values !  Please Re-enter .
 static const char margin_too_large[] = "Margin too large !  Please Re-enter ..";
 static const char invalid_speed[] = "Invalid Speed Value !  Please Re-enter ..";
 static const char invalid_scale[] = "Invalid Scale Value !  Please Re-enter ..";
+static const char invalid_cats[] = "Invalid Cats Value !  Please enter 1 to 16 ..";
 
 // The dialog judges margins against a 1024 by 768 primary screen here; each call is kept so
 // that the cases see which margin went where.
@@ -49,6 +50,7 @@ static void fill_entries(option_entries *entries, const char *const margins[4], 
         snprintf(entries->margins[i], option_field_size, "%s", margins[i]);
     snprintf(entries->speed, option_field_size, "%s", speed);
     snprintf(entries->scale, option_field_size, "%s", scale);
+    snprintf(entries->cats, option_field_size, "%s", "1");
     // The switches as the dialog shows the saved values: no change.
     entries->work_area_checked = 0;
     entries->full_screen_checked = 1;
@@ -120,6 +122,43 @@ TEST(OptionRules, FieldsAreCheckedInOrder)
                   fits_calls)
             << "the screen is asked about top, left, bottom, right";
     }
+}
+
+// Cats: one to sixteen, read as the other number fields are, checked last; the refusal names
+// the range.
+TEST(OptionRules, CatsFieldTakesOneToSixteen)
+{
+    struct row {
+        const char *what;
+        const char *scale, *cats;
+        const char *refusal;
+        int32_t value = 0;
+    } rows[] = {
+        {"one", "2", "1", nullptr, 1},
+        {"sixteen", "2", "16", nullptr, 16},
+        {"blanks and leading zeros", "2", " 0003\t", nullptr, 3},
+        {"none", "2", "0", invalid_cats},
+        {"seventeen", "2", "17", invalid_cats},
+        {"empty", "2", "", invalid_cats},
+        {"a sign", "2", "-1", invalid_cats},
+        {"a word", "2", "two", invalid_cats},
+        {"five digits", "2", "00016", invalid_cats},
+        {"a bad scale comes first", "9", "0", invalid_scale},
+    };
+    const char *const zeros[4] = {"0", "0", "0", "0"};
+    const Settings saved = file_settings();
+    for (const row &r : rows) {
+        SCOPED_TRACE(r.what);
+        option_entries entries;
+        fill_entries(&entries, zeros, "150", r.scale);
+        snprintf(entries.cats, option_field_size, "%s", r.cats);
+        Settings values;
+        EXPECT_STREQ(r.refusal, check_option_entries(&entries, &saved, &values, fits_standard_screen));
+        if (!r.refusal) {
+            EXPECT_EQ(r.value, values.cats);
+        }
+    }
+    EXPECT_NE(nullptr, strstr(invalid_cats_text, "1 to 16")) << "the box names the range";
 }
 
 // A field is read as at most 79 characters: what the dialog's edit control could hand over

@@ -87,25 +87,25 @@ TEST_F(WorkArea, ThePetLivesInTheWorkArea)
         settings.work_area = work_area;
         start_recording_boxes();
         ASSERT_EQ(1, start_test_pet(settings, SW_HIDE)) << describe_recorded_boxes();
-        KillTimer(pet_window, 1);  // no tick between the looks below
-        KillTimer(pet_window, 2);
+        KillTimer(test_window(), 1);  // no tick between the looks below
+        KillTimer(test_window(), 2);
         pump_waiting_messages();
-        EXPECT_EQ(text(expected), text(pet_state->world.monitor)) << "the world at start-up";
+        EXPECT_EQ(text(expected), text(test_pet()->world.monitor)) << "the world at start-up";
 
         // The monitor's bottom right corner, outside the work area.
-        set_position(pet_state->world.logical_height - 1, pet_state->world.logical_width - 1);
-        SetWindowPos(pet_window, NULL, info.rcMonitor.right - pet_window_size(),
-                     info.rcMonitor.bottom - pet_window_size(), 0, 0,
+        set_position(test_pet(), test_pet()->world.logical_width - 1, test_pet()->world.logical_height - 1);
+        SetWindowPos(test_window(), NULL, info.rcMonitor.right - pet_view(test_pet()).size,
+                     info.rcMonitor.bottom - pet_view(test_pet()).size, 0, 0,
                      SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-        SendMessageA(pet_window, WM_DISPLAYCHANGE, 32,
+        SendMessageA(test_window(), WM_DISPLAYCHANGE, 32,
                      MAKELPARAM(info.rcMonitor.right - info.rcMonitor.left,
                                 info.rcMonitor.bottom - info.rcMonitor.top));
         pump_waiting_messages();
-        EXPECT_EQ(text(expected), text(pet_state->world.monitor)) << "the world after a display change";
+        EXPECT_EQ(text(expected), text(test_pet()->world.monitor)) << "the world after a display change";
         RECT place;
-        GetWindowRect(pet_window, &place);
-        EXPECT_EQ(expected.right - pet_window_size(), place.left);
-        EXPECT_EQ(expected.bottom - pet_window_size(), place.top);
+        GetWindowRect(test_window(), &place);
+        EXPECT_EQ(expected.right - pet_view(test_pet()).size, place.left);
+        EXPECT_EQ(expected.bottom - pet_view(test_pet()).size, place.top);
         EXPECT_TRUE(recorded_boxes.empty()) << describe_recorded_boxes();
         end_test_pet();
         stop_recording_boxes();

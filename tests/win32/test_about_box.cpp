@@ -12,7 +12,7 @@
 
 #include "win32/about_box.h"
 #include "win32/about_state.h"
-#include "behaviour/about_sequence.h"
+#include "behaviour/engine.h"
 #include "behaviour/pet_state.h"
 #include "behaviour/random.h"
 #include "resources/resource_ids.h"
@@ -94,48 +94,50 @@ static int count_about_boxes(void)
 class AboutBox : public ::testing::Test {
   protected:
     pet_state_record state = {};
-    pet_state_record *saved_pet_state = NULL;
+    program_record saved_program;
+    Settings saved_current;
     loaded_bitmap sheet = {};
     HWND owner = NULL;
 
     void SetUp() override
     {
-        module_instance = GetModuleHandleA(NULL);
-        saved_pet_state = pet_state;
+        saved_program = program;
+        saved_current = current_settings;
+        program.instance = GetModuleHandleA(NULL);
         state.about_sequences = fixture_sequences;
         state.about_sequence_count = 3;
         // Far beyond any test: only the ticks a test sends arrive.
-        state.about_tick_interval = 1000000;
-        pet_state = &state;
+        current_settings.timer = 1000000;
         ASSERT_TRUE(sheet.load(IDB_SPRITES));
-        sheet_surface = sheet.dc;
-        sheet_columns = sheet.width / frame_cell_size;
+        program.sheet_surface = sheet.dc;
+        program.sheet_columns = sheet.width / frame_cell_size;
         owner = CreateWindowExA(0, "STATIC", "owner", WS_POPUP, 0, 0, 10, 10, NULL, NULL,
-                                module_instance, NULL);
+                                program.instance, NULL);
         ASSERT_NE(nullptr, owner);
         start_recording_boxes();
-        stop_flag = 0;
-        pet_state->about_scroll = 0;
-        random_seed(1);
+        program.stop_flag = 0;
+        state.about_scroll = 0;
+        state.random_state = 1;
     }
 
     void TearDown() override
     {
-        stop_flag = 0;
+        program.stop_flag = 0;
         for (HWND w; (w = find_about_box()) != NULL;)
             SendMessageA(w, WM_COMMAND, IDOK, 0);
         EXPECT_EQ(0u, recorded_boxes.size()) << describe_recorded_boxes();
         stop_recording_boxes();
         DestroyWindow(owner);
-        sheet_surface = NULL;
-        sheet_columns = 0;
+        program.sheet_surface = NULL;
+        program.sheet_columns = 0;
         sheet.release();
-        pet_state = saved_pet_state;
+        program = saved_program;
+        current_settings = saved_current;
     }
 
     HWND open(void)
     {
-        open_about_box(owner);
+        open_about_box(owner, &state);
         return find_about_box();
     }
 
@@ -190,7 +192,7 @@ TEST_F(AboutBox, HolesStandWhereTheScrollOffsetPutsThem)
                     for (int k = 0; k < 7; k++)
                         expected[(h.film_row + r) * 70 + column + k] =
                             hole.at(k, h.first_hole_row + r);
-        pet_state->about_scroll = c.offset;
+        state.about_scroll = c.offset;
         compose_film_strip();
         dib_surface composed = {};
         read_back(about_box.surfaces[about_film_buffer], 70, 65, &composed);
@@ -227,8 +229,8 @@ TEST_F(AboutBox, CatIsDrawnWithTheKeyColourTransparentAndMirroredByItsSign)
     const int cell_x = 4 * 42;  // image 5: column 4, row 0
     for (const row &r : rows) {
         SCOPED_TRACE(r.mirrored ? "image -5" : "image 5");
-        pet_state->about_sequence = r.sequence;
-        pet_state->about_frame = 0;
+        state.about_sequence = r.sequence;
+        state.about_frame = 0;
         compose_film_strip();
         dib_surface composed = {};
         read_back(about_box.surfaces[about_film_buffer], 70, 65, &composed);
@@ -366,15 +368,15 @@ TEST_F(AboutBox, TickBeforeTheFirstPaintMovesOnlyTheHoles)
     HWND dialog = open();
     ASSERT_NE(nullptr, dialog);
     EXPECT_EQ(1, about_box.first_frame_pending) << "not painted yet";
-    pet_state->about_sequence = three_image_sequence;
+    state.about_sequence = three_image_sequence;
     struct after_tick {
         int frame;
         int offset;
     } expected[] = {{0, 8}, {1, 6}, {2, 4}, {0, 2}, {1, 0}, {2, 8}};
     for (const after_tick &e : expected) {
         SendMessageA(dialog, WM_TIMER, 1, 0);
-        EXPECT_EQ(e.frame, pet_state->about_frame) << "tick to offset " << e.offset;
-        EXPECT_EQ(e.offset, pet_state->about_scroll);
+        EXPECT_EQ(e.frame, state.about_frame) << "tick to offset " << e.offset;
+        EXPECT_EQ(e.offset, state.about_scroll);
         EXPECT_EQ(0, about_box.first_frame_pending) << "the tick repaints at once";
     }
 }
@@ -384,11 +386,11 @@ TEST_F(AboutBox, OneImageSequenceStaysOnItsImage)
     HWND dialog = open();
     ASSERT_NE(nullptr, dialog);
     pump_for(100);
-    pet_state->about_sequence = mirrored_sequence;
+    state.about_sequence = mirrored_sequence;
     for (int tick = 0; tick < 3; tick++) {
         SendMessageA(dialog, WM_TIMER, 1, 0);
-        EXPECT_EQ(0, pet_state->about_frame);
-        EXPECT_EQ(-5, current_about_image());
+        EXPECT_EQ(0, state.about_frame);
+        EXPECT_EQ(-5, current_about_image(&state));
     }
 }
 
@@ -396,14 +398,14 @@ TEST_F(AboutBox, StoppedBoxNeitherTicksNorPaints)
 {
     HWND dialog = open();
     ASSERT_NE(nullptr, dialog);
-    stop_flag = 1;
-    pet_state->about_scroll = 4;
-    pet_state->about_frame = 1;
-    pet_state->about_sequence = three_image_sequence;
+    program.stop_flag = 1;
+    state.about_scroll = 4;
+    state.about_frame = 1;
+    state.about_sequence = three_image_sequence;
     SendMessageA(dialog, WM_TIMER, 1, 0);
     pump_for(100);
-    EXPECT_EQ(4, pet_state->about_scroll);
-    EXPECT_EQ(1, pet_state->about_frame);
+    EXPECT_EQ(4, state.about_scroll);
+    EXPECT_EQ(1, state.about_frame);
     EXPECT_EQ(1, about_box.first_frame_pending) << "no paint ran";
 }
 
@@ -430,7 +432,7 @@ TEST_F(AboutBox, OnlyPlainOkAndCancelClose)
         pump_until([&] { return !IsWindow(dialog); }, 300);  // the close box's cancel comes as a posted command
         EXPECT_EQ(r.closes, !IsWindow(dialog));
         // Opening again gives a box exactly when this one closed: never two at once.
-        open_about_box(owner);
+        open_about_box(owner, &state);
         EXPECT_EQ(1, count_about_boxes());
         for (HWND w; (w = find_about_box()) != NULL;)
             SendMessageA(w, WM_COMMAND, IDOK, 0);
@@ -451,7 +453,7 @@ TEST_F(AboutBox, OpensOnlyOnce)
 {
     HWND dialog = open();
     ASSERT_NE(nullptr, dialog);
-    open_about_box(owner);
+    open_about_box(owner, &state);
     EXPECT_EQ(1, count_about_boxes());
 }
 
@@ -461,21 +463,21 @@ TEST_F(AboutBox, ReopeningContinuesTheScrollAndPicksAgain)
     ASSERT_NE(nullptr, dialog);
     for (int tick = 0; tick < 3; tick++)
         SendMessageA(dialog, WM_TIMER, 1, 0);
-    EXPECT_EQ(4, pet_state->about_scroll);
+    EXPECT_EQ(4, state.about_scroll);
     SendMessageA(dialog, WM_COMMAND, IDOK, 0);
     ASSERT_EQ(0, count_about_boxes());
 
     for (uint32_t seed : {7u, 8u, 9u}) {
-        random_seed(seed);
-        int expected = random_draw() % 3;
-        random_seed(seed);
-        pet_state->about_sequence = 2 - expected;
-        pet_state->about_frame = 2;
+        uint32_t generator = seed;
+        int expected = random_draw(&generator) % 3;
+        state.random_state = seed;
+        state.about_sequence = 2 - expected;
+        state.about_frame = 2;
         dialog = open();
         ASSERT_NE(nullptr, dialog);
-        EXPECT_EQ(expected, pet_state->about_sequence) << "seed " << seed;
-        EXPECT_EQ(0, pet_state->about_frame);
-        EXPECT_EQ(4, pet_state->about_scroll) << "the scroll is not reset";
+        EXPECT_EQ(expected, state.about_sequence) << "seed " << seed;
+        EXPECT_EQ(0, state.about_frame);
+        EXPECT_EQ(4, state.about_scroll) << "the scroll is not reset";
         SendMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
     }
 }
@@ -537,20 +539,20 @@ TEST_F(AboutBox, UnloadableBitmapEndsWithAWarningAndLeavesNothingBehind)
         HMODULE module = module_with_broken_bitmap(copy, r.bitmap_id);
         ASSERT_NE(nullptr, module);
         ASSERT_EQ(nullptr, LoadBitmapA(module, MAKEINTRESOURCEA(r.bitmap_id)));
-        module_instance = module;
+        program.instance = module;
         recorded_boxes.clear();
-        stop_flag = 0;
+        program.stop_flag = 0;
         pump_for(20);
         long before = gdi_objects_in_use();
-        open_about_box(owner);
+        open_about_box(owner, &state);
         pump_for(20);
         ASSERT_EQ(1u, recorded_boxes.size()) << describe_recorded_boxes();
         EXPECT_EQ("Fail to load bitmap image", recorded_boxes[0].text);
         EXPECT_EQ((UINT)MB_ICONWARNING, recorded_boxes[0].icon);
-        EXPECT_EQ(1, stop_flag);
+        EXPECT_EQ(1, program.stop_flag);
         EXPECT_EQ(nullptr, find_about_box()) << "the warning destroys the box";
         EXPECT_EQ(before, gdi_objects_in_use()) << "GDI objects before and after the failed opening";
-        module_instance = GetModuleHandleA(NULL);
+        program.instance = GetModuleHandleA(NULL);
         FreeLibrary(module);
         DeleteFileA(copy.c_str());
     }

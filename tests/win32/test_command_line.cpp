@@ -14,10 +14,10 @@
 // The first draws after start-up's seeding: equal for equal seeds.
 static std::vector<int> start_draws(void)
 {
-    random_seed_for_start();
+    uint32_t state = random_seed_for_start(0);
     std::vector<int> draws;
     for (int i = 0; i < 4; i++)
-        draws.push_back(random_draw());
+        draws.push_back(random_draw(&state));
     return draws;
 }
 

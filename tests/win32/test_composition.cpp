@@ -109,8 +109,8 @@ protected:
     void TearDown() override
     {
         if (real_sheet) {
-            SelectObject(sheet_surface, real_sheet);
-            sheet_columns = real_columns;
+            SelectObject(program.sheet_surface, real_sheet);
+            program.sheet_columns = real_columns;
         }
         release_dib_surface(&sheet_fixture);
         if (pattern_window)
@@ -126,9 +126,9 @@ protected:
         fill_dib_surface(&sheet_fixture, fixture_sheet_pixel);
         SelectObject(sheet_fixture.dc, sheet_fixture.old_bitmap);  // a bitmap lives in one DC
         sheet_fixture.old_bitmap = NULL;
-        real_sheet = SelectObject(sheet_surface, sheet_fixture.bitmap);
-        real_columns = sheet_columns;
-        sheet_columns = 2;
+        real_sheet = SelectObject(program.sheet_surface, sheet_fixture.bitmap);
+        real_columns = program.sheet_columns;
+        program.sheet_columns = 2;
     }
 
     void show_pattern_window(void)
@@ -195,10 +195,10 @@ TEST_F(Composition, ModeZeroShowsTheBackdropOnlyThroughTheExactKeyColour)
     fill_dib_surface(&pattern, backdrop_pattern);
 
     for (int mirrored = 0; mirrored <= 1; mirrored++) {
-        write_surface(backdrop, 0, 0, &pattern);
-        pet_state->draw_image = 0;
-        pet_state->draw_mirrored = mirrored;
-        compose_frame(result.dc);  // straight into the test's own surface
+        write_surface(test_cat()->backdrop, 0, 0, &pattern);
+        test_pet()->draw_image = 0;
+        test_pet()->draw_mirrored = mirrored;
+        compose_frame(test_cat(), result.dc);  // straight into the test's own surface
         GdiFlush();
         expect_pixels(result, expected_composite, &mirrored,
                       mirrored ? "mode 0, mirrored" : "mode 0, as drawn");
@@ -206,9 +206,9 @@ TEST_F(Composition, ModeZeroShowsTheBackdropOnlyThroughTheExactKeyColour)
     // Repeated, into the program's own buffer: the scratch surfaces keep colours between
     // frames, which must not matter.
     int as_drawn = 0;
-    pet_state->draw_mirrored = 0;
-    compose_frame(compose_buffer);
-    read_surface(compose_buffer, 0, 0, &result);
+    test_pet()->draw_mirrored = 0;
+    compose_frame(test_cat(), test_cat()->compose_buffer);
+    read_surface(test_cat()->compose_buffer, 0, 0, &result);
     expect_pixels(result, expected_composite, &as_drawn, "mode 0, after a mirrored frame");
 
     release_dib_surface(&pattern);
@@ -222,18 +222,18 @@ TEST_F(Composition, ShapedModesDrawThePlainCell)
     dib_surface result;
     ASSERT_TRUE(create_dib_surface(&result, cell, cell));
     for (int mirrored = 0; mirrored <= 1; mirrored++) {
-        pet_state->draw_image = 0;
-        pet_state->draw_mirrored = mirrored;
-        compose_frame(result.dc);
+        test_pet()->draw_image = 0;
+        test_pet()->draw_mirrored = mirrored;
+        compose_frame(test_cat(), result.dc);
         GdiFlush();
         expect_pixels(result, expected_plain_cell, &mirrored,
                       mirrored ? "mode 2, mirrored" : "mode 2, as drawn");
     }
     // The second cell of the row (all black) proves the column step.
-    pet_state->draw_image = 1;
-    pet_state->draw_mirrored = 0;
-    compose_frame(compose_buffer);
-    read_surface(compose_buffer, 0, 0, &result);
+    test_pet()->draw_image = 1;
+    test_pet()->draw_mirrored = 0;
+    compose_frame(test_cat(), test_cat()->compose_buffer);
+    read_surface(test_cat()->compose_buffer, 0, 0, &result);
     EXPECT_EQ(0u, result.at(0, 0));
     EXPECT_EQ(0u, result.at(41, 41));
     release_dib_surface(&result);
@@ -254,8 +254,8 @@ static uint32_t expected_sheet_cell(int x, int y, void *context)
 TEST_F(Composition, CellsAreFoundByRowAndColumnOfTheSheet)
 {
     start(1);
-    ASSERT_EQ(20, sheet_columns);
-    ASSERT_EQ(6, sheet_rows);
+    ASSERT_EQ(20, program.sheet_columns);
+    ASSERT_EQ(6, program.sheet_rows);
     struct cell_case {
         int image, x, y, mirrored;
     } cases[] = {{0, 0, 0, 0}, {107, 294, 210, 0}, {107, 294, 210, 1}, {21, 42, 42, 1}};
@@ -263,11 +263,11 @@ TEST_F(Composition, CellsAreFoundByRowAndColumnOfTheSheet)
     ASSERT_TRUE(create_dib_surface(&sheet_cell, cell, cell));
     ASSERT_TRUE(create_dib_surface(&result, cell, cell));
     for (const cell_case &c : cases) {
-        read_surface(sheet_surface, c.x, c.y, &sheet_cell);
-        pet_state->draw_image = c.image;
-        pet_state->draw_mirrored = c.mirrored;
-        compose_frame(compose_buffer);
-        read_surface(compose_buffer, 0, 0, &result);
+        read_surface(program.sheet_surface, c.x, c.y, &sheet_cell);
+        test_pet()->draw_image = c.image;
+        test_pet()->draw_mirrored = c.mirrored;
+        compose_frame(test_cat(), test_cat()->compose_buffer);
+        read_surface(test_cat()->compose_buffer, 0, 0, &result);
         sheet_cell_context context = {&sheet_cell, c.mirrored};
         expect_pixels(result, expected_sheet_cell, &context,
                       "image index " + std::to_string(c.image) + (c.mirrored ? " mirrored" : ""));
@@ -306,24 +306,24 @@ TEST_F(Composition, MoveRecapturesTheBackdropAndPatchesTheOverlap)
 
     for (const move_case &c : cases) {
         const int old_x = 300, old_y = 250;
-        pet_state->x = old_x;
-        pet_state->y = old_y;
-        MoveWindow(pet_window, old_x, old_y, cell, cell, FALSE);
-        write_surface(backdrop, 0, 0, &pattern);
-        read_surface(screen_surface, old_x + c.dx, old_y + c.dy, &screen);
+        test_pet()->x = old_x;
+        test_pet()->y = old_y;
+        MoveWindow(test_window(), old_x, old_y, cell, cell, FALSE);
+        write_surface(test_cat()->backdrop, 0, 0, &pattern);
+        read_surface(program.screen_surface, old_x + c.dx, old_y + c.dy, &screen);
 
-        pet_state->x = old_x + c.dx;
-        pet_state->y = old_y + c.dy;
-        move_pet_window(pet_window, old_x, old_y, 1);
+        test_pet()->x = old_x + c.dx;
+        test_pet()->y = old_y + c.dy;
+        move_pet_window(test_cat(), old_x, old_y, 1);
 
-        read_surface(backdrop, 0, 0, &result);
+        read_surface(test_cat()->backdrop, 0, 0, &result);
         patch_context context = {&screen, c.dx, c.dy};
         std::string what = "move by (" + std::to_string(c.dx) + "," + std::to_string(c.dy) + ")";
         expect_pixels(result, expected_backdrop_after_move, &context, what);
         RECT placed;
-        GetWindowRect(pet_window, &placed);
-        EXPECT_EQ(pet_state->x, placed.left) << what;
-        EXPECT_EQ(pet_state->y, placed.top) << what;
+        GetWindowRect(test_window(), &placed);
+        EXPECT_EQ(test_pet()->x, placed.left) << what;
+        EXPECT_EQ(test_pet()->y, placed.top) << what;
         EXPECT_EQ(cell, placed.right - placed.left) << what;
     }
     release_dib_surface(&pattern);
@@ -337,18 +337,18 @@ TEST_F(Composition, RepaintWithoutAMoveCapturesNothing)
 {
     start(0);
     show_pattern_window();
-    pet_state->x = 200;
-    pet_state->y = 150;
-    MoveWindow(pet_window, pet_state->x, pet_state->y, cell, cell, FALSE);
-    ShowWindow(pet_window, SW_SHOWNOACTIVATE);
+    test_pet()->x = 200;
+    test_pet()->y = 150;
+    MoveWindow(test_window(), test_pet()->x, test_pet()->y, cell, cell, FALSE);
+    ShowWindow(test_window(), SW_SHOWNOACTIVATE);
     dib_surface pattern, result;
     ASSERT_TRUE(create_dib_surface(&pattern, cell, cell));
     ASSERT_TRUE(create_dib_surface(&result, cell, cell));
     fill_dib_surface(&pattern, backdrop_pattern);
-    write_surface(backdrop, 0, 0, &pattern);
+    write_surface(test_cat()->backdrop, 0, 0, &pattern);
 
-    move_pet_window(pet_window, pet_state->x, pet_state->y, 1);
-    read_surface(backdrop, 0, 0, &result);
+    move_pet_window(test_cat(), test_pet()->x, test_pet()->y, 1);
+    read_surface(test_cat()->backdrop, 0, 0, &result);
     expect_pixels(result, expected_pattern, NULL, "backdrop after a repaint in place");
     release_dib_surface(&pattern);
     release_dib_surface(&result);
@@ -360,27 +360,27 @@ TEST_F(Composition, PaintCopiesTheComposedFrameToTheWindow)
     start(0);
     use_fixture_sheet();
     show_pattern_window();
-    pet_state->x = 240;
-    pet_state->y = 180;
-    MoveWindow(pet_window, pet_state->x, pet_state->y, cell, cell, FALSE);
-    ShowWindow(pet_window, SW_SHOWNOACTIVATE);
-    pet_state->draw_image = 0;
-    pet_state->draw_mirrored = 1;
+    test_pet()->x = 240;
+    test_pet()->y = 180;
+    MoveWindow(test_window(), test_pet()->x, test_pet()->y, cell, cell, FALSE);
+    ShowWindow(test_window(), SW_SHOWNOACTIVATE);
+    test_pet()->draw_image = 0;
+    test_pet()->draw_mirrored = 1;
     dib_surface pattern, composed, shown;
     ASSERT_TRUE(create_dib_surface(&pattern, cell, cell));
     ASSERT_TRUE(create_dib_surface(&composed, cell, cell));
     ASSERT_TRUE(create_dib_surface(&shown, cell, cell));
     fill_dib_surface(&pattern, backdrop_pattern);
-    write_surface(backdrop, 0, 0, &pattern);
-    InvalidateRect(pet_window, NULL, FALSE);
-    UpdateWindow(pet_window);
-    read_surface(compose_buffer, 0, 0, &composed);
+    write_surface(test_cat()->backdrop, 0, 0, &pattern);
+    InvalidateRect(test_window(), NULL, FALSE);
+    UpdateWindow(test_window());
+    read_surface(test_cat()->compose_buffer, 0, 0, &composed);
     int mirrored = 1;
     expect_pixels(composed, expected_composite, &mirrored, "composed for the paint");
 
     // The X server shows the window a moment later: wait for it, with a deadline.
     pump_until([&] {
-        read_surface(screen_surface, pet_state->x, pet_state->y, &shown);
+        read_surface(program.screen_surface, test_pet()->x, test_pet()->y, &shown);
         return same_pixels(shown, composed) != 0;
     }, 3000);
     expect_pixels(shown, expected_composite, &mirrored, "the window on the screen");
@@ -392,20 +392,20 @@ TEST_F(Composition, PaintCopiesTheComposedFrameToTheWindow)
 TEST_F(Composition, NothingIsDrawnWhileStopped)
 {
     start(0);
-    ShowWindow(pet_window, SW_SHOWNOACTIVATE);
+    ShowWindow(test_window(), SW_SHOWNOACTIVATE);
     dib_surface marker, result;
     ASSERT_TRUE(create_dib_surface(&marker, cell, cell));
     ASSERT_TRUE(create_dib_surface(&result, cell, cell));
     fill_dib_surface(&marker, [](int, int) { return rgb_pixel(1, 2, 3); });
-    write_surface(compose_buffer, 0, 0, &marker);
+    write_surface(test_cat()->compose_buffer, 0, 0, &marker);
 
-    stop_flag = 1;
-    InvalidateRect(pet_window, NULL, FALSE);
-    UpdateWindow(pet_window);
-    read_surface(compose_buffer, 0, 0, &result);
+    program.stop_flag = 1;
+    InvalidateRect(test_window(), NULL, FALSE);
+    UpdateWindow(test_window());
+    read_surface(test_cat()->compose_buffer, 0, 0, &result);
     EXPECT_EQ(rgb_pixel(1, 2, 3), result.at(20, 20)) << "compose_buffer was drawn into";
     RECT left_over;
-    EXPECT_FALSE(GetUpdateRect(pet_window, &left_over, FALSE))
+    EXPECT_FALSE(GetUpdateRect(test_window(), &left_over, FALSE))
         << "the area must be validated, or the paint request comes back at once";
     release_dib_surface(&marker);
     release_dib_surface(&result);

@@ -28,9 +28,9 @@ struct pet_moment {
 
 static pet_moment moment_now(void)
 {
-    return {pet_state,           pet_state->current_action, pet_state->frame_index,
-            pet_state->facing,   pet_state->repeat_count,   pet_state->draw_image,
-            pet_state->draw_mirrored};
+    return {test_pet(),           test_pet()->current_action, test_pet()->frame_index,
+            test_pet()->facing,   test_pet()->repeat_count,   test_pet()->draw_image,
+            test_pet()->draw_mirrored};
 }
 
 static void expect_same_moment(const pet_moment &a, const pet_moment &b)
@@ -57,14 +57,14 @@ static void send_display_change(UINT message)
 {
     if (message == WM_DISPLAYCHANGE) {
         RECT m = primary_monitor();
-        SendMessageA(pet_window, WM_DISPLAYCHANGE, 32, MAKELPARAM(m.right - m.left, m.bottom - m.top));
+        SendMessageA(test_window(), WM_DISPLAYCHANGE, 32, MAKELPARAM(m.right - m.left, m.bottom - m.top));
         return;
     }
     // As Windows sends it: both DPIs in the first parameter, the suggested rectangle in the
     // second (which the pet has no use for: its own limits decide).
     RECT suggested;
-    GetWindowRect(pet_window, &suggested);
-    SendMessageA(pet_window, WM_DPICHANGED_MESSAGE, MAKEWPARAM(192, 192), (LPARAM)&suggested);
+    GetWindowRect(test_window(), &suggested);
+    SendMessageA(test_window(), WM_DPICHANGED_MESSAGE, MAKEWPARAM(192, 192), (LPARAM)&suggested);
 }
 
 class DisplayChange : public ::testing::Test {
@@ -111,19 +111,19 @@ TEST_F(DisplayChange, TheWorldIsReadAgainAndThePetHeldInside)
         SCOPED_TRACE(r.what);
         start_recording_boxes();
         ASSERT_EQ(1, start_test_pet(settings_with_mode(r.mode), SW_HIDE)) << describe_recorded_boxes();
-        KillTimer(pet_window, 1);  // no tick between the looks below
-        KillTimer(pet_window, 2);
+        KillTimer(test_window(), 1);  // no tick between the looks below
+        KillTimer(test_window(), 2);
         pump_waiting_messages();
         if (r.gone_monitor) {
             // The world of an 800 by 600 monitor right of the primary; the window there.
             screen_rect second = {screen.right, 0, 800, 600};
             pet_world world;
             ASSERT_EQ(1, world_for_monitor(&second, 96, &world));
-            pet_state->world = world;
+            test_pet()->world = world;
         }
-        set_position(r.y, r.x);
-        MoveWindow(pet_window, pet_screen_x(), pet_screen_y(), pet_window_size(),
-                   pet_window_size(), FALSE);
+        set_position(test_pet(), r.x, r.y);
+        MoveWindow(test_window(), pet_view(test_pet()).x, pet_view(test_pet()).y, pet_view(test_pet()).size,
+                   pet_view(test_pet()).size, FALSE);
         current_settings.top_margin = r.margins.top;
         current_settings.left_margin = r.margins.left;
         current_settings.bottom_margin = r.margins.bottom;
@@ -135,18 +135,18 @@ TEST_F(DisplayChange, TheWorldIsReadAgainAndThePetHeldInside)
         pump_waiting_messages();
 
         RECT place;
-        GetWindowRect(pet_window, &place);
+        GetWindowRect(test_window(), &place);
         EXPECT_EQ(r.screen_x, place.left);
         EXPECT_EQ(r.screen_y, place.top);
         EXPECT_EQ(r.size, place.right - place.left);
         EXPECT_EQ(r.size, place.bottom - place.top);
-        EXPECT_EQ(r.screen_x, pet_screen_x()) << "the engine's place and the window's agree";
-        EXPECT_EQ(r.screen_y, pet_screen_y());
-        EXPECT_EQ(r.logical_width, pet_state->world.logical_width);
-        EXPECT_EQ(r.logical_height, pet_state->world.logical_height);
-        EXPECT_EQ(r.left_margin, pet_state->world.left_margin);
-        EXPECT_EQ(r.top_margin, pet_state->world.top_margin);
-        EXPECT_EQ(screen.left, pet_state->world.monitor.left) << "the primary monitor";
+        EXPECT_EQ(r.screen_x, pet_view(test_pet()).x) << "the engine's place and the window's agree";
+        EXPECT_EQ(r.screen_y, pet_view(test_pet()).y);
+        EXPECT_EQ(r.logical_width, test_pet()->world.logical_width);
+        EXPECT_EQ(r.logical_height, test_pet()->world.logical_height);
+        EXPECT_EQ(r.left_margin, test_pet()->world.left_margin);
+        EXPECT_EQ(r.top_margin, test_pet()->world.top_margin);
+        EXPECT_EQ(screen.left, test_pet()->world.monitor.left) << "the primary monitor";
         expect_same_moment(before, moment_now());
         EXPECT_TRUE(recorded_boxes.empty()) << describe_recorded_boxes();
 
@@ -154,7 +154,7 @@ TEST_F(DisplayChange, TheWorldIsReadAgainAndThePetHeldInside)
         send_display_change(r.message);
         pump_waiting_messages();
         RECT again;
-        GetWindowRect(pet_window, &again);
+        GetWindowRect(test_window(), &again);
         EXPECT_TRUE(EqualRect(&place, &again)) << "moved by a second, identical event";
         end_test_pet();
         stop_recording_boxes();

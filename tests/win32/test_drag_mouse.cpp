@@ -19,7 +19,7 @@
 
 static void send_mouse(UINT message, WPARAM keys, int client_x, int client_y)
 {
-    SendMessageA(pet_window, message, keys, MAKELPARAM(client_x, client_y));
+    SendMessageA(test_window(), message, keys, MAKELPARAM(client_x, client_y));
 }
 
 // The pointer at a screen point, told to the window in its client coordinates as the system
@@ -27,33 +27,33 @@ static void send_mouse(UINT message, WPARAM keys, int client_x, int client_y)
 static void pointer_at(int screen_x, int screen_y, WPARAM keys = MK_LBUTTON)
 {
     POINT origin = {0, 0};
-    ClientToScreen(pet_window, &origin);
+    ClientToScreen(test_window(), &origin);
     send_mouse(WM_MOUSEMOVE, keys, screen_x - origin.x, screen_y - origin.y);
 }
 
-static void tick(void) { SendMessageA(pet_window, WM_TIMER, 1, 0); }
+static void tick(void) { SendMessageA(test_window(), WM_TIMER, 1, 0); }
 
 static POINT window_place(void)
 {
     RECT rect;
-    GetWindowRect(pet_window, &rect);
+    GetWindowRect(test_window(), &rect);
     return POINT{rect.left, rect.top};
 }
 
 static void put_pet_at(int x, int y)
 {
-    int old_x = pet_state->x, old_y = pet_state->y;
-    set_position(y, x);
-    move_pet_window(pet_window, old_x, old_y, 1);
+    int old_x = test_pet()->x, old_y = test_pet()->y;
+    set_position(test_pet(), x, y);
+    move_pet_window(test_cat(), old_x, old_y, 1);
 }
 
 static void run_action(int action)
 {
-    pet_state->current_action = action - 1;
-    pet_state->frame_index = 0;
-    pet_state->facing = 0;
-    pet_state->repeat_count = 0;
-    update_draw_values();
+    test_pet()->current_action = action - 1;
+    test_pet()->frame_index = 0;
+    test_pet()->facing = 0;
+    test_pet()->repeat_count = 0;
+    update_draw_values(test_pet());
 }
 
 class MouseDrag : public ::testing::Test {
@@ -62,7 +62,7 @@ protected:
     {
         start_recording_boxes();
         ASSERT_EQ(1, start_test_pet(settings, SW_SHOWNOACTIVATE)) << describe_recorded_boxes();
-        KillTimer(pet_window, 1);  // the ticks below are the only ones
+        KillTimer(test_window(), 1);  // the ticks below are the only ones
         pump_waiting_messages();
         arrow = LoadCursorA(NULL, IDC_ARROW);
         SetCursor(arrow);
@@ -95,24 +95,24 @@ TEST_F(MouseDrag, GrabOffsetCaptureAndCursor)
         put_pet_at(500, 300);
         SetCursor(arrow);
         send_mouse(WM_LBUTTONDOWN, MK_LBUTTON, c.grab_x, c.grab_y);
-        EXPECT_EQ(1, pet_state->dragging) << "grab at " << c.grab_x << "," << c.grab_y;
-        EXPECT_EQ(c.offset_x, pet_state->grab_offset_x) << "grab at " << c.grab_x << "," << c.grab_y;
-        EXPECT_EQ(c.offset_y, pet_state->grab_offset_y) << "grab at " << c.grab_x << "," << c.grab_y;
-        EXPECT_EQ(pet_window, GetCapture()) << "grab at " << c.grab_x << "," << c.grab_y;
+        EXPECT_EQ(1, test_pet()->dragging) << "grab at " << c.grab_x << "," << c.grab_y;
+        EXPECT_EQ(c.offset_x, test_pet()->grab_offset_x) << "grab at " << c.grab_x << "," << c.grab_y;
+        EXPECT_EQ(c.offset_y, test_pet()->grab_offset_y) << "grab at " << c.grab_x << "," << c.grab_y;
+        EXPECT_EQ(test_window(), GetCapture()) << "grab at " << c.grab_x << "," << c.grab_y;
         EXPECT_EQ(held_pet_cursor(), GetCursor()) << "grab at " << c.grab_x << "," << c.grab_y;
 
         pointer_at(500 + c.grab_x + 100, 300 + c.grab_y + 50);
         POINT place = window_place();
         EXPECT_EQ(c.window_x, place.x) << "grab at " << c.grab_x << "," << c.grab_y;
         EXPECT_EQ(c.window_y, place.y) << "grab at " << c.grab_x << "," << c.grab_y;
-        EXPECT_EQ(c.window_x, pet_state->x) << "grab at " << c.grab_x << "," << c.grab_y;
-        EXPECT_EQ(c.window_y, pet_state->y) << "grab at " << c.grab_x << "," << c.grab_y;
+        EXPECT_EQ(c.window_x, test_pet()->x) << "grab at " << c.grab_x << "," << c.grab_y;
+        EXPECT_EQ(c.window_y, test_pet()->y) << "grab at " << c.grab_x << "," << c.grab_y;
         EXPECT_EQ(held_pet_cursor(), GetCursor()) << "still held";
 
         send_mouse(WM_LBUTTONUP, 0, 0, 0);
-        EXPECT_EQ(0, pet_state->dragging);
-        EXPECT_EQ(0, pet_state->grab_offset_x);
-        EXPECT_EQ(0, pet_state->grab_offset_y);
+        EXPECT_EQ(0, test_pet()->dragging);
+        EXPECT_EQ(0, test_pet()->grab_offset_x);
+        EXPECT_EQ(0, test_pet()->grab_offset_y);
         EXPECT_EQ(nullptr, GetCapture()) << "grab at " << c.grab_x << "," << c.grab_y;
         EXPECT_EQ(arrow, GetCursor()) << "the cursor of before the grab comes back";
         EXPECT_EQ(c.window_x, window_place().x) << "the release leaves the window where it is";
@@ -127,8 +127,8 @@ TEST_F(MouseDrag, MarginsStopTheWindow)
     settings.left_margin = 50;
     settings.right_margin = 60;
     start(settings);
-    const int right = pet_state->world.logical_width - 60 - 42;
-    const int bottom = pet_state->world.logical_height - 40 - 42;
+    const int right = test_pet()->world.logical_width - 60 - 42;
+    const int bottom = test_pet()->world.logical_height - 40 - 42;
     put_pet_at(500, 300);
     send_mouse(WM_LBUTTONDOWN, MK_LBUTTON, 10, 20);
     const struct {
@@ -151,8 +151,8 @@ TEST_F(MouseDrag, MarginsStopTheWindow)
         POINT place = window_place();
         EXPECT_EQ(step.window_x, place.x) << step.what;
         EXPECT_EQ(step.window_y, place.y) << step.what;
-        EXPECT_EQ(step.window_x, pet_state->x) << step.what;
-        EXPECT_EQ(step.window_y, pet_state->y) << step.what;
+        EXPECT_EQ(step.window_x, test_pet()->x) << step.what;
+        EXPECT_EQ(step.window_y, test_pet()->y) << step.what;
     }
     send_mouse(WM_LBUTTONUP, 0, 0, 0);
 }
@@ -165,7 +165,7 @@ TEST_F(MouseDrag, PointerMovesThatCarryNothing)
     EXPECT_EQ(500, window_place().x) << "a move with the button down but no grab";
     send_mouse(WM_LBUTTONUP, 0, 10, 10);
     EXPECT_EQ(arrow, GetCursor()) << "a release without a grab changes no cursor";
-    EXPECT_EQ(0, pet_state->dragging);
+    EXPECT_EQ(0, test_pet()->dragging);
 
     send_mouse(WM_LBUTTONDOWN, MK_LBUTTON, 10, 20);
     pointer_at(700, 400, MK_LBUTTON | MK_SHIFT);
@@ -197,27 +197,27 @@ TEST_F(MouseDrag, ActionsAndShapesWhileHeld)
         run_action(c.action);
         send_mouse(WM_LBUTTONDOWN, MK_LBUTTON, 10, 20);
         for (int t = 0; t < c.ticks_held; t++) {
-            SetWindowRgn(pet_window, CreateRectRgn(0, 0, 1, 1), FALSE);
-            int32_t image = pet_state->draw_image, x = pet_state->x, y = pet_state->y;
+            SetWindowRgn(test_window(), CreateRectRgn(0, 0, 1, 1), FALSE);
+            int32_t image = test_pet()->draw_image, x = test_pet()->x, y = test_pet()->y;
             tick();
-            EXPECT_EQ(c.held_images[t], pet_state->draw_image + 1) << c.what << ", tick " << t;
-            EXPECT_EQ(0, pet_state->draw_mirrored) << c.what << ", tick " << t;
+            EXPECT_EQ(c.held_images[t], test_pet()->draw_image + 1) << c.what << ", tick " << t;
+            EXPECT_EQ(0, test_pet()->draw_mirrored) << c.what << ", tick " << t;
             int type = 0;
-            EXPECT_EQ(image != pet_state->draw_image ? program_mask_strips(pet_state->draw_image, 0) : marker,
-                      strips_of_window(pet_window, &type))
+            EXPECT_EQ(image != test_pet()->draw_image ? program_mask_strips(test_pet()->draw_image, 0) : marker,
+                      strips_of_window(test_window(), &type))
                 << c.what << ": shape after held tick " << t;
-            EXPECT_EQ(x, pet_state->x) << c.what << ": a held pet does not walk";
-            EXPECT_EQ(y, pet_state->y) << c.what << ": a held pet does not walk";
+            EXPECT_EQ(x, test_pet()->x) << c.what << ": a held pet does not walk";
+            EXPECT_EQ(y, test_pet()->y) << c.what << ": a held pet does not walk";
 
-            SetWindowRgn(pet_window, CreateRectRgn(0, 0, 1, 1), FALSE);
+            SetWindowRgn(test_window(), CreateRectRgn(0, 0, 1, 1), FALSE);
             pointer_at(510 + t, 320);
             EXPECT_EQ(500 + t, window_place().x) << c.what;
-            EXPECT_EQ(marker, strips_of_window(pet_window, &type)) << c.what << ": a drag move keeps the shape";
+            EXPECT_EQ(marker, strips_of_window(test_window(), &type)) << c.what << ": a drag move keeps the shape";
         }
         send_mouse(WM_LBUTTONUP, 0, 0, 0);
-        EXPECT_EQ(c.released_action, pet_state->current_action + 1) << c.what;
+        EXPECT_EQ(c.released_action, test_pet()->current_action + 1) << c.what;
         tick();
-        EXPECT_EQ(c.next_image, pet_state->draw_image + 1) << c.what << ": first tick after the release";
+        EXPECT_EQ(c.next_image, test_pet()->draw_image + 1) << c.what << ": first tick after the release";
     }
 }
 
@@ -261,7 +261,7 @@ static void CALLBACK close_boxes_soon(HWND, UINT, UINT_PTR id, DWORD)
 static void message_box_while_held(void)
 {
     SetTimer(NULL, 0, 50, close_boxes_soon);
-    MessageBoxA(pet_window, "a box over the held pet", "Moony Paws", MB_OK);
+    MessageBoxA(test_window(), "a box over the held pet", "Moony Paws", MB_OK);
 }
 
 TEST_F(MouseDrag, LosingTheCaptureEndsTheDrag)
@@ -284,17 +284,17 @@ TEST_F(MouseDrag, LosingTheCaptureEndsTheDrag)
         SetCursor(arrow);
         send_mouse(WM_LBUTTONDOWN, MK_LBUTTON, 10, 20);
         tick();
-        EXPECT_EQ(55, pet_state->current_action + 1) << c.what << ": held";
+        EXPECT_EQ(55, test_pet()->current_action + 1) << c.what << ": held";
         pointer_at(560, 340);
-        ASSERT_EQ(pet_window, GetCapture()) << c.what;
+        ASSERT_EQ(test_window(), GetCapture()) << c.what;
 
         c.lose();
-        EXPECT_EQ(0, pet_state->dragging) << c.what;
-        EXPECT_EQ(8, pet_state->current_action + 1) << c.what << ": action 3's drag end";
-        EXPECT_EQ(0, pet_state->frame_index) << c.what;
-        EXPECT_EQ(0, pet_state->drag_state) << c.what;
-        EXPECT_EQ(550, pet_state->x) << c.what << ": the pet stays where it was carried";
-        EXPECT_EQ(320, pet_state->y) << c.what;
+        EXPECT_EQ(0, test_pet()->dragging) << c.what;
+        EXPECT_EQ(8, test_pet()->current_action + 1) << c.what << ": action 3's drag end";
+        EXPECT_EQ(0, test_pet()->frame_index) << c.what;
+        EXPECT_EQ(0, test_pet()->drag_state) << c.what;
+        EXPECT_EQ(550, test_pet()->x) << c.what << ": the pet stays where it was carried";
+        EXPECT_EQ(320, test_pet()->y) << c.what;
         EXPECT_EQ(550, window_place().x) << c.what;
         EXPECT_EQ(arrow, GetCursor()) << c.what << ": the cursor of before the grab";
         EXPECT_EQ(c.other_keeps_capture ? other_window : nullptr, GetCapture()) << c.what;
@@ -303,9 +303,9 @@ TEST_F(MouseDrag, LosingTheCaptureEndsTheDrag)
         send_mouse(WM_LBUTTONUP, 0, 0, 0);
         pointer_at(700, 400);
         EXPECT_EQ(550, window_place().x) << c.what << ": not carried any more";
-        EXPECT_EQ(8, pet_state->current_action + 1) << c.what << ": the drag end started once";
+        EXPECT_EQ(8, test_pet()->current_action + 1) << c.what << ": the drag end started once";
         tick();
-        EXPECT_EQ(10, pet_state->draw_image + 1) << c.what << ": the first tick after the end plays on";
+        EXPECT_EQ(10, test_pet()->draw_image + 1) << c.what << ": the first tick after the end plays on";
         if (GetCapture())
             ReleaseCapture();
     }
@@ -322,17 +322,17 @@ TEST_F(MouseDrag, PressWhileHeldKeepsTheSavedAction)
     run_action(5);
     send_mouse(WM_LBUTTONDOWN, MK_LBUTTON, 10, 20);
     tick();
-    EXPECT_EQ(56, pet_state->current_action + 1);
-    EXPECT_EQ(1, pet_state->facing);
+    EXPECT_EQ(56, test_pet()->current_action + 1);
+    EXPECT_EQ(1, test_pet()->facing);
     send_mouse(WM_LBUTTONDOWN, MK_LBUTTON, 30, 5);
-    EXPECT_EQ(10, pet_state->grab_offset_x) << "the second press is ignored";
-    EXPECT_EQ(20, pet_state->grab_offset_y);
+    EXPECT_EQ(10, test_pet()->grab_offset_x) << "the second press is ignored";
+    EXPECT_EQ(20, test_pet()->grab_offset_y);
     EXPECT_EQ(held_pet_cursor(), GetCursor());
     pointer_at(560, 340);
     EXPECT_EQ(550, window_place().x) << "carried by the first grab's offset";
     send_mouse(WM_LBUTTONUP, 0, 0, 0);
-    EXPECT_EQ(1, pet_state->current_action + 1) << "action 5's drag end";
-    EXPECT_EQ(1, pet_state->facing) << "flipped from the restored facing 0";
+    EXPECT_EQ(1, test_pet()->current_action + 1) << "action 5's drag end";
+    EXPECT_EQ(1, test_pet()->facing) << "flipped from the restored facing 0";
     EXPECT_EQ(arrow, GetCursor()) << "the cursor of before the first grab";
     EXPECT_EQ(nullptr, GetCapture());
 }
@@ -346,13 +346,13 @@ TEST_F(MouseDrag, ClosingWhileHeld)
         put_pet_at(500, 300);
         send_mouse(WM_LBUTTONDOWN, MK_LBUTTON, 10, 20);
         pointer_at(560, 340);
-        ASSERT_EQ(pet_window, GetCapture()) << how;
+        ASSERT_EQ(test_window(), GetCapture()) << how;
         if (strcmp(how, "WM_CLOSE") == 0)
-            SendMessageA(pet_window, WM_CLOSE, 0, 0);
+            SendMessageA(test_window(), WM_CLOSE, 0, 0);
         else
-            DestroyWindow(pet_window);
-        EXPECT_FALSE(IsWindow(pet_window)) << how;
-        EXPECT_EQ(0, pet_state->dragging) << how;
+            DestroyWindow(test_window());
+        EXPECT_FALSE(IsWindow(test_window())) << how;
+        EXPECT_EQ(0, test_pet()->dragging) << how;
         EXPECT_EQ(nullptr, GetCapture()) << how;
         EXPECT_EQ(arrow, GetCursor()) << how << ": the cursor of before the grab";
         MSG quit = {};

@@ -25,6 +25,7 @@ static const char invalid_margin[] = "Invalid Margin Values !  Please Re-enter .
 static const char margin_too_large[] = "Margin too large !  Please Re-enter ..";
 static const char invalid_speed[] = "Invalid Speed Value !  Please Re-enter ..";
 static const char invalid_scale[] = "Invalid Scale Value !  Please Re-enter ..";
+static const char invalid_cats[] = "Invalid Cats Value !  Please enter 1 to 16 ..";
 static const char save_failed[] =
     "Could not save the settings to mpaws.ini. Please check that the folder can be written to.";
 static const char file_read_only[] =
@@ -127,11 +128,11 @@ class OptionDialog : public ::testing::Test {
     void SetUp() override
     {
         // One 96-DPI monitor: the engine's screen is the primary screen, pixel for pixel.
-        primary_screen_width = 1024;
-        primary_screen_height = 768;
-        module_instance = GetModuleHandleA(NULL);
+        program.primary_width = 1024;
+        program.primary_height = 768;
+        program.instance = GetModuleHandleA(NULL);
         owner = CreateWindowExA(0, "STATIC", "owner", WS_POPUP, 0, 0, 10, 10, NULL, NULL,
-                                module_instance, NULL);
+                                program.instance, NULL);
         ASSERT_NE(nullptr, owner);
         start_recording_boxes();
         set_default_settings(&saved_settings);
@@ -225,16 +226,18 @@ static const expected_control option_controls[] = {
      label},
     {-1, button, "Display Mode", -1, 4, 4, 137, 57, child | BS_GROUPBOX},
     {-1, button, "Boundary", -1, 4, 66, 137, 76, child | BS_GROUPBOX},
-    {-1, button, "Desktop", -1, 4, 174, 223, 86, child | BS_GROUPBOX},
+    {-1, button, "Desktop", -1, 4, 174, 223, 101, child | BS_GROUPBOX},
     {-1, statik, "Scale (0 = from the screen's DPI, 1 to 4)", -1, 11, 188, 150, 11, label},
     {IDC_SCALE, edit, "", -1, 165, 186, 31, 12, number_field},
-    {IDC_WORK_AREA, button, "Stay above the taskbar (use the work area)", -1, 11, 203, 200, 10,
+    {-1, statik, "Cats (1 to 16)", -1, 11, 203, 150, 11, label},
+    {IDC_CATS, edit, "", -1, 165, 201, 31, 12, number_field},
+    {IDC_WORK_AREA, button, "Stay above the taskbar (use the work area)", -1, 11, 218, 200, 10,
      child | WS_TABSTOP | BS_AUTOCHECKBOX},
-    {IDC_FULL_SCREEN, button, "Hide while a full-screen program shows", -1, 11, 217, 200, 10,
+    {IDC_FULL_SCREEN, button, "Hide while a full-screen program shows", -1, 11, 232, 200, 10,
      child | WS_TABSTOP | BS_AUTOCHECKBOX},
-    {IDC_START_AT_LOGIN, button, "Start at login", -1, 11, 231, 200, 10,
+    {IDC_START_AT_LOGIN, button, "Start at login", -1, 11, 246, 200, 10,
      child | WS_TABSTOP | BS_AUTOCHECKBOX},
-    {IDC_WALK_ON_WINDOWS, button, "Walk On Windows", -1, 11, 245, 200, 10,
+    {IDC_WALK_ON_WINDOWS, button, "Walk On Windows", -1, 11, 260, 200, 10,
      child | WS_TABSTOP | BS_AUTOCHECKBOX},
 };
 
@@ -257,7 +260,7 @@ TEST(DialogTemplates, EveryControlAsTheTableGivesIt)
         const expected_control *controls;
         size_t control_count;
     } rows[] = {
-        {IDD_OPTION, 231, 264, option_controls, sizeof option_controls / sizeof option_controls[0]},
+        {IDD_OPTION, 231, 279, option_controls, sizeof option_controls / sizeof option_controls[0]},
         {IDD_ABOUT, 220, 150, about_controls, sizeof about_controls / sizeof about_controls[0]},
     };
     for (const row &r : rows) {
@@ -292,7 +295,7 @@ TEST(DialogTemplates, EveryControlAsTheTableGivesIt)
 
 TEST_F(OptionDialog, ShowsTheSavedValuesWithOkFocused)
 {
-    saved_settings = Settings{2, 11, 22, 33, 44, 1234, 0, 0, 1, 0};  // a timer from the file is shown as it is
+    saved_settings = Settings{2, 11, 22, 33, 44, 1234, 0, 0, 1, 0, 1};  // a timer from the file is shown as it is
     HWND dialog = open();
     ASSERT_NE(nullptr, dialog);
     EXPECT_EQ(0, asking_opens_a_dialog()) << "a second dialog was opened";
@@ -365,6 +368,11 @@ TEST_F(OptionDialog, EachFieldIsReadByTheNumberRule)
         {"scale 5", IDC_SCALE, "5", 0, "", invalid_scale, NULL, 0},
         {"negative scale", IDC_SCALE, "-1", 0, "", invalid_scale, NULL, 0},
         {"empty scale", IDC_SCALE, "", 0, "", invalid_scale, NULL, 0},
+        {"two cats", IDC_CATS, "2", 0, "", NULL, &Settings::cats, 2},
+        {"sixteen cats", IDC_CATS, " 16 ", 0, "", NULL, &Settings::cats, 16},
+        {"no cat", IDC_CATS, "0", 0, "", invalid_cats, NULL, 0},
+        {"seventeen cats", IDC_CATS, "17", 0, "", invalid_cats, NULL, 0},
+        {"empty cats", IDC_CATS, "", 0, "", invalid_cats, NULL, 0},
         {"nothing beyond 79 characters is read", IDC_SPEED,
          "200                                      "
          "                                       9",
@@ -508,7 +516,7 @@ TEST_F(OptionDialog, UnchangedValuesWriteNothing)
 
 TEST_F(OptionDialog, ChangingOnlyTheSpeedWritesAllKeys)
 {
-    saved_settings = Settings{2, 1, 2, 3, 4, 150, 0, 0, 1, 0};
+    saved_settings = Settings{2, 1, 2, 3, 4, 150, 0, 0, 1, 0, 1};
     write_fixture(path, "[Setup]\r\nTimer=150\r\n");
     HWND dialog = open();
     ASSERT_NE(nullptr, dialog);
@@ -519,7 +527,7 @@ TEST_F(OptionDialog, ChangingOnlyTheSpeedWritesAllKeys)
         {"Mode", "2"},        {"Top Margin", "1"},   {"Bottom Margin", "2"},
         {"Left Margin", "3"}, {"Right Margin", "4"}, {"Timer", "200"},
         {"Scale", "0"},       {"Work Area", "0"},    {"Full Screen", "1"},
-        {"Walk On Windows", "0"},
+        {"Walk On Windows", "0"}, {"Cats", "1"},
     };
     EXPECT_EQ(expected, file_keys(path)) << read_whole_file(path);
 }
@@ -732,10 +740,11 @@ TEST_F(OptionDialog, ASaveFailingAtAnyStepLeavesFileAndSavedCopyAsTheyWere)
 // the user switched; the older controls keep their places above them.
 TEST_F(OptionDialog, DesktopControlsShowAndWriteTheirKeys)
 {
-    saved_settings = Settings{1, 0, 0, 0, 0, 150, 2, 0, 1, 0};
+    saved_settings = Settings{1, 0, 0, 0, 0, 150, 2, 0, 1, 0, 5};
     HWND dialog = open();
     ASSERT_NE(nullptr, dialog);
     EXPECT_EQ("2", field_text(dialog, IDC_SCALE));
+    EXPECT_EQ("5", field_text(dialog, IDC_CATS));
     EXPECT_EQ((UINT)BST_UNCHECKED, IsDlgButtonChecked(dialog, IDC_WORK_AREA));
     EXPECT_EQ((UINT)BST_CHECKED, IsDlgButtonChecked(dialog, IDC_FULL_SCREEN));
     EXPECT_EQ((UINT)BST_UNCHECKED, IsDlgButtonChecked(dialog, IDC_WALK_ON_WINDOWS));
@@ -748,10 +757,12 @@ TEST_F(OptionDialog, DesktopControlsShowAndWriteTheirKeys)
     CheckDlgButton(dialog, IDC_FULL_SCREEN, BST_UNCHECKED);
     CheckDlgButton(dialog, IDC_WALK_ON_WINDOWS, BST_CHECKED);
     SetDlgItemTextA(dialog, IDC_SCALE, "0");
+    SetDlgItemTextA(dialog, IDC_CATS, "12");
     press_ok(dialog);
     EXPECT_FALSE(IsWindow(dialog)) << describe_recorded_boxes();
     std::map<std::string, std::string> keys = file_keys(path);
     EXPECT_EQ("0", keys["Scale"]) << read_whole_file(path);
+    EXPECT_EQ("12", keys["Cats"]) << read_whole_file(path);
     EXPECT_EQ("1", keys["Work Area"]) << read_whole_file(path);
     EXPECT_EQ("0", keys["Full Screen"]) << read_whole_file(path);
     EXPECT_EQ("1", keys["Walk On Windows"]) << read_whole_file(path);

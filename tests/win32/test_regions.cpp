@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "behaviour/pet_state.h"
+#include "behaviour/engine.h"
 #include "behaviour/settings_values.h"
 #include "win32/pet_shape.h"
 #include "win32/silhouette.h"
@@ -95,13 +96,13 @@ static void load_fixture_mask(int columns, int complement_bits, int inverted)
     if (complement_bits)
         for (uint8_t &b : bits)
             b = (uint8_t)~b;
-    silhouette_bits = bits.data();
-    silhouette_width = fixture_width;
-    silhouette_height = fixture_height;
-    silhouette_columns = columns;
-    silhouette_rows = fixture_height / 42;
-    silhouette_stride = mask_stride(fixture_width);
-    silhouette_inverted = inverted;
+    program.silhouette.bits = bits.data();
+    program.silhouette.width = fixture_width;
+    program.silhouette.height = fixture_height;
+    program.silhouette.columns = columns;
+    program.silhouette.rows = fixture_height / 42;
+    program.silhouette.stride = mask_stride(fixture_width);
+    program.silhouette.inverted = inverted;
 }
 
 struct fixture_case {
@@ -124,31 +125,13 @@ static const std::vector<fixture_case> &fixture_cases(void)
     return cases;
 }
 
-// The silhouette globals belong to the drawing set-up: each test puts back what it found.
+// The silhouette mask belongs to the program's shared pictures: each test puts back what it
+// found.
 class FixtureMask : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        saved_bits = silhouette_bits;
-        saved_width = silhouette_width;
-        saved_height = silhouette_height;
-        saved_columns = silhouette_columns;
-        saved_rows = silhouette_rows;
-        saved_stride = silhouette_stride;
-        saved_inverted = silhouette_inverted;
-    }
-    void TearDown() override
-    {
-        silhouette_bits = saved_bits;
-        silhouette_width = saved_width;
-        silhouette_height = saved_height;
-        silhouette_columns = saved_columns;
-        silhouette_rows = saved_rows;
-        silhouette_stride = saved_stride;
-        silhouette_inverted = saved_inverted;
-    }
-    uint8_t *saved_bits;
-    int saved_width, saved_height, saved_columns, saved_rows, saved_stride, saved_inverted;
+    void SetUp() override { saved_mask = program.silhouette; }
+    void TearDown() override { program.silhouette = saved_mask; }
+    silhouette_image saved_mask;
 };
 
 TEST_F(FixtureMask, EachRunOfAColumnIsOneStripMirroredAboutTheCentre)
@@ -159,7 +142,7 @@ TEST_F(FixtureMask, EachRunOfAColumnIsOneStripMirroredAboutTheCentre)
         for (const fixture_case &c : fixture_cases()) {
             load_fixture_mask(c.columns, inverted, inverted);
             for (int mirrored = 0; mirrored <= 1; mirrored++) {
-                HRGN region = build_shape_region(c.index, mirrored);
+                HRGN region = build_scaled_shape_region(c.index, mirrored, 1);
                 std::vector<strip> expected = mirrored ? mirror_strips(c.expected) : c.expected;
                 EXPECT_EQ(expected, strips_of_region(region))
                     << c.what << (mirrored ? ", mirrored" : ", as drawn")
@@ -185,7 +168,7 @@ TEST_F(FixtureMask, InvertedFlagMakesTheZeroBitsTheCat)
         {3, full_columns(0, 41), "all but the one painted column"},
     };
     for (const auto &c : cases) {
-        HRGN region = build_shape_region(c.index, 0);
+        HRGN region = build_scaled_shape_region(c.index, 0, 1);
         EXPECT_EQ(c.expected, strips_of_region(region)) << c.what;
         if (region)
             DeleteObject(region);
@@ -201,14 +184,11 @@ protected:
     void SetUp() override
     {
         FixtureMask::SetUp();
-        saved_window = pet_window;
-        saved_state = pet_state;
+        saved_program = program;
         saved_settings_copy = current_settings;
+        small_state = pet_state_record();
         new_window();
         ASSERT_NE(nullptr, window);
-        small_state = pet_state_record();
-        small_state.image_count = 6;
-        pet_state = &small_state;
         load_fixture_mask(3, 0, 0);
         start_recording_boxes();
     }
@@ -217,31 +197,32 @@ protected:
         release_shape_regions();
         if (IsWindow(window))
             DestroyWindow(window);
-        pet_window = saved_window;
-        pet_state = saved_state;
+        program = saved_program;
         current_settings = saved_settings_copy;
         stop_recording_boxes();
         FixtureMask::TearDown();
     }
-    // A fresh window without a region becomes the pet window.
+    // A fresh window without a region becomes the cat's window.
     void new_window(void)
     {
         if (window && IsWindow(window))
             DestroyWindow(window);
         window = CreateWindowExA(WS_EX_TOOLWINDOW, "STATIC", "shape", WS_POPUP, 100, 100, 42, 42, NULL,
                                  NULL, GetModuleHandleA(NULL), NULL);
-        pet_window = window;
+        cat = cat_record();
+        cat.pet = &small_state;
+        cat.window = window;
     }
     void show(int image, int mirrored)
     {
-        pet_state->draw_image = image;
-        pet_state->draw_mirrored = mirrored;
-        apply_shape_region(window);
+        small_state.draw_image = image;
+        small_state.draw_mirrored = mirrored;
+        apply_shape_region(&cat);
     }
     HWND window = NULL;
     pet_state_record small_state;
-    HWND saved_window;
-    pet_state_record *saved_state;
+    cat_record cat;
+    program_record saved_program;
     Settings saved_settings_copy;
 };
 
@@ -267,7 +248,7 @@ TEST_F(WindowShape, EachChangeGivesTheWindowTheShapeOfTheFrame)
         current_settings.mode = mode;
         SCOPED_TRACE(mode == 1 ? "mode 1" : "mode 2");
         if (mode == 1) {
-            ASSERT_EQ(1, precompute_shape_regions());
+            ASSERT_EQ(1, precompute_shape_regions(1));
         }
         int type = 0;
         strips_of_window(window, &type);
@@ -282,15 +263,15 @@ TEST_F(WindowShape, EachChangeGivesTheWindowTheShapeOfTheFrame)
             // The window freed what it was given; the tables still hold their own regions.
             for (int i = 0; i < 6; i++) {
                 EXPECT_EQ(i == 2 || i == 5 ? 0u : (DWORD)OBJ_REGION,
-                          regions_as_drawn[i] ? GetObjectType(regions_as_drawn[i]) : 0u) << "cell " << i;
+                          program.regions_as_drawn[i] ? GetObjectType(program.regions_as_drawn[i]) : 0u) << "cell " << i;
                 EXPECT_EQ(i == 2 || i == 5 ? 0u : (DWORD)OBJ_REGION,
-                          regions_mirrored[i] ? GetObjectType(regions_mirrored[i]) : 0u) << "cell " << i;
+                          program.regions_mirrored[i] ? GetObjectType(program.regions_mirrored[i]) : 0u) << "cell " << i;
             }
-            EXPECT_EQ(cell4_strips(), strips_of_region(regions_as_drawn[4]));
-            EXPECT_EQ(mirror_strips(cell4_strips()), strips_of_region(regions_mirrored[4]));
+            EXPECT_EQ(cell4_strips(), strips_of_region(program.regions_as_drawn[4]));
+            EXPECT_EQ(mirror_strips(cell4_strips()), strips_of_region(program.regions_mirrored[4]));
             release_shape_regions();
-            EXPECT_EQ(nullptr, regions_as_drawn);
-            EXPECT_EQ(nullptr, regions_mirrored);
+            EXPECT_EQ(nullptr, program.regions_as_drawn);
+            EXPECT_EQ(nullptr, program.regions_mirrored);
             new_window();
         }
     }
@@ -311,15 +292,15 @@ TEST_F(WindowShape, PreparingTheShapeByMode)
     };
     for (const auto &c : cases) {
         current_settings.mode = c.mode;
-        pet_state->draw_image = 4;
-        pet_state->draw_mirrored = 0;
-        EXPECT_EQ(1, prepare_window_shape(window)) << "mode " << c.mode;
+        small_state.draw_image = 4;
+        small_state.draw_mirrored = 0;
+        EXPECT_EQ(1, prepare_window_shape(&cat)) << "mode " << c.mode;
         int type = 0;
         std::vector<strip> strips = strips_of_window(window, &type);
         EXPECT_EQ(c.type, type) << "mode " << c.mode;
         EXPECT_EQ(c.strips, strips) << "mode " << c.mode;
-        EXPECT_EQ(c.tables, regions_as_drawn != NULL) << "mode " << c.mode;
-        EXPECT_EQ(c.tables, regions_mirrored != NULL) << "mode " << c.mode;
+        EXPECT_EQ(c.tables, program.regions_as_drawn != NULL) << "mode " << c.mode;
+        EXPECT_EQ(c.tables, program.regions_mirrored != NULL) << "mode " << c.mode;
         release_shape_regions();
         SetWindowRgn(window, NULL, FALSE);
     }
@@ -328,13 +309,13 @@ TEST_F(WindowShape, PreparingTheShapeByMode)
 TEST_F(WindowShape, NoRegionOutlivesItsOwner)
 {
     long at_start = gdi_objects_in_use();
-    HRGN one = build_shape_region(4, 1);
+    HRGN one = build_scaled_shape_region(4, 1, 1);
     EXPECT_EQ(at_start + 1, gdi_objects_in_use()) << "a build leaves one region: its strips were merged and freed";
     DeleteObject(one);
     EXPECT_EQ(at_start, gdi_objects_in_use());
 
     current_settings.mode = 1;
-    ASSERT_EQ(1, precompute_shape_regions());
+    ASSERT_EQ(1, precompute_shape_regions(1));
     EXPECT_EQ(at_start + 8, gdi_objects_in_use()) << "one region for each of 4 cells with silhouette, twice";
     show(4, 0);
     long shown = gdi_objects_in_use();
@@ -352,7 +333,7 @@ TEST_F(WindowShape, NoRegionOutlivesItsOwner)
     EXPECT_EQ(at_start, gdi_objects_in_use()) << "tables released, window gone";
 
     show(4, 0);
-    EXPECT_EQ(nullptr, current_region) << "a shape the window refuses is not kept";
+    EXPECT_EQ(nullptr, test_cat()->current_region) << "a shape the window refuses is not kept";
     EXPECT_EQ(at_start, gdi_objects_in_use()) << "and not leaked";
 }
 
@@ -366,7 +347,7 @@ protected:
     {
         start_recording_boxes();
         ASSERT_EQ(1, start_test_pet(settings_with_mode(mode), SW_HIDE)) << describe_recorded_boxes();
-        KillTimer(pet_window, 1);
+        KillTimer(test_window(), 1);
     }
     void TearDown() override
     {
@@ -379,14 +360,14 @@ protected:
 TEST_F(RealPet, EveryCellOfTheProgramsMaskAsDrawnAndMirrored)
 {
     start(1);
-    ASSERT_NE(nullptr, regions_as_drawn);
-    ASSERT_NE(nullptr, regions_mirrored);
+    ASSERT_NE(nullptr, program.regions_as_drawn);
+    ASSERT_NE(nullptr, program.regions_mirrored);
     size_t fewest = 1000, most = 0;
-    for (int i = 0; i < pet_state->image_count; i++) {
+    for (int i = 0; i < sheet_image_count; i++) {
         std::vector<strip> as_drawn = program_mask_strips(i, 0);
         EXPECT_FALSE(as_drawn.empty()) << "cell " << i << " of the mask has no cat";
-        EXPECT_EQ(as_drawn, strips_of_region(regions_as_drawn[i])) << "cell " << i;
-        EXPECT_EQ(program_mask_strips(i, 1), strips_of_region(regions_mirrored[i])) << "cell " << i << " mirrored";
+        EXPECT_EQ(as_drawn, strips_of_region(program.regions_as_drawn[i])) << "cell " << i;
+        EXPECT_EQ(program_mask_strips(i, 1), strips_of_region(program.regions_mirrored[i])) << "cell " << i << " mirrored";
         fewest = std::min(fewest, as_drawn.size());
         most = std::max(most, as_drawn.size());
     }
@@ -409,9 +390,9 @@ TEST_F(RealPet, StartUpShapeByMode)
     for (const auto &c : cases) {
         start(c.mode);
         int type = 0;
-        std::vector<strip> strips = strips_of_window(pet_window, &type);
+        std::vector<strip> strips = strips_of_window(test_window(), &type);
         EXPECT_EQ(c.type, type) << "mode " << c.mode;
-        EXPECT_EQ(c.cell ? program_mask_strips(pet_state->draw_image, pet_state->draw_mirrored) : c.strips, strips) << "mode " << c.mode;
+        EXPECT_EQ(c.cell ? program_mask_strips(test_pet()->draw_image, test_pet()->draw_mirrored) : c.strips, strips) << "mode " << c.mode;
         end_test_pet();
     }
 }
@@ -426,21 +407,21 @@ TEST_F(RealPet, TickReplacesTheShapeOnlyWhenTheFrameChanges)
         start(mode);
         long frame_changes = 0, moves_only = 0, still = 0;
         for (int tick = 0; tick < 1500; tick++) {
-            SetWindowRgn(pet_window, CreateRectRgn(0, 0, 1, 1), FALSE);
-            int32_t x = pet_state->x, y = pet_state->y, image = pet_state->draw_image, mirrored = pet_state->draw_mirrored;
-            SendMessageA(pet_window, WM_TIMER, 1, 0);
-            int frame_changed = image != pet_state->draw_image || mirrored != pet_state->draw_mirrored;
-            int moved = x != pet_state->x || y != pet_state->y;
+            SetWindowRgn(test_window(), CreateRectRgn(0, 0, 1, 1), FALSE);
+            int32_t x = test_pet()->x, y = test_pet()->y, image = test_pet()->draw_image, mirrored = test_pet()->draw_mirrored;
+            SendMessageA(test_window(), WM_TIMER, 1, 0);
+            int frame_changed = image != test_pet()->draw_image || mirrored != test_pet()->draw_mirrored;
+            int moved = x != test_pet()->x || y != test_pet()->y;
             frame_changes += frame_changed;
             moves_only += moved && !frame_changed;
             still += !moved && !frame_changed;
             int type = 0;
-            std::vector<strip> shape = strips_of_window(pet_window, &type);
+            std::vector<strip> shape = strips_of_window(test_window(), &type);
             std::vector<strip> expected =
-                mode != 0 && frame_changed ? program_mask_strips(pet_state->draw_image, pet_state->draw_mirrored) : marker;
+                mode != 0 && frame_changed ? program_mask_strips(test_pet()->draw_image, test_pet()->draw_mirrored) : marker;
             if (expected != shape) {
-                ADD_FAILURE() << "mode " << mode << ", tick " << tick << ": image " << image << "->" << pet_state->draw_image
-                              << ", mirrored " << mirrored << "->" << pet_state->draw_mirrored << ", moved " << moved
+                ADD_FAILURE() << "mode " << mode << ", tick " << tick << ": image " << image << "->" << test_pet()->draw_image
+                              << ", mirrored " << mirrored << "->" << test_pet()->draw_mirrored << ", moved " << moved
                               << "\nexpected " << ::testing::PrintToString(expected)
                               << "\nshape    " << ::testing::PrintToString(shape);
                 break;
@@ -474,7 +455,7 @@ TEST_F(RealPet, PrintsTheCostOfBuildingShapes)
     for (int run = 0; run < 21; run++) {
         release_shape_regions();
         QueryPerformanceCounter(&begin);
-        ASSERT_EQ(1, precompute_shape_regions());
+        ASSERT_EQ(1, precompute_shape_regions(1));
         QueryPerformanceCounter(&end);
         precompute.push_back(elapsed_us());
     }
@@ -482,18 +463,18 @@ TEST_F(RealPet, PrintsTheCostOfBuildingShapes)
     for (int run = 0; run < 4320; run++) {
         int index = run % 108, mirrored = run / 108 % 2;
         QueryPerformanceCounter(&begin);
-        HRGN region = build_shape_region(index, mirrored);
+        HRGN region = build_scaled_shape_region(index, mirrored, 1);
         QueryPerformanceCounter(&end);
         build.push_back(elapsed_us());
         DeleteObject(region);
     }
-    pet_state->draw_image = 0;
+    test_pet()->draw_image = 0;
     for (int run = 0; run < 2160; run++) {
-        pet_state->draw_image = run % 108;
-        pet_state->draw_mirrored = run / 108 % 2;
+        test_pet()->draw_image = run % 108;
+        test_pet()->draw_mirrored = run / 108 % 2;
         current_settings.mode = run % 2 ? 2 : 1;
         QueryPerformanceCounter(&begin);
-        apply_shape_region(pet_window);
+        apply_shape_region(test_cat());
         QueryPerformanceCounter(&end);
         (run % 2 ? build_given : copy_given).push_back(elapsed_us());
     }
@@ -512,7 +493,7 @@ TEST_F(RealPet, ScaledShapesAreTheUnscaledOnesMultiplied)
 {
     start(1);
     for (int scale = 2; scale <= 4; scale++) {
-        for (int i = 0; i < pet_state->image_count; i += 7) {
+        for (int i = 0; i < sheet_image_count; i += 7) {
             for (int mirrored = 0; mirrored <= 1; mirrored++) {
                 HRGN plain = build_scaled_shape_region(i, mirrored, 1);
                 HRGN scaled = build_scaled_shape_region(i, mirrored, scale);

@@ -23,7 +23,7 @@ TEST(RegionSoak, TicksInEachModeHoldNoMoreGdiObjects)
     for (int mode = 0; mode <= 2; mode++) {
         start_recording_boxes();
         ASSERT_EQ(1, start_test_pet(settings_with_mode(mode), SW_SHOWNOACTIVATE)) << describe_recorded_boxes();
-        KillTimer(pet_window, 1);  // the ticks below are the only ones
+        KillTimer(test_window(), 1);  // the ticks below are the only ones
         pump_waiting_messages();
         long objects = gdi_objects_in_use();
         long blocks = seam_live_blocks();
@@ -31,12 +31,12 @@ TEST(RegionSoak, TicksInEachModeHoldNoMoreGdiObjects)
         DWORD started = GetTickCount();
         for (int tick = 0; tick < soak_ticks; tick++) {
             if (tick == shown_ticks)
-                ShowWindow(pet_window, SW_HIDE);
-            int32_t x = pet_state->x, y = pet_state->y, image = pet_state->draw_image, mirrored = pet_state->draw_mirrored;
-            SendMessageA(pet_window, WM_TIMER, 1, 0);
+                ShowWindow(test_window(), SW_HIDE);
+            int32_t x = test_pet()->x, y = test_pet()->y, image = test_pet()->draw_image, mirrored = test_pet()->draw_mirrored;
+            SendMessageA(test_window(), WM_TIMER, 1, 0);
             pump_waiting_messages();  // the paints the moves asked for
-            frame_changes += image != pet_state->draw_image || mirrored != pet_state->draw_mirrored;
-            moves += x != pet_state->x || y != pet_state->y;
+            frame_changes += image != test_pet()->draw_image || mirrored != test_pet()->draw_mirrored;
+            moves += x != test_pet()->x || y != test_pet()->y;
         }
         DWORD took = GetTickCount() - started;
         EXPECT_EQ(objects, gdi_objects_in_use()) << "mode " << mode << ", after " << soak_ticks << " ticks";

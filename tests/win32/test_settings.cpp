@@ -15,6 +15,7 @@
 #include "behaviour/settings_values.h"
 #include "win32/settings_store.h"
 #include "win32/desktop.h"
+#include "win32/shell.h"
 #include "support/dialog_support.h"
 #include "support/message_recorder.h"
 #include "support/wide_files.h"
@@ -38,8 +39,8 @@ protected:
         GetTempPathA(sizeof temp, temp);
         snprintf(folder, sizeof folder, "%smoony-settings-%lu", temp, GetCurrentProcessId());
         CreateDirectoryA(folder, NULL);
-        primary_screen_width = 1024;
-        primary_screen_height = 768;
+        program.primary_width = 1024;
+        program.primary_height = 768;
         start_recording_boxes();
     }
 
@@ -86,6 +87,8 @@ static void expect_settings(const Settings &expected, const Settings &actual, co
     EXPECT_EQ(expected.scale, actual.scale) << which;
     EXPECT_EQ(expected.work_area, actual.work_area) << which;
     EXPECT_EQ(expected.full_screen, actual.full_screen) << which;
+    EXPECT_EQ(expected.walk_on_windows, actual.walk_on_windows) << which;
+    EXPECT_EQ(expected.cats, actual.cats) << which;
 }
 
 TEST_F(SettingsFile, MissingFileOrKeysGiveTheDefaultsSilently)
@@ -187,7 +190,7 @@ TEST_F(SettingsFile, MarginRuleAndItsRepair)
         start_recording_boxes();
         read_settings();
 
-        Settings expected = {0, 0, 0, 0, 0, 90, 0, 0, 1, 0};
+        Settings expected = {0, 0, 0, 0, 0, 90, 0, 0, 1, 0, 1};
         if (c.valid) {
             expected.top_margin = c.top;
             expected.bottom_margin = c.bottom;
@@ -211,7 +214,7 @@ TEST_F(SettingsFile, WritingRewritesAllSixKeysInPlace)
 {
     use_file("; kept comment\n[Window]\nMode=9\n[Setup]\nTimer=150\nExtra=keep me\nMode=1\n"
              "Top Margin=0\n[Last]\nx=1\n");
-    saved_settings = Settings{2, 11, 22, 33, 44, 555, 0, 0, 1, 0};
+    saved_settings = Settings{2, 11, 22, 33, 44, 555, 0, 0, 1, 0, 1};
     EXPECT_EQ(1, write_settings());
     WritePrivateProfileStringA(NULL, NULL, NULL, path.c_str());
 
@@ -235,8 +238,8 @@ TEST_F(SettingsFile, WritingRewritesAllSixKeysInPlace)
 
     // What was written reads back as the same six values.
     Settings written = saved_settings;
-    primary_screen_width = 4000;
-    primary_screen_height = 4000;
+    program.primary_width = 4000;
+    program.primary_height = 4000;
     read_settings();
     expect_settings(written, current_settings, "read back");
 }
@@ -244,12 +247,12 @@ TEST_F(SettingsFile, WritingRewritesAllSixKeysInPlace)
 TEST_F(SettingsFile, WritingCreatesTheFileAndReportsFailure)
 {
     use_file(NULL);
-    saved_settings = Settings{0, 1, 2, 3, 4, 100, 0, 0, 1, 0};
+    saved_settings = Settings{0, 1, 2, 3, 4, 100, 0, 0, 1, 0, 1};
     EXPECT_EQ(1, write_settings());
     WritePrivateProfileStringA(NULL, NULL, NULL, path.c_str());
     EXPECT_EQ("[Setup]\r\nMode=0\r\nTop Margin=1\r\nBottom Margin=2\r\nLeft Margin=3\r\n"
               "Right Margin=4\r\nTimer=100\r\nScale=0\r\nWork Area=0\r\nFull Screen=1\r\n"
-              "Walk On Windows=0\r\n",
+              "Walk On Windows=0\r\nCats=1\r\n",
               file_text());
 
     use_settings_path(std::string(folder) + "\\no-such-folder\\mpaws.ini");
@@ -270,7 +273,7 @@ TEST_F(SettingsFile, AFailureAtAnyStepLeavesTheOldFileWhole)
     for (const char *start : starts) {
         use_file(start);
         std::string before = file_text();
-        saved_settings = Settings{2, 11, 22, 33, 44, 555, 0, 0, 1, 0};
+        saved_settings = Settings{2, 11, 22, 33, 44, 555, 0, 0, 1, 0, 1};
         int failing_step = 1;
         for (;; failing_step++) {
             settings_write_failing_step = failing_step;
@@ -320,7 +323,7 @@ TEST_F(SettingsFile, PathsOfAnyLengthAreWrittenAndReadBack)
         ASSERT_TRUE(write_wide_file(file, "; mine\r\n[Setup]\r\nMode=0\r\nTimer=90\r\n[Other]\r\nx=1\r\n"));
         wcscpy(settings_path, file.c_str());
 
-        saved_settings = Settings{2, 1, 2, 3, 4, 321, 2, 1, 0, 0};
+        saved_settings = Settings{2, 1, 2, 3, 4, 321, 2, 1, 0, 0, 1};
         EXPECT_EQ(1, write_settings());
         WritePrivateProfileStringW(NULL, NULL, NULL, file.c_str());
         std::string text = read_wide_file(file);
@@ -329,8 +332,8 @@ TEST_F(SettingsFile, PathsOfAnyLengthAreWrittenAndReadBack)
             EXPECT_NE(std::string::npos, text.find(line)) << line << " missing from:\n" << text;
         EXPECT_EQ("mpaws.ini", wide_folder_listing(place));
 
-        primary_screen_width = 4000;
-        primary_screen_height = 4000;
+        program.primary_width = 4000;
+        program.primary_height = 4000;
         read_settings();
         EXPECT_EQ(321, current_settings.timer);
         EXPECT_EQ(2, current_settings.scale);
@@ -349,7 +352,7 @@ TEST_F(SettingsFile, AFailureAtAnyStepOfALongPathLeavesTheOldFileWhole)
     const std::string before = "; a comment\r\n[Setup]\r\nTimer=150\r\nExtra=keep\r\n[Other]\r\nMode=9\r\n";
     ASSERT_TRUE(write_wide_file(file, before));
     wcscpy(settings_path, file.c_str());
-    saved_settings = Settings{2, 11, 22, 33, 44, 555, 0, 0, 1, 0};
+    saved_settings = Settings{2, 11, 22, 33, 44, 555, 0, 0, 1, 0, 1};
     int failing_step = 1;
     for (;; failing_step++) {
         settings_write_failing_step = failing_step;
@@ -390,7 +393,7 @@ TEST_F(SettingsFile, AFileThatCannotBeReadIsAFailedSaveNotAnEmptyOne)
         HANDLE held = CreateFileW(extended(file).c_str(), GENERIC_READ, FILE_SHARE_DELETE, NULL,
                                   OPEN_EXISTING, 0, NULL);
         ASSERT_NE(INVALID_HANDLE_VALUE, held);
-        saved_settings = Settings{2, 11, 22, 33, 44, 555, 0, 0, 1, 0};
+        saved_settings = Settings{2, 11, 22, 33, 44, 555, 0, 0, 1, 0, 1};
         int written = write_settings();
         CloseHandle(held);
         WritePrivateProfileStringW(NULL, NULL, NULL, file.c_str());
@@ -422,12 +425,12 @@ TEST_F(SettingsFile, FoldersNamedInOtherAlphabets)
         EXPECT_EQ(70, current_settings.timer);
         EXPECT_TRUE(recorded_boxes.empty()) << describe_recorded_boxes();
 
-        saved_settings = Settings{0, 5, 6, 7, 8, 90, 3, 1, 0, 0};
+        saved_settings = Settings{0, 5, 6, 7, 8, 90, 3, 1, 0, 0, 4};
         EXPECT_EQ(1, write_settings());
         WritePrivateProfileStringW(NULL, NULL, NULL, settings_path);
         EXPECT_EQ("[Setup]\r\nScale=3\r\nTimer=90\r\nMode=0\r\nTop Margin=5\r\nBottom Margin=6\r\n"
                   "Left Margin=7\r\nRight Margin=8\r\nWork Area=1\r\nFull Screen=0\r\n"
-                  "Walk On Windows=0\r\n",
+                  "Walk On Windows=0\r\nCats=4\r\n",
                   read_wide_file(place + L"\\mpaws.ini"));
         EXPECT_EQ("mpaws.ini", wide_folder_listing(place));
         remove_wide_tree(place);
@@ -464,7 +467,7 @@ TEST_F(SettingsFile, WithoutAPlaceOneBoxTheDefaultsAndNothingWritten)
         ASSERT_EQ(1u, recorded_boxes.size()) << describe_recorded_boxes();
         EXPECT_EQ(settings_nowhere_text, recorded_boxes[0].text);
         EXPECT_EQ((UINT)MB_ICONWARNING, recorded_boxes[0].icon);
-        saved_settings = Settings{2, 1, 2, 3, 4, 555, 0, 0, 1, 0};
+        saved_settings = Settings{2, 1, 2, 3, 4, 555, 0, 0, 1, 0, 1};
         EXPECT_EQ(0, write_settings());
         EXPECT_EQ(1u, recorded_boxes.size()) << "a save shows no box of its own here";
     }

@@ -32,7 +32,7 @@ protected:
         ASSERT_EQ(1, start_test_pet(settings, show_command)) << describe_recorded_boxes();
         ASSERT_TRUE(recorded_boxes.empty()) << describe_recorded_boxes();
         // Ticks come only when a test sends them.
-        KillTimer(pet_window, 1);
+        KillTimer(test_window(), 1);
     }
 
     void TearDown() override
@@ -50,7 +50,7 @@ static void mark_compose_buffer(void)
     if (!create_dib_surface(&marker, cell, cell))
         return;
     fill_dib_surface(&marker, [](int, int) { return rgb_pixel(1, 2, 3); });
-    write_surface(compose_buffer, 0, 0, &marker);
+    write_surface(test_cat()->compose_buffer, 0, 0, &marker);
     release_dib_surface(&marker);
 }
 
@@ -59,7 +59,7 @@ static int compose_buffer_still_marked(void)
     dib_surface read;
     if (!create_dib_surface(&read, cell, cell))
         return 0;
-    read_surface(compose_buffer, 0, 0, &read);
+    read_surface(test_cat()->compose_buffer, 0, 0, &read);
     int marked = 1;
     for (int y = 0; y < cell; y++)
         for (int x = 0; x < cell; x++)
@@ -72,7 +72,7 @@ static int compose_buffer_still_marked(void)
 static RECT window_rect(void)
 {
     RECT rect = {};
-    GetWindowRect(pet_window, &rect);
+    GetWindowRect(test_window(), &rect);
     return rect;
 }
 
@@ -86,36 +86,36 @@ TEST_F(Shell, StartUpMakesATopmostToolWindowOfOneCell)
     start(settings);
 
     char class_name[64] = "";
-    GetClassNameA(pet_window, class_name, sizeof class_name);
+    GetClassNameA(test_window(), class_name, sizeof class_name);
     EXPECT_EQ(std::string("MoonyPawsWClass"), class_name);
-    EXPECT_EQ(0x000Bu, (unsigned)GetClassLongPtrA(pet_window, GCL_STYLE));
+    EXPECT_EQ(0x000Bu, (unsigned)GetClassLongPtrA(test_window(), GCL_STYLE));
     char title[64] = "";
-    GetWindowTextA(pet_window, title, sizeof title);
+    GetWindowTextA(test_window(), title, sizeof title);
     EXPECT_EQ(std::string("Moony Paws"), title);
 
-    LONG style = GetWindowLongA(pet_window, GWL_STYLE);
-    LONG ex_style = GetWindowLongA(pet_window, GWL_EXSTYLE);
+    LONG style = GetWindowLongA(test_window(), GWL_STYLE);
+    LONG ex_style = GetWindowLongA(test_window(), GWL_EXSTYLE);
     EXPECT_EQ(0, style & (WS_CAPTION | WS_THICKFRAME | WS_POPUP | WS_CHILD)) << std::hex << style;
     EXPECT_NE(0, style & WS_VISIBLE) << std::hex << style;
     EXPECT_EQ(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, ex_style & (WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_APPWINDOW))
         << std::hex << ex_style;
 
     RECT rect = window_rect();
-    EXPECT_EQ(pet_state->x, rect.left);
-    EXPECT_EQ(pet_state->y, rect.top);
+    EXPECT_EQ(test_pet()->x, rect.left);
+    EXPECT_EQ(test_pet()->y, rect.top);
     EXPECT_EQ(cell, rect.right - rect.left);
     EXPECT_EQ(cell, rect.bottom - rect.top);
     RECT client;
-    GetClientRect(pet_window, &client);
+    GetClientRect(test_window(), &client);
     EXPECT_EQ(cell, client.right) << "no frame is left around the client area";
     EXPECT_EQ(cell, client.bottom);
-    EXPECT_GE(pet_state->x, 20);
-    EXPECT_LE(pet_state->x, GetSystemMetrics(SM_CXSCREEN) - cell - 40);
-    EXPECT_GE(pet_state->y, 10);
-    EXPECT_LE(pet_state->y, GetSystemMetrics(SM_CYSCREEN) - cell - 30);
+    EXPECT_GE(test_pet()->x, 20);
+    EXPECT_LE(test_pet()->x, GetSystemMetrics(SM_CXSCREEN) - cell - 40);
+    EXPECT_GE(test_pet()->y, 10);
+    EXPECT_LE(test_pet()->y, GetSystemMetrics(SM_CYSCREEN) - cell - 30);
 
     HRGN shape = CreateRectRgn(0, 0, 0, 0);
-    EXPECT_EQ(COMPLEXREGION, GetWindowRgn(pet_window, shape)) << "mode 1 shapes the window";
+    EXPECT_EQ(COMPLEXREGION, GetWindowRgn(test_window(), shape)) << "mode 1 shapes the window";
     DeleteObject(shape);
 }
 
@@ -125,7 +125,7 @@ TEST_F(Shell, TimerTicksArriveAtThePetWindow)
     settings.timer = 20;
     start_recording_boxes();
     ASSERT_EQ(1, start_test_pet(settings, SW_SHOWNOACTIVATE));
-    start_message_sequence(pet_window);
+    start_message_sequence(test_window());
     WPARAM timer_id = 0;
     int got = pump_until([&] {
         for (const seen_message &seen : message_sequence())
@@ -152,13 +152,13 @@ TEST_F(Shell, ExitAndCloseEndTheProgramWithCodeZero)
     } cases[] = {{"Exit command", WM_COMMAND, IDM_EXIT}, {"close request", WM_CLOSE, 0}};
     for (const ending_case &c : cases) {
         start(settings_with_mode(0));
-        HWND window = pet_window;
+        HWND window = test_window();
         PostMessageA(window, c.message, c.wparam, 0);
         UINT_PTR guard = SetTimer(NULL, 0, 5000, give_up_waiting);
         EXPECT_EQ(0, run_message_loop()) << c.name;
         KillTimer(NULL, guard);
         EXPECT_FALSE(IsWindow(window)) << c.name;
-        EXPECT_EQ(nullptr, compose_buffer) << c.name << ": surfaces released";
+        EXPECT_EQ(nullptr, test_cat()->compose_buffer) << c.name << ": surfaces released";
         end_test_pet();
     }
 }
@@ -167,8 +167,8 @@ TEST_F(Shell, ContinueAndUnknownCommandsKeepThePetRunning)
 {
     start(settings_with_mode(0));
     for (WPARAM id : {(WPARAM)IDM_CONTINUE, (WPARAM)12345, (WPARAM)MAKEWPARAM(IDM_CONTINUE, 1)}) {
-        EXPECT_EQ(0, SendMessageA(pet_window, WM_COMMAND, id, 0)) << "command " << id;
-        EXPECT_TRUE(IsWindow(pet_window)) << "command " << id;
+        EXPECT_EQ(0, SendMessageA(test_window(), WM_COMMAND, id, 0)) << "command " << id;
+        EXPECT_TRUE(IsWindow(test_window())) << "command " << id;
     }
     MSG quit;
     EXPECT_FALSE(PeekMessageA(&quit, NULL, WM_QUIT, WM_QUIT, PM_NOREMOVE));
@@ -182,24 +182,24 @@ TEST_F(Shell, TickThatChangesNothingTouchesNoWindow)
         pump_waiting_messages();
         HRGN shape_before = CreateRectRgn(0, 0, 0, 0);
         HRGN shape_after = CreateRectRgn(0, 0, 0, 0);
-        GetWindowRgn(pet_window, shape_before);
+        GetWindowRgn(test_window(), shape_before);
         RECT before = window_rect();
         mark_compose_buffer();
 
-        pet_state->dragging = 1;
-        pet_state->drag_state = drag_still;
-        SendMessageA(pet_window, WM_TIMER, 1, 0);
+        test_pet()->dragging = 1;
+        test_pet()->drag_state = drag_still;
+        SendMessageA(test_window(), WM_TIMER, 1, 0);
         pump_waiting_messages();
 
         std::string what = "mode " + std::to_string(mode);
         EXPECT_TRUE(compose_buffer_still_marked()) << what << ": painted";
         RECT after = window_rect();
         EXPECT_TRUE(EqualRect(&before, &after)) << what << ": moved";
-        GetWindowRgn(pet_window, shape_after);
+        GetWindowRgn(test_window(), shape_after);
         EXPECT_TRUE(EqualRgn(shape_before, shape_after)) << what << ": shape replaced";
         DeleteObject(shape_before);
         DeleteObject(shape_after);
-        pet_state->dragging = 0;
+        test_pet()->dragging = 0;
         end_test_pet();
     }
 }
@@ -214,34 +214,34 @@ TEST_F(Shell, TickThatChangesTheFrameRepaintsInPlace)
         pump_waiting_messages();
         std::string what = "mode " + std::to_string(mode);
         HRGN shape = CreateRectRgn(0, 0, 0, 0);
-        int shape_before = GetWindowRgn(pet_window, shape);
+        int shape_before = GetWindowRgn(test_window(), shape);
         if (mode == 3) {
             EXPECT_EQ(ERROR, shape_before) << what << ": no shape at start-up";
         }
-        pet_state->current_action = 1;  // action 2, the walk: several images
-        pet_state->frame_index = 0;
-        pet_state->facing = 0;
-        update_draw_values();
-        int image_before = pet_state->draw_image;
+        test_pet()->current_action = 1;  // action 2, the walk: several images
+        test_pet()->frame_index = 0;
+        test_pet()->facing = 0;
+        update_draw_values(test_pet());
+        int image_before = test_pet()->draw_image;
         RECT before = window_rect();
         mark_compose_buffer();
 
-        pet_state->dragging = 1;
-        pet_state->drag_state = drag_own_action;
-        SendMessageA(pet_window, WM_TIMER, 1, 0);
+        test_pet()->dragging = 1;
+        test_pet()->drag_state = drag_own_action;
+        SendMessageA(test_window(), WM_TIMER, 1, 0);
 
-        EXPECT_NE(image_before, pet_state->draw_image) << what;
+        EXPECT_NE(image_before, test_pet()->draw_image) << what;
         EXPECT_FALSE(compose_buffer_still_marked()) << what << ": not repainted at once";
         RECT after = window_rect();
         EXPECT_TRUE(EqualRect(&before, &after)) << what;
-        int shape_after = GetWindowRgn(pet_window, shape);
+        int shape_after = GetWindowRgn(test_window(), shape);
         if (mode == 0) {
             EXPECT_EQ(SIMPLEREGION, shape_after) << what << ": the rectangle stays";
         } else {
             EXPECT_EQ(COMPLEXREGION, shape_after) << what << ": the cat's shape";
         }
         DeleteObject(shape);
-        pet_state->dragging = 0;
+        test_pet()->dragging = 0;
         end_test_pet();
     }
 }
@@ -271,24 +271,24 @@ TEST_F(Shell, EachStepCausesExactlyItsWindowMessages)
                            (c.drag_state < 0 ? ", pointer move" : ", drag state " + std::to_string(c.drag_state));
         start(settings_with_mode(c.mode));
         pump_waiting_messages();
-        pet_state->current_action = 1;  // action 2, the walk: several images
-        pet_state->frame_index = 0;
-        update_draw_values();
-        start_message_sequence(pet_window);
+        test_pet()->current_action = 1;  // action 2, the walk: several images
+        test_pet()->frame_index = 0;
+        update_draw_values(test_pet());
+        start_message_sequence(test_window());
         if (c.drag_state >= 0) {
-            pet_state->dragging = 1;
-            pet_state->drag_state = c.drag_state;
-            SendMessageA(pet_window, WM_TIMER, 1, 0);
+            test_pet()->dragging = 1;
+            test_pet()->drag_state = c.drag_state;
+            SendMessageA(test_window(), WM_TIMER, 1, 0);
         } else {
-            SendMessageA(pet_window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 10));
+            SendMessageA(test_window(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 10));
             clear_message_sequence();
-            SendMessageA(pet_window, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(30, 25));
-            SendMessageA(pet_window, WM_LBUTTONUP, 0, MAKELPARAM(30, 25));
+            SendMessageA(test_window(), WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(30, 25));
+            SendMessageA(test_window(), WM_LBUTTONUP, 0, MAKELPARAM(30, 25));
         }
         pump_for(50);
         EXPECT_EQ(c.expected, window_events()) << what << ":\n" << describe_message_sequence();
         stop_message_sequence();
-        pet_state->dragging = 0;
+        test_pet()->dragging = 0;
         end_test_pet();
     }
 }
@@ -302,8 +302,8 @@ TEST_F(Shell, OptionAndAboutOpenTheirDialogsOnce)
         const char *title;
     } cases[] = {{IDM_OPTION, "Moony Paws - Option"}, {IDM_ABOUT, "About Moony Paws"}};
     for (const dialog_case &c : cases) {
-        SendMessageA(pet_window, WM_COMMAND, c.command, 0);
-        SendMessageA(pet_window, WM_COMMAND, c.command, 0);
+        SendMessageA(test_window(), WM_COMMAND, c.command, 0);
+        SendMessageA(test_window(), WM_COMMAND, c.command, 0);
         int found = 0;
         HWND dialog = NULL;
         for (HWND window = FindWindowExA(NULL, NULL, NULL, c.title); window;
@@ -313,13 +313,13 @@ TEST_F(Shell, OptionAndAboutOpenTheirDialogsOnce)
         }
         EXPECT_EQ(1, found) << c.title;
         if (dialog) {
-            EXPECT_EQ(pet_window, GetWindow(dialog, GW_OWNER)) << c.title;
+            EXPECT_EQ(test_window(), GetWindow(dialog, GW_OWNER)) << c.title;
             SendMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
         }
         pump_waiting_messages();
         EXPECT_EQ(nullptr, FindWindowA(NULL, c.title)) << c.title << " still open after Cancel";
         // Closed, it opens again.
-        SendMessageA(pet_window, WM_COMMAND, c.command, 0);
+        SendMessageA(test_window(), WM_COMMAND, c.command, 0);
         HWND again = FindWindowA(NULL, c.title);
         EXPECT_NE(nullptr, again) << c.title << " does not open again";
         if (again)
@@ -332,22 +332,22 @@ TEST_F(Shell, StoppedPetIgnoresTicksAndPaints)
 {
     start(settings_with_mode(1));
     pump_waiting_messages();
-    pet_state_record state_before = *pet_state;
-    int values_before[] = {pet_state->x, pet_state->y, pet_state->draw_image, pet_state->draw_mirrored};
+    pet_state_record state_before = *test_pet();
+    int values_before[] = {test_pet()->x, test_pet()->y, test_pet()->draw_image, test_pet()->draw_mirrored};
     RECT rect_before = window_rect();
     mark_compose_buffer();
 
-    stop_flag = 1;
+    program.stop_flag = 1;
     for (int tick = 0; tick < 20; tick++)
-        SendMessageA(pet_window, WM_TIMER, 1, 0);
-    InvalidateRect(pet_window, NULL, FALSE);
-    UpdateWindow(pet_window);
+        SendMessageA(test_window(), WM_TIMER, 1, 0);
+    InvalidateRect(test_window(), NULL, FALSE);
+    UpdateWindow(test_window());
 
-    EXPECT_EQ(state_before.current_action, pet_state->current_action);
-    EXPECT_EQ(state_before.frame_index, pet_state->frame_index);
-    EXPECT_EQ(state_before.x, pet_state->x);
-    EXPECT_EQ(state_before.y, pet_state->y);
-    int values_after[] = {pet_state->x, pet_state->y, pet_state->draw_image, pet_state->draw_mirrored};
+    EXPECT_EQ(state_before.current_action, test_pet()->current_action);
+    EXPECT_EQ(state_before.frame_index, test_pet()->frame_index);
+    EXPECT_EQ(state_before.x, test_pet()->x);
+    EXPECT_EQ(state_before.y, test_pet()->y);
+    int values_after[] = {test_pet()->x, test_pet()->y, test_pet()->draw_image, test_pet()->draw_mirrored};
     for (int k = 0; k < 4; k++)
         EXPECT_EQ(values_before[k], values_after[k]) << "pet_state->x, pet_state->y, pet_state->draw_image, pet_state->draw_mirrored [" << k << "]";
     RECT rect_after = window_rect();
@@ -359,18 +359,20 @@ TEST_F(Shell, PaintThatCannotCopyIsFatal)
 {
     start(settings_with_mode(1));
     pump_waiting_messages();
-    HWND window = pet_window;
+    HWND window = test_window();
     // A frame buffer that is no surface at all makes the copy to the window fail.
     start_recording_boxes();
     InvalidateRect(window, NULL, FALSE);
-    paint_pet(window, NULL);
+    DeleteDC(test_cat()->compose_buffer);  // its bitmap goes with the window, as ever
+    test_cat()->compose_buffer = NULL;
+    paint_pet(test_cat());
 
     ASSERT_EQ(1u, recorded_boxes.size()) << describe_recorded_boxes();
     EXPECT_EQ("Insufficient memory, fail to continue painting", recorded_boxes[0].text);
     EXPECT_EQ((UINT)MB_ICONWARNING, recorded_boxes[0].icon);
-    EXPECT_EQ(1, stop_flag);
+    EXPECT_EQ(1, program.stop_flag);
     EXPECT_FALSE(IsWindow(window)) << "the pet window is destroyed, which ends the program";
-    EXPECT_EQ(nullptr, compose_buffer) << "the surfaces went with the window";
+    EXPECT_EQ(nullptr, test_cat()->compose_buffer) << "the surfaces went with the window";
 }
 
 // The pop-up menu: its items, and where and when it opens. A thread timer closes it from
@@ -425,7 +427,7 @@ static std::vector<UINT> pet_messages_seen;
 static LRESULT CALLBACK note_pet_messages(int code, WPARAM wparam, LPARAM lparam)
 {
     const CWPSTRUCT *sent = (const CWPSTRUCT *)lparam;
-    if (code == HC_ACTION && sent->hwnd == pet_window)
+    if (code == HC_ACTION && sent->hwnd == test_window())
         pet_messages_seen.push_back(sent->message);
     return CallNextHookEx(message_hook, code, wparam, lparam);
 }
@@ -441,7 +443,7 @@ TEST_F(Shell, PopUpMenuHoldsTheFourCommands)
     menu_seen = 0;
     menu_items.clear();
     UINT_PTR closer = SetTimer(NULL, 0, 100, close_menu);
-    SendMessageA(pet_window, WM_RBUTTONDOWN, 0, MAKELPARAM(5, 7));
+    SendMessageA(test_window(), WM_RBUTTONDOWN, 0, MAKELPARAM(5, 7));
     KillTimer(NULL, closer);
     ASSERT_EQ(1, menu_seen) << "no menu opened";
     ASSERT_EQ(6u, menu_items.size());
@@ -459,20 +461,20 @@ TEST_F(Shell, PopUpMenuHoldsTheFourCommands)
 TEST_F(Shell, RightClickAndDoubleClickOpenTheMenuAtThePointer)
 {
     start(settings_with_mode(1));
-    pet_state->x = 300;
-    pet_state->y = 200;
-    SetWindowPos(pet_window, NULL, pet_state->x, pet_state->y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    test_pet()->x = 300;
+    test_pet()->y = 200;
+    SetWindowPos(test_window(), NULL, test_pet()->x, test_pet()->y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     for (UINT message : {(UINT)WM_RBUTTONDOWN, (UINT)WM_LBUTTONDBLCLK}) {
         menu_seen = 0;
         UINT_PTR closer = SetTimer(NULL, 0, 100, close_menu);
-        SendMessageA(pet_window, message, 0, MAKELPARAM(5, 7));
+        SendMessageA(test_window(), message, 0, MAKELPARAM(5, 7));
         KillTimer(NULL, closer);
         EXPECT_EQ(1, menu_seen) << "message 0x" << std::hex << message;
         EXPECT_EQ(305, menu_rect.left) << "message 0x" << std::hex << message;
         EXPECT_EQ(207, menu_rect.top) << "message 0x" << std::hex << message;
         pump_waiting_messages();
     }
-    EXPECT_TRUE(IsWindow(pet_window));
+    EXPECT_TRUE(IsWindow(test_window()));
 }
 
 // The menu takes the foreground so that a click elsewhere closes it; once it is closed the
@@ -518,7 +520,7 @@ TEST_F(Shell, RightButtonReleaseIsConsumed)
     pet_messages_seen.clear();
     message_hook = SetWindowsHookExA(WH_CALLWNDPROC, note_pet_messages, NULL, GetCurrentThreadId());
     ASSERT_NE(nullptr, message_hook);
-    SendMessageA(pet_window, WM_RBUTTONUP, 0, MAKELPARAM(5, 7));
+    SendMessageA(test_window(), WM_RBUTTONUP, 0, MAKELPARAM(5, 7));
     pump_waiting_messages();
     UnhookWindowsHookEx(message_hook);
     for (UINT message : pet_messages_seen)
@@ -532,38 +534,38 @@ TEST_F(Shell, DraggingCapturesMovesAndReleases)
     Settings settings = settings_with_mode(0);
     settings.left_margin = 5;
     start(settings);
-    pet_state->current_action = 5;  // action 6: no drag animation
-    pet_state->x = 400;
-    pet_state->y = 300;
-    pet_state->x = pet_state->x;
-    pet_state->y = pet_state->y;
-    SetWindowPos(pet_window, NULL, pet_state->x, pet_state->y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    test_pet()->current_action = 5;  // action 6: no drag animation
+    test_pet()->x = 400;
+    test_pet()->y = 300;
+    test_pet()->x = test_pet()->x;
+    test_pet()->y = test_pet()->y;
+    SetWindowPos(test_window(), NULL, test_pet()->x, test_pet()->y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     HCURSOR cursor_before = GetCursor();
 
-    SendMessageA(pet_window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 20));
-    EXPECT_EQ(1, pet_state->dragging);
-    EXPECT_EQ(pet_window, GetCapture());
+    SendMessageA(test_window(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 20));
+    EXPECT_EQ(1, test_pet()->dragging);
+    EXPECT_EQ(test_window(), GetCapture());
     EXPECT_EQ(held_pet_cursor(), GetCursor());
 
-    SendMessageA(pet_window, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(110, 70));
+    SendMessageA(test_window(), WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(110, 70));
     RECT rect = window_rect();
     EXPECT_EQ(500, rect.left);
     EXPECT_EQ(350, rect.top);
     // Client coordinates are signed: far left of the window stops at the margin.
-    SendMessageA(pet_window, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(-32768, 20));
+    SendMessageA(test_window(), WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(-32768, 20));
     rect = window_rect();
     EXPECT_EQ(5, rect.left);
     EXPECT_EQ(350, rect.top);
-    SendMessageA(pet_window, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(32767, 32767));
+    SendMessageA(test_window(), WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(32767, 32767));
     rect = window_rect();
     EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN) - cell, rect.left);
     EXPECT_EQ(GetSystemMetrics(SM_CYSCREEN) - cell, rect.top);
     // A move without the left button does not drag.
-    SendMessageA(pet_window, WM_MOUSEMOVE, 0, MAKELPARAM(0, 0));
+    SendMessageA(test_window(), WM_MOUSEMOVE, 0, MAKELPARAM(0, 0));
     EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN) - cell, window_rect().left);
 
-    SendMessageA(pet_window, WM_LBUTTONUP, 0, MAKELPARAM(0, 0));
-    EXPECT_EQ(0, pet_state->dragging);
+    SendMessageA(test_window(), WM_LBUTTONUP, 0, MAKELPARAM(0, 0));
+    EXPECT_EQ(0, test_pet()->dragging);
     EXPECT_EQ(nullptr, GetCapture());
     EXPECT_EQ(cursor_before, GetCursor());
 }
@@ -574,9 +576,9 @@ static INT_PTR CALLBACK quiet_dialog(HWND, UINT, WPARAM, LPARAM) { return FALSE;
 TEST_F(Shell, DialogListRoutesToOpenDialogsOnly)
 {
     start(settings_with_mode(1));
-    HWND first = CreateDialogParamA(GetModuleHandleA(NULL), MAKEINTRESOURCEA(IDD_OPTION), pet_window,
+    HWND first = CreateDialogParamA(GetModuleHandleA(NULL), MAKEINTRESOURCEA(IDD_OPTION), test_window(),
                                     quiet_dialog, 0);
-    HWND second = CreateDialogParamA(GetModuleHandleA(NULL), MAKEINTRESOURCEA(IDD_ABOUT), pet_window,
+    HWND second = CreateDialogParamA(GetModuleHandleA(NULL), MAKEINTRESOURCEA(IDD_ABOUT), test_window(),
                                      quiet_dialog, 0);
     ASSERT_NE(nullptr, first);
     ASSERT_NE(nullptr, second);
@@ -588,7 +590,7 @@ TEST_F(Shell, DialogListRoutesToOpenDialogsOnly)
     };
     MSG to_first = message_for(first);
     MSG to_second = message_for(second);
-    MSG to_pet = message_for(pet_window);
+    MSG to_pet = message_for(test_window());
     MSG to_first_child = message_for(GetDlgItem(first, IDC_TOP_MARGIN));
 
     EXPECT_EQ(0, route_dialog_message(&to_first)) << "empty list";
@@ -599,7 +601,7 @@ TEST_F(Shell, DialogListRoutesToOpenDialogsOnly)
     EXPECT_EQ(1, route_dialog_message(&to_second));
     EXPECT_EQ(0, route_dialog_message(&to_pet));
 
-    unregister_dialog(pet_window);  // not on the list: nothing happens
+    unregister_dialog(test_window());  // not on the list: nothing happens
     EXPECT_EQ(1, route_dialog_message(&to_second));
     unregister_dialog(second);
     EXPECT_EQ(0, route_dialog_message(&to_second));
@@ -614,10 +616,10 @@ TEST_F(Shell, DialogListRoutesToOpenDialogsOnly)
 TEST_F(Shell, DialogThatCannotBeListedEndsTheProgram)
 {
     start(settings_with_mode(1));
-    HWND dialog = CreateDialogParamA(GetModuleHandleA(NULL), MAKEINTRESOURCEA(IDD_ABOUT), pet_window,
+    HWND dialog = CreateDialogParamA(GetModuleHandleA(NULL), MAKEINTRESOURCEA(IDD_ABOUT), test_window(),
                                      quiet_dialog, 0);
     ASSERT_NE(nullptr, dialog);
-    HWND window = pet_window;
+    HWND window = test_window();
     start_recording_boxes();
     seam_reset(1, 0);
     register_dialog(dialog);

@@ -77,9 +77,9 @@ TEST_F(StartUpFailure, ResourceMissingOrTooSmall)
         ASSERT_EQ(1u, recorded_boxes.size()) << what << ":\n" << describe_recorded_boxes();
         EXPECT_EQ(c.message, recorded_boxes[0].text) << what;
         EXPECT_EQ((UINT)MB_ICONWARNING, recorded_boxes[0].icon) << what;
-        EXPECT_EQ(pet_window, recorded_boxes[0].owner) << what << ": owned by the hidden pet window";
-        EXPECT_EQ(1, stop_flag) << what;
-        EXPECT_FALSE(IsWindowVisible(pet_window)) << what << ": the window must never be shown";
+        EXPECT_EQ(test_window(), recorded_boxes[0].owner) << what << ": owned by the hidden pet window";
+        EXPECT_EQ(1, program.stop_flag) << what;
+        EXPECT_FALSE(IsWindowVisible(test_window())) << what << ": the window must never be shown";
         end_test_pet();
         FreeLibrary(fixture);
     }
@@ -97,9 +97,10 @@ TEST_F(StartUpFailure, AllocationRefused)
     random_use_fixed_seed(12345);
     long live_before = seam_live_blocks();
     seam_reset(0, 0);
-    ASSERT_EQ(1, pet_start(&world, &current_settings));
+    pet_state_record *pet = pet_start(&world, &current_settings, 0);
+    ASSERT_NE(nullptr, pet);
     long engine_calls = seam_call_count();
-    free_pet_state();
+    free_pet_state(pet);
     ASSERT_EQ(live_before, seam_live_blocks());
 
     struct allocation_case {
@@ -127,9 +128,9 @@ TEST_F(StartUpFailure, AllocationRefused)
         EXPECT_EQ(c.message, recorded_boxes[0].text) << c.name;
         EXPECT_EQ(c.icon, recorded_boxes[0].icon) << c.name;
         if (c.fail_at == 1) {
-            EXPECT_EQ(nullptr, pet_window) << c.name << ": no window before the engine is up";
+            EXPECT_EQ(nullptr, test_window()) << c.name << ": no window before the engine is up";
         } else {
-            EXPECT_FALSE(IsWindow(pet_window)) << c.name << ": the pet window is destroyed";
+            EXPECT_FALSE(IsWindow(test_window())) << c.name << ": the pet window is destroyed";
         }
         end_test_pet();
         EXPECT_EQ(live_before, seam_live_blocks()) << c.name << ": blocks left behind";
@@ -144,11 +145,11 @@ static HHOOK destroy_hook;
 static LRESULT CALLBACK destroy_after_shape(int code, WPARAM wparam, LPARAM lparam)
 {
     const CWPRETSTRUCT *sent = (const CWPRETSTRUCT *)lparam;
-    if (code == HC_ACTION && sent->hwnd == pet_window && sent->message == WM_WINDOWPOSCHANGED &&
-        IsWindow(pet_window)) {
+    if (code == HC_ACTION && sent->hwnd == test_window() && sent->message == WM_WINDOWPOSCHANGED &&
+        IsWindow(test_window())) {
         HRGN shape = CreateRectRgn(0, 0, 0, 0);
-        if (GetWindowRgn(pet_window, shape) != ERROR)
-            DestroyWindow(pet_window);
+        if (GetWindowRgn(test_window(), shape) != ERROR)
+            DestroyWindow(test_window());
         DeleteObject(shape);
     }
     return CallNextHookEx(destroy_hook, code, wparam, lparam);
@@ -165,7 +166,7 @@ TEST_F(StartUpFailure, TimerRefused)
     ASSERT_EQ(1u, recorded_boxes.size()) << describe_recorded_boxes();
     EXPECT_EQ("Too many clocks or timers! Fail to set timer", recorded_boxes[0].text);
     EXPECT_EQ((UINT)MB_ICONWARNING, recorded_boxes[0].icon);
-    EXPECT_EQ(1, stop_flag);
+    EXPECT_EQ(1, program.stop_flag);
 }
 
 // The pet window refused by the system itself: a CBT hook vetoes the creation of any window
@@ -196,8 +197,8 @@ TEST_F(StartUpFailure, PetWindowRefused)
     EXPECT_EQ("Fail to create the pet window", recorded_boxes[0].text);
     EXPECT_EQ((UINT)MB_ICONWARNING, recorded_boxes[0].icon);
     EXPECT_EQ(nullptr, recorded_boxes[0].owner) << "there is no window to own it";
-    EXPECT_EQ(1, stop_flag);
-    EXPECT_EQ(nullptr, pet_window);
+    EXPECT_EQ(1, program.stop_flag);
+    EXPECT_EQ(nullptr, test_window());
     EXPECT_EQ(nullptr, FindWindowA(PET_WINDOW_CLASS, NULL)) << "a pet window exists after all";
     EXPECT_EQ(gdi_before, gdi_objects_in_use()) << "no drawing surface is made without a window";
 }

@@ -32,12 +32,19 @@
 
 static const char pet_class[] = "MoonyPawsWClass";
 
-// The visible top-level window with this exact title, or none. The pet window is passed
-// over: message boxes share its title.
+static int is_pet_window(HWND window)
+{
+    char class_name[64] = "";
+    GetClassNameA(window, class_name, sizeof class_name);
+    return strcmp(class_name, pet_class) == 0;
+}
+
+// The visible top-level window with this exact title, or none. The pet windows (one per
+// cat) are passed over: message boxes share their title.
 static HWND find_visible_titled(const char *title)
 {
     HWND window = FindWindowExA(NULL, NULL, NULL, title);
-    while (window && (!IsWindowVisible(window) || window == FindWindowA(pet_class, NULL)))
+    while (window && (!IsWindowVisible(window) || is_pet_window(window)))
         window = FindWindowExA(NULL, window, NULL, title);
     return window;
 }

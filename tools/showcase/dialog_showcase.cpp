@@ -10,7 +10,7 @@
 #include <stdlib.h>
 
 #include "win32/about_box.h"
-#include "behaviour/pet_state.h"
+#include "behaviour/engine.h"
 #include "behaviour/random.h"
 #include "behaviour/settings_values.h"
 #include "resources/resource_ids.h"
@@ -18,6 +18,8 @@
 #include "win32/message.h"
 #include "win32/shell.h"
 #include "win32/artwork.h"
+#include "win32/desktop.h"
+#include "win32/settings_store.h"
 
 // A box would block the showcase: its text goes to the error output instead.
 static int print_box(HWND, const char *text, UINT)
@@ -46,30 +48,30 @@ int main(int argc, char **argv)
 {
     DWORD hold = argc > 1 ? (DWORD)atoi(argv[1]) : 6000;
     message_box_hook = print_box;
-    module_instance = GetModuleHandleA(NULL);
+    program.instance = GetModuleHandleA(NULL);
     set_default_settings(&current_settings);
     set_default_settings(&saved_settings);
     random_use_time_seed();
-    screen_rect screen = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
-    screen_margins margins = {0, 0, 0, 0};
-    pet_world world;
-    if (!make_world(&screen, &margins, 1, frame_cell_size, &world) ||
-        !pet_start(&world, &current_settings))
+    // A pet as start-up makes it gives the film its sequences; the settings beside the
+    // showcase, if any, are read as the program reads its own.
+    build_settings_path();
+    read_primary_screen();
+    if (!start_pet_life(&program.group))
         return 1;
 
-    HBITMAP sheet = LoadBitmapA(module_instance, MAKEINTRESOURCEA(IDB_SPRITES));
+    HBITMAP sheet = LoadBitmapA(program.instance, MAKEINTRESOURCEA(IDB_SPRITES));
     BITMAP size = {};
     if (!sheet || !GetObjectA(sheet, sizeof size, &size))
         return 1;
-    sheet_surface = CreateCompatibleDC(NULL);
-    HGDIOBJ old_bitmap = SelectObject(sheet_surface, sheet);
-    sheet_columns = size.bmWidth / frame_cell_size;
-    sheet_rows = size.bmHeight / frame_cell_size;
+    program.sheet_surface = CreateCompatibleDC(NULL);
+    HGDIOBJ old_bitmap = SelectObject(program.sheet_surface, sheet);
+    program.sheet_columns = size.bmWidth / frame_cell_size;
+    program.sheet_rows = size.bmHeight / frame_cell_size;
 
     HWND owner = CreateWindowExA(0, "STATIC", "owner", WS_POPUP, 0, 0, 10, 10, NULL, NULL,
-                                 module_instance, NULL);
+                                 program.instance, NULL);
     open_option_dialog(owner);
-    open_about_box(owner);
+    open_about_box(owner, program.group.pets[0]);
     HWND option = FindWindowExA(NULL, NULL, "#32770", "Moony Paws - Option");
     HWND about = FindWindowExA(NULL, NULL, "#32770", "About Moony Paws");
     int shown = option && about;
@@ -90,9 +92,9 @@ int main(int argc, char **argv)
         fprintf(stderr, "the dialogs did not open\n");
     }
     DestroyWindow(owner);
-    SelectObject(sheet_surface, old_bitmap);
-    DeleteDC(sheet_surface);
+    SelectObject(program.sheet_surface, old_bitmap);
+    DeleteDC(program.sheet_surface);
     DeleteObject(sheet);
-    free_pet_state();
+    end_pet_life(&program.group);
     return shown ? 0 : 1;
 }

@@ -5,8 +5,7 @@
 
 #include "win32/startup.h"
 #include "behaviour/allocation.h"
-#include "behaviour/drag.h"
-#include "behaviour/pet_state.h"
+#include "behaviour/engine.h"
 #include "behaviour/random.h"
 #include "resources/resource_ids.h"
 #include "win32/settings_store.h"
@@ -76,17 +75,22 @@ HCURSOR held_pet_cursor(void)
     return cursor ? cursor : (HCURSOR)INVALID_HANDLE_VALUE;
 }
 
+cat_record *test_cat(void) { return &program.cats[0]; }
+
+pet_state_record *test_pet(void) { return program.group.count > 0 ? program.group.pets[0] : NULL; }
+
+HWND test_window(void) { return program.cats[0].window; }
+
 void end_test_pet(void)
 {
     if (GetCapture())
         ReleaseCapture();
-    if (pet_window && IsWindow(pet_window))
-        DestroyWindow(pet_window);
+    destroy_cat_windows();
     pump_waiting_messages();
     drain_quit_messages();
-    pet_window = NULL;
-    free_pet_state();
-    stop_flag = 0;
+    end_program();
+    program.live_windows = 0;
+    program.stop_flag = 0;
     seam_reset(0, 0);
     random_use_time_seed();
     remove_program_settings();

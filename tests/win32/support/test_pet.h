@@ -1,11 +1,12 @@
 // Running the real program inside a test: start-up on this test executable (which is linked
 // with the program's resources), with chosen settings in an mpaws.ini beside it, and a
-// clean end that leaves no window, quit message or pet state behind for the next test.
+// clean end that leaves no window, quit message or pet behind for the next test.
 #pragma once
 
 #include <windows.h>
 
 #include "behaviour/settings_values.h"
+#include "win32/shell.h"
 
 // Settings with the defaults, then the given mode.
 Settings settings_with_mode(int mode);
@@ -21,9 +22,15 @@ int start_test_pet(const Settings &settings, int show_command);
 // The same with another module as the source of the resources.
 int start_test_pet_from(HINSTANCE instance, const Settings &settings, int show_command);
 
-// Destroys the pet window if it is still there, removes the quit message its destruction
-// posts, frees the pet state and clears the shell's flags and the settings file.
+// Destroys the cat windows still there, removes the quit message their destruction posts,
+// frees the pets and clears the program's flags and the settings file.
 void end_test_pet(void);
+
+// The first cat of the running program: its record, its pet (none before start-up) and its
+// window (none before it is made or after it is gone).
+cat_record *test_cat(void);
+pet_state_record *test_pet(void);
+HWND test_window(void);
 
 // Handles the messages waiting in this thread's queue, without ending at a quit message.
 void pump_waiting_messages(void);
