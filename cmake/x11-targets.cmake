@@ -111,7 +111,8 @@ if(GTest_FOUND)
   # The monitors and work areas read from a real server: a private Xvfb of its own, and the
   # address sanitizer on the code that reads the root's properties.
   add_executable(x11_desktop_tests ${CMAKE_SOURCE_DIR}/tests/x11/test_desktop.cpp
-                 ${CMAKE_SOURCE_DIR}/x11/desktop.cpp ${CMAKE_SOURCE_DIR}/linux_common/xft_dpi.cpp
+                 ${CMAKE_SOURCE_DIR}/x11/desktop.cpp ${CMAKE_SOURCE_DIR}/x11/program.cpp
+                 ${CMAKE_SOURCE_DIR}/linux_common/xft_dpi.cpp
                  ${CMAKE_SOURCE_DIR}/tools/sim/quiet_platform.cpp)
   target_include_directories(x11_desktop_tests PRIVATE ${CMAKE_SOURCE_DIR} ${X11_INCLUDE_DIR})
   target_compile_options(x11_desktop_tests PRIVATE -fsanitize=address,undefined
