@@ -5,9 +5,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
-#include "wayland/desktop.h"
-
-int open_picture_pool(picture_pool *pool, size_t size)
+int open_picture_pool(picture_pool *pool, wl_shm *shm, size_t size)
 {
     memset(pool, 0, sizeof *pool);
     pool->fd = memfd_create("moony-paws", MFD_CLOEXEC);
@@ -32,6 +30,11 @@ int open_picture_pool(picture_pool *pool, size_t size)
 
 void close_picture_pool(picture_pool *pool)
 {
+    if (!pool->base) {  // never opened (a zeroed record's fd 0 is not ours) or failed
+        memset(pool, 0, sizeof *pool);
+        pool->fd = -1;
+        return;
+    }
     if (pool->pool)
         wl_shm_pool_destroy(pool->pool);
     if (pool->base)
