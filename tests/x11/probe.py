@@ -2,6 +2,9 @@
 """What X can tell about the pet window, for tests/x11/run, through libX11 and libXext.
 
     probe.py find                      the pet window's id (class "moony-paws"), or nothing
+    probe.py find-all                  every pet window's id, one a line, in the order they
+                                       were made (their ids' order within one connection)
+    probe.py clients WID...            how many X connections made the windows
     probe.py menu                      x y width height of the program's visible pop-up
                                        menu (typed _NET_WM_WINDOW_TYPE_MENU); 1 when none
     probe.py grabbed                   1 when a client holds the pointer (a press on a
@@ -142,7 +145,8 @@ def children():
     return result
 
 
-def find():
+def pet_windows():
+    found = []
     for window in children():
         hint = XClassHint()
         if x11.XGetClassHint(display, window, ctypes.byref(hint)):
@@ -151,8 +155,19 @@ def find():
                 if field:
                     x11.XFree(field)
             if name == b"moony-paws":
-                return window
-    return None
+                found.append(window)
+    return found
+
+
+def find():
+    found = pet_windows()
+    return found[0] if found else None
+
+
+# The server gives each connection a range of ids: the bits above its resource mask name the
+# connection (Xvfb and Xorg keep 21 bits for the ids within one).
+def client_of(window):
+    return window >> 21
 
 
 def window_type(window):
@@ -402,9 +417,11 @@ def walk(window, seconds, sim_path, mask_path):
                 k, image, " mirrored" if mirrored else "", len(pixels), len(shapes[key]))
         return None
 
-    # The watch starts a moment after the program: its first state may be a later one.
-    start = next((j for j in range(min(200, len(expected))) if mismatch(0, j) is None), None)
-    if start is None:
+    # The watch starts a moment after the program: its first state may be a later one. Where
+    # the path repeats itself (a cat washing in place, two frames in turn) several states
+    # fit the first one seen; the one from which the whole watch follows is the start.
+    starts = [j for j in range(min(200, len(expected))) if mismatch(0, j) is None]
+    if not starts:
         print(mismatch(0, 0))
         return 1
     # The shape goes before the move, so a watch may catch the next shape at the old place.
@@ -420,24 +437,33 @@ def walk(window, seconds, sim_path, mask_path):
         return pixels == shapes[key]
 
     # Every state seen is the simulator's next one; a busy machine may let the watch miss
-    # a few, never more than 5 in a row.
-    j = start
-    missed = 0
-    for k in range(len(seen)):
-        step = next((d for d in range(6) if j + d < len(expected) and mismatch(k, j + d) is None), None)
-        if step is None and k > 0 and transient(k, j):
-            continue
-        if step is None:
-            print(mismatch(k, j))
-            return 1
-        missed += step
-        j += step + 1
-        if j >= len(expected):
-            seen = seen[:k + 1]
-            break
-    if missed * 10 > len(seen):
-        print("the watch missed %d of %d states" % (missed, len(seen) + missed))
+    # a few, never more than 5 in a row. Returns the fault, or None and the count.
+    def follow(start):
+        j = start
+        missed = 0
+        followed = len(seen)
+        for k in range(len(seen)):
+            step = next((d for d in range(6) if j + d < len(expected) and mismatch(k, j + d) is None), None)
+            if step is None and k > 0 and transient(k, j):
+                continue
+            if step is None:
+                return mismatch(k, j), 0, 0
+            missed += step
+            j += step + 1
+            if j >= len(expected):
+                followed = k + 1
+                break
+        if missed * 10 > followed:
+            return "the watch missed %d of %d states" % (missed, followed + missed), 0, 0
+        return None, followed, missed
+
+    results = [follow(start) for start in starts]
+    fitting = [r for r in results if r[0] is None]
+    if not fitting:
+        print(results[0][0])
         return 1
+    _, followed, missed = fitting[0]
+    seen = seen[:followed]
     positions = len(set((x, y) for x, y, _ in seen))
     print("states %d positions %d shapes %d missed %d" % (len(seen), positions, len(shapes), missed))
     return 0
@@ -552,6 +578,13 @@ def main(argv):
         window = find()
         if window:
             print(window)
+        return 0
+    if command == "find-all":
+        for window in sorted(pet_windows()):
+            print(window)
+        return 0
+    if command == "clients":
+        print(len({client_of(int(window)) for window in argv[2:]}))
         return 0
     if command == "menu":
         a = menu()
