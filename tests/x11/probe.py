@@ -25,11 +25,13 @@
                                        for SECONDS, each new frame's pixels inside the shape
                                        compared with the cell of the sheet (SHEET) whose
                                        silhouette (MASK) the shape is
-    probe.py full-screen WID W H       plays a window manager's part: a window marked
+    probe.py full-screen WID W H [WID...]
+                                       plays a window manager's part: a window marked
                                        _NET_WM_STATE_FULLSCREEN made the root's
                                        _NET_ACTIVE_WINDOW, small, then W by H at 0,0, then
                                        unmarked, marked, no longer active; prints whether the
-                                       pet was mapped after each step
+                                       pet was mapped after each step (with more windows,
+                                       1 when all were, 0 when none was, x between)
     probe.py icon WID ICO              the window's _NET_WM_ICON compared with every image
                                        of the icon file ICO: "icons 16x16 32x32 ..." when
                                        each is there pixel for pixel
@@ -480,7 +482,7 @@ def mapped_within(window, want, seconds):
         time.sleep(0.02)
 
 
-def full_screen(window, width, height):
+def full_screen(windows, width, height):
     atom = lambda name: x11.XInternAtom(display, name, 0)
     xa_atom, xa_window = 4, 33
     state, full, active = atom(b"_NET_WM_STATE"), atom(b"_NET_WM_STATE_FULLSCREEN"), atom(b"_NET_ACTIVE_WINDOW")
@@ -503,24 +505,30 @@ def full_screen(window, width, height):
     mark()
     x11.XMapRaised(display, other)
     make_active(other)
+    # Whether all the windows are mapped (1), none is (0) or some are (x), each given up to
+    # seconds to come to want.
+    def mapped(want, seconds):
+        states = [mapped_within(window, want, seconds) for window in windows]
+        return "1" if all(states) else "0" if not any(states) else "x"
+
     # Steps and whether the pet should then be mapped; each must hold within a second.
     results = []
     time.sleep(0.5)
-    results.append(mapped_within(window, True, 0))  # full-screen, but not covering the monitor
+    results.append(mapped(True, 0))  # full-screen, but not covering the monitor
     x11.XMoveResizeWindow(display, other, 0, 0, width, height)
     x11.XSync(display, 0)
-    results.append(mapped_within(window, False, 1))
+    results.append(mapped(False, 1))
     x11.XDeleteProperty(display, other, state)
     x11.XSync(display, 0)
-    results.append(mapped_within(window, True, 1))
+    results.append(mapped(True, 1))
     mark()
-    results.append(mapped_within(window, False, 1))
+    results.append(mapped(False, 1))
     make_active(0)
-    results.append(mapped_within(window, True, 1))
+    results.append(mapped(True, 1))
     x11.XDeleteProperty(display, root, active)
     x11.XDestroyWindow(display, other)
     x11.XSync(display, 0)
-    print(" ".join("1" if r else "0" for r in results))
+    print(" ".join(results))
 
 
 def window_icons(window):
@@ -638,7 +646,7 @@ def main(argv):
             print(x, y, hash(pixels))
         return 0
     if command == "full-screen":
-        full_screen(window, int(argv[3]), int(argv[4]))
+        full_screen([window] + [int(w) for w in argv[5:]], int(argv[3]), int(argv[4]))
         return 0
     if command == "walk":
         return walk(window, float(argv[3]), argv[4], argv[5])
