@@ -9,7 +9,6 @@
 #include <wayland-client.h>
 
 struct picture_pool {
-    int fd;
     uint8_t *base;
     size_t size;
     size_t used;

@@ -224,7 +224,6 @@ static void free_drawing(wayland_cat *cat)
 static int create_pet_window(wayland_cat *cat, pet_state_record *pet, int quiet)
 {
     memset(cat, 0, sizeof *cat);
-    cat->pool.fd = -1;
     cat->pet = pet;
     set_pet_host(pet, cat);
     desktop_output *output = output_at(0);
@@ -270,9 +269,12 @@ int make_cat_windows(void)
     settle_display_mode();
     int wanted = wayland.group.count;
     int made = 0;
+    // Sent cat by cat: a request holds a copy of its pool's descriptor until it is sent.
     while (made < wanted &&
-           create_pet_window(&wayland.cats[made], wayland.group.pets[made], made > 0))
+           create_pet_window(&wayland.cats[made], wayland.group.pets[made], made > 0)) {
+        wl_display_flush(wayland.display);
         made++;
+    }
     if (made < wanted) {
         destroy_pet_window(&wayland.cats[made]);  // what was made of it
         keep_first_pets(&wayland.group, made);
