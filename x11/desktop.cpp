@@ -42,7 +42,8 @@ int open_desktop(void)
 static int xinerama_monitors(screen_rect *monitors, int max_count)
 {
     int event_base, error_base;
-    if (!XineramaQueryExtension(x11.display, &event_base, &error_base) || !XineramaIsActive(x11.display))
+    if (!XineramaQueryExtension(x11.display, &event_base, &error_base) ||
+        !XineramaIsActive(x11.display))
         return 0;
     int count = 0;
     XineramaScreenInfo *screens = XineramaQueryScreens(x11.display, &count);
@@ -121,7 +122,8 @@ int read_monitors(screen_rect *monitors, int max_count)
         count = randr_monitors(monitors, max_count);
     if (count <= 0) {
         int screen = DefaultScreen(x11.display);
-        screen_rect whole = {0, 0, DisplayWidth(x11.display, screen), DisplayHeight(x11.display, screen)};
+        screen_rect whole = {0, 0, DisplayWidth(x11.display, screen),
+                             DisplayHeight(x11.display, screen)};
         monitors[0] = whole;
         count = 1;
     }

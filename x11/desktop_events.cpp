@@ -267,7 +267,8 @@ void start_desktop_watch(void)
     atom_current_desktop = XInternAtom(x11.display, "_NET_CURRENT_DESKTOP", False);
     // Added to whatever FLTK selected on the root on this connection.
     XWindowAttributes attributes;
-    long mask = XGetWindowAttributes(x11.display, x11.root, &attributes) ? attributes.your_event_mask : 0;
+    long mask =
+        XGetWindowAttributes(x11.display, x11.root, &attributes) ? attributes.your_event_mask : 0;
     XSelectInput(x11.display, x11.root, mask | PropertyChangeMask);
     int error_base;
     if (XRRQueryExtension(x11.display, &randr_event_base, &error_base))

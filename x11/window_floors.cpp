@@ -51,8 +51,8 @@ static unsigned char *read_property(Window window, Atom property, Atom type, lon
     unsigned long after;
     unsigned char *data = 0;
     *items = 0;
-    if (XGetWindowProperty(x11.display, window, property, 0, max_items, False, type, &actual, &format,
-                           items, &after, &data) != Success)
+    if (XGetWindowProperty(x11.display, window, property, 0, max_items, False, type, &actual,
+                           &format, items, &after, &data) != Success)
         return 0;
     if (data && (actual != type || format != 32)) {
         XFree(data);
@@ -100,7 +100,8 @@ static int managed_box(Window client, window_box *box)
     XWindowAttributes attributes;
     Window child;
     int x, y;
-    if (!XGetWindowAttributes(x11.display, client, &attributes) || attributes.map_state != IsViewable ||
+    if (!XGetWindowAttributes(x11.display, client, &attributes) ||
+        attributes.map_state != IsViewable ||
         !XTranslateCoordinates(x11.display, client, x11.root, 0, 0, &x, &y, &child))
         return 0;
     unsigned long count;
@@ -310,7 +311,8 @@ void start_window_floors(void)
     unsigned long items;
     unsigned char *stack = read_property(x11.root, atom_stacking, XA_WINDOW, 1, &items);
     XWindowAttributes attributes;
-    long mask = XGetWindowAttributes(x11.display, x11.root, &attributes) ? attributes.your_event_mask : 0;
+    long mask =
+        XGetWindowAttributes(x11.display, x11.root, &attributes) ? attributes.your_event_mask : 0;
     XSelectInput(x11.display, x11.root,
                  mask | PropertyChangeMask | (stack ? 0 : SubstructureNotifyMask));
     if (stack)
