@@ -77,17 +77,41 @@ void platform_drag_moved(pet_state_record *pet, int32_t old_x, int32_t old_y)
 
 // ---- the tick
 
+// 1 when the cat's window overlaps another cat's.
+static int overlaps_a_cat(const x11_cat *cat)
+{
+    pet_view_record a = pet_view(cat->pet);
+    for (int k = 0; k < x11.group.count; k++) {
+        const x11_cat *other = &x11.cats[k];
+        if (other == cat)
+            continue;
+        pet_view_record b = pet_view(other->pet);
+        if (a.x < b.x + b.size && b.x < a.x + a.size && a.y < b.y + b.size && b.y < a.y + a.size)
+            return 1;
+    }
+    return 0;
+}
+
+// Back above what covers it; a cat over another waits until they part, so that two cats
+// do not take turns on top at every tick.
+static void raise_obscured_cats(void)
+{
+    for (int k = 0; k < x11.group.count; k++) {
+        x11_cat *cat = &x11.cats[k];
+        if (!cat->obscured || (x11.group.count > 1 && overlaps_a_cat(cat)))
+            continue;
+        raise_pet_window(cat);
+        cat->obscured = 0;
+    }
+}
+
 static void on_tick(void *)
 {
     loop_repeat_timeout(x11.tick_seconds, on_tick, 0);
     if (x11.quit)
         return;
-    for (int k = 0; k < x11.group.count && !x11.menu_showing; k++) {
-        if (x11.cats[k].obscured) {
-            raise_pet_window(&x11.cats[k]);
-            x11.cats[k].obscured = 0;
-        }
-    }
+    if (!x11.menu_showing)
+        raise_obscured_cats();
     tick_pets(&x11.group);
 }
 

@@ -112,9 +112,9 @@ int create_pet_window(x11_cat *cat, pet_state_record *pet, int quiet)
     }
     attributes.override_redirect = True;
     attributes.background_pixmap = None;  // until the first frame's picture
-    attributes.event_mask = ButtonPressMask | ButtonReleaseMask |
-                            PointerMotionMask | VisibilityChangeMask | LeaveWindowMask |
-                            StructureNotifyMask;
+    // No StructureNotifyMask: the window's own moves would wake the program at every step.
+    attributes.event_mask = ButtonPressMask | ButtonReleaseMask | PointerMotionMask |
+                            VisibilityChangeMask | LeaveWindowMask;
     cat->window = XCreateWindow(x11.display, x11.root, view.x, view.y, (unsigned)view.size,
                                 (unsigned)view.size, 0, x11.depth, InputOutput, x11.visual,
                                 attribute_mask, &attributes);
