@@ -18,6 +18,7 @@ static const char margin_too_large_text[] = "Margin too large !  Please Re-enter
 static const char invalid_speed_text[] = "Invalid Speed Value !  Please Re-enter ..";
 static const char invalid_scale_text[] = "Invalid Scale Value !  Please Re-enter ..";
 const char invalid_cats_text[] = "Invalid Cats Value !  Please enter 1 to 16 ..";
+static_assert(max_cats == 16, "the Cats message names the range");
 const char save_failed_text[] =
     "Could not save the settings to mpaws.ini. Please check that the folder can be written to.";
 
@@ -74,6 +75,15 @@ const char *check_option_entries(option_entries *entries, const Settings *saved,
         values->full_screen = entries->full_screen_checked;
     if (entries->walk_on_windows_checked != walk_on_windows_shown_on(saved))
         values->walk_on_windows = entries->walk_on_windows_checked;
+    return 0;
+}
+
+const char *cats_field_error(char *text, int32_t *cats)
+{
+    int32_t value = 0;
+    if (!read_number(text, &value) || !cats_valid(value))
+        return invalid_cats_text;
+    *cats = value;
     return 0;
 }
 

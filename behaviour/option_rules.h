@@ -37,6 +37,11 @@ const char *check_option_entries(option_entries *entries, const Settings *saved,
                                  int (*fits_screen)(int32_t top, int32_t left, int32_t bottom,
                                                     int32_t right));
 
+// The Cats field (its text trimmed in place): 0 with the number in *cats when it holds one
+// of 1..max_cats, else the message, which names the range. A dialog checks it after the
+// entries above, as its last field.
+const char *cats_field_error(char *text, int32_t *cats);
+
 // How a switch shows the file's value: Work Area and Walk On Windows count only as 1; Full
 // Screen is on unless 0.
 int work_area_shown_on(const Settings *settings);

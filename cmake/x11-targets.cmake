@@ -112,7 +112,8 @@ endif()
 
 # The simulator, so that the tests compare the program with it from this one build.
 file(GLOB SIM_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/sim/*.cpp)
-add_executable(moony-paws-sim ${SIM_SOURCES})
+add_executable(moony-paws-sim ${SIM_SOURCES} ${MOONY_ART_SOURCE}
+               ${CMAKE_SOURCE_DIR}/linux_common/artwork.cpp ${CMAKE_SOURCE_DIR}/linux_common/pack_folder.cpp)
 target_link_libraries(moony-paws-sim PRIVATE moony_core)
 
 # A module with the right build tag and another table, for tests/x11/run module_faults.
@@ -143,7 +144,8 @@ if(GTest_FOUND)
   # The monitors and work areas read from a real server: a private Xvfb of its own, and the
   # address sanitizer on the code that reads the root's properties.
   add_executable(x11_desktop_tests ${CMAKE_SOURCE_DIR}/tests/x11/test_desktop.cpp
-                 ${CMAKE_SOURCE_DIR}/x11/desktop.cpp ${CMAKE_SOURCE_DIR}/x11/window_properties.cpp
+                 ${CMAKE_SOURCE_DIR}/x11/desktop.cpp ${CMAKE_SOURCE_DIR}/x11/program.cpp
+                 ${CMAKE_SOURCE_DIR}/x11/window_properties.cpp
                  ${CMAKE_SOURCE_DIR}/linux_common/xft_dpi.cpp ${CMAKE_SOURCE_DIR}/linux_common/xft_dpi_value.cpp
                  ${CMAKE_SOURCE_DIR}/tools/sim/quiet_platform.cpp)
   target_include_directories(x11_desktop_tests PRIVATE ${CMAKE_SOURCE_DIR} ${X11_INCLUDE_DIR})

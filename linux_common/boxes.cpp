@@ -16,7 +16,7 @@ void platform_message(const char *text, int kind)
         fprintf(stderr, "moony-paws: %s\n", text ? text : "");
 }
 
-void platform_open_option_dialog(void)
+void platform_open_option_dialog(pet_state_record *)
 {
     if (const ui_module *module = toolkit())
         module->open_option_dialog();
@@ -24,10 +24,10 @@ void platform_open_option_dialog(void)
         fprintf(stderr, "moony-paws: the Option dialog cannot be shown %s\n", toolkit_lack());
 }
 
-void platform_open_about_box(void)
+void platform_open_about_box(pet_state_record *pet)
 {
     if (const ui_module *module = toolkit())
-        module->open_about_box();
+        module->open_about_box(pet);
     else
         fprintf(stderr, "moony-paws: the About box cannot be shown %s\n", toolkit_lack());
 }

@@ -14,8 +14,7 @@
 #include <unistd.h>
 
 #include "behaviour/allocation.h"
-#include "behaviour/pet_life.h"
-#include "behaviour/pet_state.h"
+#include "behaviour/engine.h"
 #include "behaviour/platform.h"
 #include "behaviour/settings_text.h"
 

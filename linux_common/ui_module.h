@@ -1,22 +1,25 @@
 // The toolkit module of the Linux programs: FLTK's menu, dialogs and message box, and the
 // font libraries FLTK maps (Xft, fontconfig, FreeType), built as moony-paws-ui.so and
 // loaded at the first menu, dialog or message box, so that the pet alone maps none of them.
-// The module takes the engine's state and the program's settings, artwork and autostart
-// calls from the program that loads it (its exported symbols), and offers this table.
+// The module takes the engine's calls and the program's settings, artwork and autostart
+// calls from the program that loads it (its exported symbols), and offers this table; the
+// engine's state it works on (the pet whose film the About box plays) comes through it.
 #pragma once
+
+struct pet_state_record;
 
 typedef void (*ui_call)(void *data);
 typedef void (*ui_fd_call)(int fd, void *data);
 // An FLTK system handler: 1 when the X event was the program's own.
 typedef int (*ui_event_handler)(void *x_event, void *data);
 
-enum { ui_module_version = 3 };
+enum { ui_module_version = 4 };
 
 // The build tag the module carries in a section of its own, read before it is loaded
 // (module_check.h): the project's version and the table's, ui_module_version written out.
 // MOONY_VERSION is defined for the files that use it.
 #define UI_MODULE_SECTION ".moony_build"
-#define UI_MODULE_BUILD "moony-paws-ui " MOONY_VERSION ", table 3"
+#define UI_MODULE_BUILD "moony-paws-ui " MOONY_VERSION ", table 4"
 
 struct ui_module {
     // ui_module_version and sizeof(ui_module) as the module was built: a module of another
@@ -39,7 +42,7 @@ struct ui_module {
     void (*wait)(double seconds);
     // 1 for a window of the toolkit's own (a dialog, the menu), by its X id.
     int (*own_window)(unsigned long x_window);
-    // The pop-up menu at a root-window point; the chosen command (behaviour/pet_life.h),
+    // The pop-up menu at a root-window point; the chosen command (behaviour/engine.h),
     // menu_continue when dismissed.
     int (*popup_menu)(int root_x, int root_y);
     // Closes the menu popup_menu shows, as a click outside it does (popup_menu then returns
@@ -49,7 +52,8 @@ struct ui_module {
     // Where windows' places cannot be seen: Walk On Windows shown off and disabled, with
     // `why` (static text) under it, and the file's value kept.
     void (*refuse_walk_on_windows)(const char *why);
-    void (*open_about_box)(void);
+    // At most one open, playing pet's film (behaviour/engine.h); none: the holes alone.
+    void (*open_about_box)(pet_state_record *pet);
     // The message box captioned "Moony Paws": an error sign for error 1, a warning sign for 0.
     void (*message)(const char *text, int error);
 };

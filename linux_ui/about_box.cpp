@@ -19,9 +19,8 @@
 #include <FL/fl_draw.H>
 #include <FL/x.H>
 
-#include "behaviour/about_sequence.h"
 #include "behaviour/dialog_scale.h"
-#include "behaviour/pet_state.h"
+#include "behaviour/engine.h"
 #include "behaviour/settings_values.h"
 #include "resources/resource_ids.h"
 #include "linux_common/artwork.h"
@@ -40,6 +39,7 @@ class film_strip;
 // The open box and what it made at opening; none while it is closed. Every tick reuses
 // them: nothing is allocated after the opening.
 struct about_state {
+    pet_state_record *pet;  // whose film plays; none: the holes alone
     Fl_Double_Window *window;
     film_strip *film;
     Fl_RGB_Image *logo;
@@ -133,13 +133,13 @@ static void compose_film_strip(void)
     const art_image *hole = artwork(IDB_PERFORATION);
     for (size_t i = 0; i < (size_t)frame->width * frame->height; i++)
         put_pixel(about.film_pixels + i * 3, art_pixel(frame, i));
-    int scroll = pet_state ? pet_state->about_scroll : 0;
+    int scroll = about.pet ? about_film_scroll(about.pet) : 0;
     for (int y = scroll - hole_pitch; y < frame->height; y += hole_pitch) {
         place_hole(frame, hole, left_holes_x, y);
         place_hole(frame, hole, right_holes_x, y);
     }
     if (about.has_sequence)
-        place_cat(frame, current_about_image());
+        place_cat(frame, current_about_image(about.pet));
 }
 
 class film_strip : public Fl_Widget {
@@ -164,8 +164,8 @@ static void tick(void *)
 {
     // A sequence's first image stays until a draw has shown it.
     // Without a sequence the holes still scroll; nothing plays.
-    if (pet_state)
-        about_tick(!about.has_sequence || about.first_frame_pending);
+    if (about.pet)
+        about_tick(about.pet, !about.has_sequence || about.first_frame_pending);
     about.film->redraw();
     Fl::repeat_timeout(about.interval, tick);
 }
@@ -243,7 +243,7 @@ static int make_pictures(uint32_t background)
     return 1;
 }
 
-static void build_box(void)
+static void build_box(pet_state_record *pet)
 {
     about.scale = dialog_picture_scale(ui_dpi());
     int scale = about.scale;
@@ -251,6 +251,7 @@ static void build_box(void)
     int height = px_y(about_units_high);
     Fl_Double_Window *window = new Fl_Double_Window(width, height, "About Moony Paws");
     about.window = window;
+    about.pet = pet;
     unsigned char r = 0, g = 0, b = 0;
     Fl::get_color(window->color(), r, g, b);
     if (!make_pictures((uint32_t)r << 16 | (uint32_t)g << 8 | b)) {
@@ -290,9 +291,10 @@ static void build_box(void)
     window->end();
     window->callback(close_box);  // the close box and Escape
 
-    about.has_sequence = pet_state && pet_state->about_sequence_count > 0;
+    // The built-in script always has About sequences.
+    about.has_sequence = about.pet != 0;
     if (about.has_sequence)
-        pick_about_sequence();
+        pick_about_sequence(about.pet);
     about.first_frame_pending = 1;
     about.interval = about_interval_for(current_settings.timer) / 1000.0;
     Fl::add_timeout(about.interval, tick);
@@ -300,14 +302,14 @@ static void build_box(void)
     window->show();
 }
 
-void ui_open_about_box(void)
+void ui_open_about_box(pet_state_record *pet)
 {
     if (about.window)
         return;
     ui_open_toolkit();
     ui_follow_dpi();
     ui_fit_dpi(about_units_wide * 7 / 4, about_units_high * 2);  // px_x, px_y at 96 DPI
-    build_box();
+    build_box(pet);
 }
 
 int ui_about_box_open(void) { return about.window != 0; }

@@ -1,7 +1,8 @@
 // The Option dialog with FLTK: a modeless window that shows saved_settings, checks the
-// entries on OK in the same order and with the same messages as the Win32 dialog, and
-// saves every key when a value differs from what is saved (nothing when none does). The
-// running pet is not touched; the values apply at the next start.
+// entries on OK in the same order and with the same messages as the Win32 dialog, then the
+// Cats field (the Desktop group's last), and saves every key when a value differs from what
+// is saved (nothing when none does). The running cats are not touched; the values apply at
+// the next start.
 #include "linux_ui/ui.h"
 #include "linux_ui/ui_toolkit.h"
 
@@ -36,6 +37,7 @@ struct option_controls {
     Fl_Input *margins[4];
     Fl_Input *speed;
     Fl_Input *scale;
+    Fl_Input *cats;
     Fl_Check_Button *switches[3];
     Fl_Check_Button *start_at_login;
 };
@@ -45,6 +47,9 @@ static option_controls dialog;
 static const char *no_window_floors;
 // The line's height in dialog units, and what the Desktop group and the dialog gain by it.
 enum { floors_note_units = 11 };
+// The Cats row, the Desktop group's last: its field's top (under the switches, and under
+// the line when there is one) and what the group and the dialog gain by it.
+enum { cats_top_units = 257, cats_row_units = 14 };
 
 // The radio buttons and the display modes they stand for, in the order OK reads them: when
 // several are checked, the last one wins.
@@ -110,6 +115,10 @@ static int read_entries(Settings *values)
                                                        : dialog.switches[2]->value() != 0;
     const char *refusal = check_option_entries(&entries, &saved_settings, values,
                                                margins_fit_screen);
+    char cats[option_field_size];
+    fetch_text(dialog.cats, cats);
+    if (!refusal)
+        refusal = cats_field_error(cats, &values->cats);
     if (refusal)
         ui_message(refusal, 1);
     return refusal == 0;
@@ -157,7 +166,7 @@ static void make_label(const char *text, int left_units, int top_units, int widt
 
 static void build_dialog(void)
 {
-    int extra_units = no_window_floors ? floors_note_units : 0;
+    int extra_units = (no_window_floors ? floors_note_units : 0) + cats_row_units;
     Fl_Double_Window *window =
         new Fl_Double_Window(px(231), px(264 + extra_units), "Moony Paws - Option");
     dialog.window = window;
@@ -224,6 +233,10 @@ static void build_dialog(void)
         dialog.switches[2]->deactivate();
         make_label(no_window_floors, 22, 257, 200, 10);
     }
+    int cats_top = cats_top_units + (no_window_floors ? floors_note_units : 0);
+    make_label("Cats on the desktop (1 to 16)", 11, cats_top + 2, 150, 11);
+    dialog.cats = make_field(165, cats_top, 31);
+    show_number(dialog.cats, saved_settings.cats);
 
     window->end();
     window->callback(cancel);  // the close box and Escape

@@ -1,47 +1,42 @@
-// Memory files for wl_shm: memfd_create, truncated to the pool's size and mapped shared.
+// Memory files for wl_shm: memfd_create, truncated to the pool's size and mapped shared;
+// the descriptor is closed once the compositor has its copy.
 #include "wayland/buffers.h"
 
 #include <string.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
-#include "wayland/desktop.h"
-
-int open_picture_pool(picture_pool *pool, size_t size)
+int open_picture_pool(picture_pool *pool, wl_shm *shm, size_t size)
 {
     memset(pool, 0, sizeof *pool);
-    pool->fd = memfd_create("moony-paws", MFD_CLOEXEC);
-    if (pool->fd < 0)
+    int fd = memfd_create("moony-paws", MFD_CLOEXEC);
+    if (fd < 0)
         return 0;
-    if (ftruncate(pool->fd, (off_t)size) != 0) {
-        close(pool->fd);
-        pool->fd = -1;
-        return 0;
-    }
-    void *base = mmap(NULL, size, PROT_READ | PROT_WRITE, MAP_SHARED, pool->fd, 0);
+    void *base = MAP_FAILED;
+    if (ftruncate(fd, (off_t)size) == 0)
+        base = mmap(NULL, size, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
     if (base == MAP_FAILED) {
-        close(pool->fd);
-        pool->fd = -1;
+        close(fd);
         return 0;
     }
     pool->base = (uint8_t *)base;
     pool->size = size;
-    pool->pool = wl_shm_create_pool(shm, pool->fd, (int32_t)size);
+    pool->pool = wl_shm_create_pool(shm, fd, (int32_t)size);
+    // The request took a copy of the descriptor and the mapping holds the memory: each
+    // cat's pool would otherwise keep a descriptor open for the program's life.
+    close(fd);
     return 1;
 }
 
-// Only what open_picture_pool opened: a pool never opened is all zero, and its fd 0 is
-// another file's (the connection's, when the program started without standard input).
+// Only what open_picture_pool opened: a pool never opened is all zero and holds no
+// descriptor (the one it had was closed once the compositor took its copy).
 void close_picture_pool(picture_pool *pool)
 {
     if (pool->pool)
         wl_shm_pool_destroy(pool->pool);
-    if (pool->base) {
+    if (pool->base)
         munmap(pool->base, pool->size);
-        close(pool->fd);
-    }
     memset(pool, 0, sizeof *pool);
-    pool->fd = -1;
 }
 
 static void on_release(void *data, wl_buffer *) { ((shm_picture *)data)->busy = 0; }

@@ -9,7 +9,6 @@
 #include <wayland-client.h>
 
 struct picture_pool {
-    int fd;
     uint8_t *base;
     size_t size;
     size_t used;
@@ -24,10 +23,8 @@ struct shm_picture {
     int busy;          // 1 from an attach until the compositor releases it
 };
 
-// A pool of size bytes; 0 when no memory file can be had.
-int open_picture_pool(picture_pool *pool, size_t size);
-// Frees what the pool holds; one never opened (all zero, as a static one starts) holds
-// nothing, whatever its fd says.
+// A pool of size bytes shared through shm; 0 when no memory file can be had.
+int open_picture_pool(picture_pool *pool, wl_shm *shm, size_t size);
 void close_picture_pool(picture_pool *pool);
 
 // A picture of width by height from the pool, its pixels 0 (transparent) at first; 0 when

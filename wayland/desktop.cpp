@@ -5,17 +5,9 @@
 #include <stdio.h>
 #include <string.h>
 
-#include "behaviour/pet_life.h"
+#include "behaviour/engine.h"
 #include "behaviour/platform.h"
 #include "behaviour/settings_values.h"
-
-wl_display *wayland_display;
-wl_compositor *compositor;
-wl_shm *shm;
-wl_seat *seat;
-zwlr_layer_shell_v1 *layer_shell;
-xdg_wm_base *wm_base;
-zwp_relative_pointer_manager_v1 *relative_pointers;
 
 static wl_registry *registry;
 static uint32_t seat_global;  // the first seat's registry name, bound by bind_seat
@@ -171,6 +163,20 @@ screen_rect output_screen_rect(const desktop_output *output)
 
 void set_outputs_changed_handler(void (*handler)(void)) { outputs_changed = handler; }
 
+void report_outputs_changed(void)
+{
+    if (outputs_changed)
+        outputs_changed();
+}
+
+desktop_output *cat_output(const wayland_cat *cat)
+{
+    for (int i = 0; i < output_count(); i++)
+        if (output_at(i)->global == cat->output_global)
+            return output_at(i);
+    return output_at(0);
+}
+
 uint32_t pet_layer(void)
 {
     return current_settings.full_screen == 0 ? ZWLR_LAYER_SHELL_V1_LAYER_OVERLAY
@@ -204,12 +210,12 @@ static const zwlr_layer_surface_v1_listener probe_listener = {on_probe_configure
 screen_rect output_work_area(desktop_output *output)
 {
     screen_rect whole = output_screen_rect(output);
-    if (!layer_shell)
+    if (!wayland.layer_shell)
         return whole;
     area_probe probe = {0, 0, 0};
-    wl_surface *surface = wl_compositor_create_surface(compositor);
+    wl_surface *surface = wl_compositor_create_surface(wayland.compositor);
     zwlr_layer_surface_v1 *layer = zwlr_layer_shell_v1_get_layer_surface(
-        layer_shell, surface, output->output, pet_layer(), "moony-paws-work-area");
+        wayland.layer_shell, surface, output->output, pet_layer(), "moony-paws-work-area");
     zwlr_layer_surface_v1_add_listener(layer, &probe_listener, &probe);
     zwlr_layer_surface_v1_set_anchor(layer, ZWLR_LAYER_SURFACE_V1_ANCHOR_TOP |
                                                 ZWLR_LAYER_SURFACE_V1_ANCHOR_BOTTOM |
@@ -219,7 +225,7 @@ screen_rect output_work_area(desktop_output *output)
     zwlr_layer_surface_v1_set_exclusive_zone(layer, 0);
     wl_surface_commit(surface);
     for (int tries = 0; !probe.answered && tries < 4; tries++)
-        if (wl_display_roundtrip(wayland_display) < 0)
+        if (wl_display_roundtrip(wayland.display) < 0)
             break;
     zwlr_layer_surface_v1_destroy(layer);
     wl_surface_destroy(surface);
@@ -269,28 +275,28 @@ static uint32_t at_most(uint32_t offered, uint32_t wanted) { return offered < wa
 static void on_global(void *, wl_registry *, uint32_t global, const char *interface, uint32_t version)
 {
     if (strcmp(interface, wl_compositor_interface.name) == 0) {
-        compositor = (wl_compositor *)wl_registry_bind(registry, global, &wl_compositor_interface,
+        wayland.compositor = (wl_compositor *)wl_registry_bind(registry, global, &wl_compositor_interface,
                                                        at_most(version, 4));
     } else if (strcmp(interface, wl_shm_interface.name) == 0) {
-        shm = (wl_shm *)wl_registry_bind(registry, global, &wl_shm_interface, 1);
+        wayland.shm = (wl_shm *)wl_registry_bind(registry, global, &wl_shm_interface, 1);
     } else if (strcmp(interface, wl_seat_interface.name) == 0 && !seat_global) {
         seat_global = global;
         seat_version = at_most(version, 5);
     } else if (strcmp(interface, wl_output_interface.name) == 0) {
         add_output(global, version);
     } else if (strcmp(interface, zwlr_layer_shell_v1_interface.name) == 0) {
-        layer_shell = (zwlr_layer_shell_v1 *)wl_registry_bind(
+        wayland.layer_shell = (zwlr_layer_shell_v1 *)wl_registry_bind(
             registry, global, &zwlr_layer_shell_v1_interface, at_most(version, 2));
     } else if (strcmp(interface, xdg_wm_base_interface.name) == 0) {
-        wm_base = (xdg_wm_base *)wl_registry_bind(registry, global, &xdg_wm_base_interface, 1);
-        xdg_wm_base_add_listener(wm_base, &wm_base_listener, NULL);
+        wayland.wm_base = (xdg_wm_base *)wl_registry_bind(registry, global, &xdg_wm_base_interface, 1);
+        xdg_wm_base_add_listener(wayland.wm_base, &wm_base_listener, NULL);
     } else if (strcmp(interface, zxdg_output_manager_v1_interface.name) == 0) {
         output_manager = (zxdg_output_manager_v1 *)wl_registry_bind(
             registry, global, &zxdg_output_manager_v1_interface, at_most(version, 3));
         for (int i = 0; i < outputs_used; i++)
             describe_output(&outputs[i]);
     } else if (strcmp(interface, zwp_relative_pointer_manager_v1_interface.name) == 0) {
-        relative_pointers = (zwp_relative_pointer_manager_v1 *)wl_registry_bind(
+        wayland.relative_pointers = (zwp_relative_pointer_manager_v1 *)wl_registry_bind(
             registry, global, &zwp_relative_pointer_manager_v1_interface, 1);
     }
 }
@@ -302,30 +308,30 @@ static const wl_registry_listener registry_listener = {on_global, on_global_remo
 // Bound only once its listener is there: the seat tells its devices right after the bind.
 wl_seat *bind_seat(const wl_seat_listener *listener)
 {
-    if (seat || !seat_global)
-        return seat;
-    seat = (wl_seat *)wl_registry_bind(registry, seat_global, &wl_seat_interface, seat_version);
-    wl_seat_add_listener(seat, listener, NULL);
-    return seat;
+    if (wayland.seat || !seat_global)
+        return wayland.seat;
+    wayland.seat = (wl_seat *)wl_registry_bind(registry, seat_global, &wl_seat_interface, seat_version);
+    wl_seat_add_listener(wayland.seat, listener, NULL);
+    return wayland.seat;
 }
 
 int open_desktop(void)
 {
-    wayland_display = wl_display_connect(NULL);
-    if (!wayland_display)
+    wayland.display = wl_display_connect(NULL);
+    if (!wayland.display)
         return 0;
-    registry = wl_display_get_registry(wayland_display);
+    registry = wl_display_get_registry(wayland.display);
     wl_registry_add_listener(registry, &registry_listener, NULL);
     // The globals, then the outputs' descriptions they asked for.
-    wl_display_roundtrip(wayland_display);
-    wl_display_roundtrip(wayland_display);
+    wl_display_roundtrip(wayland.display);
+    wl_display_roundtrip(wayland.display);
     return 1;
 }
 
 void close_desktop(void)
 {
-    if (!wayland_display)
+    if (!wayland.display)
         return;
-    wl_display_disconnect(wayland_display);
-    wayland_display = NULL;
+    wl_display_disconnect(wayland.display);
+    wayland.display = NULL;
 }

@@ -1,8 +1,8 @@
-// The Wayland connection and the pet's world on it: the compositor's globals, the outputs
+// The Wayland connection and the cats' world on it: the compositor's globals, the outputs
 // from wl_output (scale) and xdg-output (place and size in the layout), and their work
 // areas. Screen pixels here are an output's layout coordinates times its scale, so that a
-// sprite pixel is an exact block of the output's pixels; the engine places the pet by
-// them (behaviour/placement.h) and the layer surface's margins are them over the scale.
+// sprite pixel is an exact block of the output's pixels; the engine places the cats by
+// them (pet_view) and a layer surface's margins are them over the scale.
 #pragma once
 
 #include <stdint.h>
@@ -10,18 +10,8 @@
 #include <wayland-client.h>
 
 #include "behaviour/world.h"
-#include "relative-pointer-unstable-v1-client-protocol.h"
-#include "wlr-layer-shell-unstable-v1-client-protocol.h"
+#include "wayland/program.h"
 #include "xdg-output-unstable-v1-client-protocol.h"
-#include "xdg-shell-client-protocol.h"
-
-extern wl_display *wayland_display;
-extern wl_compositor *compositor;
-extern wl_shm *shm;
-extern wl_seat *seat;                          // the first seat, once bound (bind_seat)
-extern zwlr_layer_shell_v1 *layer_shell;       // none where the compositor has no layer shell
-extern xdg_wm_base *wm_base;                   // for the menu's popup
-extern zwp_relative_pointer_manager_v1 *relative_pointers;  // none where not offered
 
 // One output as the compositor describes it.
 struct desktop_output {
@@ -39,8 +29,8 @@ struct desktop_output {
 // Binds the compositor's first seat with its listener; none where there is no seat.
 wl_seat *bind_seat(const wl_seat_listener *listener);
 
-// Connects to $WAYLAND_DISPLAY and reads the globals and the outputs; 0 when there is no
-// display to connect to.
+// Connects to $WAYLAND_DISPLAY and reads the globals and the outputs into the program's
+// record; 0 when there is no display to connect to.
 int open_desktop(void);
 void close_desktop(void);
 
@@ -49,6 +39,8 @@ void close_desktop(void);
 int output_count(void);
 desktop_output *output_at(int index);
 desktop_output *output_of(wl_output *output);  // none for an output not (or no longer) known
+// The output a cat lives on; the first one when its own is gone; none without outputs.
+desktop_output *cat_output(const wayland_cat *cat);
 
 // The output's rectangle in its screen pixels, or its work area: the part the compositor
 // leaves to surfaces that keep off panels (an exclusive zone of 0), asked of it with a
@@ -61,5 +53,7 @@ screen_rect primary_monitor(void);
 // The layer the pet lives in (Full Screen=1: top, under full-screen windows; 0: overlay).
 uint32_t pet_layer(void);
 
-// Called after a change of outputs (one added, gone or changed) has been described in full.
+// Called after a change of outputs (one added, gone or changed) has been described in full,
+// or when the compositor closed a cat's surface (its output is going).
 void set_outputs_changed_handler(void (*handler)(void));
+void report_outputs_changed(void);

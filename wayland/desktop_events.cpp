@@ -1,27 +1,17 @@
-// The pet's world on a changing Wayland desktop. An output's description coming in full
-// (wl_output.done) or its going re-reads the world once, after the burst, from the loop:
-// the pet stays on its output, or goes to the first one when its own is gone, kept inside
-// at the scale the output's now asks for. Full-screen windows need nothing here: the
-// compositor shows them over the top layer and under the overlay (desktop.h's pet_layer).
+// The cats' world on a changing Wayland desktop. An output's description coming in full
+// (wl_output.done), its going or a cat's surface closed by the compositor re-reads the world
+// once, after the burst, from the loop: each cat stays on its output, or goes to the first
+// one when its own is gone, kept inside at the scale the output's now asks for. Full-screen
+// windows need nothing here: the compositor shows them over the top layer and under the
+// overlay (desktop.h's pet_layer).
 #include "wayland/desktop_events.h"
 
-#include "behaviour/pet_life.h"
-#include "behaviour/pet_state.h"
+#include "behaviour/engine.h"
 #include "behaviour/platform.h"
 #include "behaviour/settings_values.h"
-#include "wayland/pet_events.h"
 #include "wayland/pet_window.h"
 
-static uint32_t pet_output_global;  // the registry name of the pet's output; 0 before start
 static int reread_pending;
-
-desktop_output *pet_output(void)
-{
-    for (int i = 0; i < output_count(); i++)
-        if (output_at(i)->global == pet_output_global)
-            return output_at(i);
-    return output_at(0);
-}
 
 static screen_rect world_rect(desktop_output *output)
 {
@@ -36,20 +26,20 @@ static int output_world(desktop_output *output, pet_world *world)
 
 // ---- moving between worlds
 
-int platform_remake_window(void)
+int platform_remake_window(pet_state_record *pet)
 {
-    if (remake_pet_window())
+    if (remake_pet_window(cat_of(pet)))
         return 1;
-    request_exit();
+    wayland.quit = 1;
     return 0;
 }
 
-void platform_place_window(void) { place_pet_window(); }
+void platform_place_window(pet_state_record *pet) { place_pet_window(cat_of(pet)); }
 
-static void enter_output(desktop_output *output, const pet_world *world)
+static void enter_output(wayland_cat *cat, desktop_output *output, const pet_world *world)
 {
-    pet_output_global = output->global;
-    settle_in_world(world);
+    cat->output_global = output->global;
+    settle_in_world(cat->pet, world);
 }
 
 desktop_output *output_at_point(double layout_x, double layout_y)
@@ -69,27 +59,28 @@ desktop_output *output_at_point(double layout_x, double layout_y)
     return index >= 0 ? output_at(index) : NULL;
 }
 
-int follow_pointer_output(double layout_x, double layout_y)
+int follow_pointer_output(wayland_cat *cat, double layout_x, double layout_y)
 {
     desktop_output *output = output_at_point(layout_x, layout_y);
-    if (!output || output->global == pet_output_global)
+    if (!output || output->global == cat->output_global)
         return 0;
     pet_world world;
-    if (!output_world(output, &world) || world.scale != pet_state->world.scale)
+    if (!output_world(output, &world) || world.scale != pet_world_of(cat->pet)->scale)
         return 0;
-    enter_output(output, &world);
+    enter_output(cat, output, &world);
     return 1;
 }
 
 static void reread_world(void *)
 {
     reread_pending = 0;
-    desktop_output *output = pet_output();
-    if (!output || !pet_state)
-        return;
-    pet_world world;
-    if (output_world(output, &world))
-        enter_output(output, &world);
+    for (int k = 0; k < wayland.group.count && !wayland.quit; k++) {
+        wayland_cat *cat = &wayland.cats[k];
+        desktop_output *output = cat_output(cat);
+        pet_world world;
+        if (output && output_world(output, &world))
+            enter_output(cat, output, &world);
+    }
 }
 
 static void queue_reread(void)
@@ -100,11 +91,4 @@ static void queue_reread(void)
     call_soon(reread_world, NULL);
 }
 
-void pet_surface_closed(void) { queue_reread(); }
-
-void start_desktop_watch(void)
-{
-    desktop_output *first = output_at(0);
-    pet_output_global = first ? first->global : 0;
-    set_outputs_changed_handler(queue_reread);
-}
+void start_desktop_watch(void) { set_outputs_changed_handler(queue_reread); }

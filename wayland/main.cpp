@@ -1,19 +1,18 @@
-// Entry of the Wayland program: the command line, the connection (handing over to the X11
-// program where the compositor cannot have the pet), the settings, the engine, the pet's
-// surface, then the loop until Exit.
+// Entry of the Wayland program, in the same steps as the X11 one's: the command line and the
+// choice of display server, the connection (handing over to the X11 program where the
+// compositor cannot have the cats), the engine's cats, a surface for each, their events and
+// the one tick, then the loop until Exit, and everything let go in the opposite order.
 #include <stdio.h>
 #include <stdlib.h>
 
 #include "behaviour/command_line.h"
-#include "behaviour/pet_life.h"
-#include "behaviour/pet_state.h"
-#include "behaviour/settings_values.h"
+#include "behaviour/engine.h"
 #include "linux_common/backend_choice.h"
+#include "linux_common/command_line.h"
 #include "wayland/desktop.h"
-#include "wayland/desktop_events.h"
 #include "wayland/pet_events.h"
 #include "wayland/pet_window.h"
-#include "linux_common/command_line.h"
+#include "wayland/program.h"
 
 // The compositor cannot have the pet: asked for Wayland, the reason and 1; otherwise the
 // X11 program in this one's place (it is told --backend x11, so that it does not come back).
@@ -27,16 +26,6 @@ static int hand_over_to_x11(char **argv, int kind, const char *program, const ch
     run_backend_program(backend_x11, argv, forced_x11);
     fprintf(stderr, "%s: %s, and the X11 program cannot be started\n", program, reason);
     return 1;
-}
-
-// Display mode 0 draws over a capture of the screen, which no Wayland client may take.
-static void settle_display_mode(const char *program)
-{
-    if (current_settings.mode != 0)
-        return;
-    fprintf(stderr, "%s: display mode 0 needs the screen's pixels, which Wayland keeps from "
-                    "programs: the cat runs in mode 1 (the settings file keeps 0)\n", program);
-    current_settings.mode = 1;
 }
 
 int main(int argc, char **argv)
@@ -58,28 +47,23 @@ int main(int argc, char **argv)
         snprintf(reason, sizeof reason, "cannot connect to the Wayland display %.100s", name);
         return hand_over_to_x11(argv, kind, program, reason);
     }
-    if (!layer_shell || !compositor || !shm || output_count() == 0) {
-        const char *reason = layer_shell ? "the compositor shows no output"
-                                         : "the compositor has no layer shell (zwlr_layer_shell_v1)";
+    if (!wayland.layer_shell || !wayland.compositor || !wayland.shm || output_count() == 0) {
+        const char *reason = wayland.layer_shell
+                                 ? "the compositor shows no output"
+                                 : "the compositor has no layer shell (zwlr_layer_shell_v1)";
         close_desktop();
         return hand_over_to_x11(argv, kind, program, reason);
     }
-    if (!start_pet_life()) {
+    if (!start_pet_life(&wayland.group)) {
         close_desktop();
         return 0;
     }
-    settle_display_mode(program);
-    start_desktop_watch();
-    if (!create_pet_window()) {
-        destroy_pet_window();
-        free_pet_state();
-        close_desktop();
-        return 0;
+    if (make_cat_windows() > 0) {
+        start_pet_events();
+        run_pet_loop();
     }
-    start_pet_events();
-    run_pet_loop();
-    destroy_pet_window();
-    free_pet_state();
+    destroy_cat_windows();
+    end_pet_life(&wayland.group);
     close_desktop();
     return 0;
 }

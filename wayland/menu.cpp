@@ -1,21 +1,18 @@
-// The menu's popup. It hangs from a still surface of its own (a blank 1 by 1 layer surface
-// at the click), not from the pet, which walks on while the menu is open and would carry a
-// popup along. That surface also asks for the keyboard while the menu lives: a layer
-// surface gets keys only so, and the pet's never does. The chosen command runs from the
-// loop once the popup is gone, since a dialog may run a loop of its own.
+// The menu's popup, opened on one cat. It hangs from a still surface of its own (a blank 1
+// by 1 layer surface at the click), not from the cat, which walks on while the menu is open
+// and would carry a popup along. That surface also asks for the keyboard while the menu
+// lives: a layer surface gets keys only so, and a cat's never does. The chosen command runs
+// on the cat from the loop once the popup is gone, since a dialog may run a loop of its own.
 #include "wayland/menu.h"
 
 #include <string.h>
 
-
-#include "behaviour/pet_life.h"
+#include "behaviour/engine.h"
 #include "behaviour/settings_values.h"
 #include "wayland/artwork.h"
 #include "wayland/buffers.h"
 #include "wayland/desktop.h"
-#include "wayland/desktop_events.h"
 #include "wayland/keymap.h"
-#include "wayland/pet_events.h"
 #include "wayland/pet_window.h"
 
 // The rows, top to bottom; a label of -1 is a separator.
@@ -47,6 +44,7 @@ static const uint32_t lit_text_colour = 0xffffffff;
 enum { anchor_none = 0, anchor_waiting = 1, anchor_shown = 2 };
 
 static int state;                      // anchor_*: nothing, waiting for the anchor, shown
+static pet_state_record *menu_pet;     // the cat it was opened on
 static uint32_t grab_serial;
 static int32_t scale;                  // the menu's pixels per surface unit (1 to 4)
 static int32_t width, height;          // in menu pixels
@@ -172,7 +170,11 @@ static void light(int row)
 
 // ---- closing and choosing
 
-static void run_chosen(void *) { run_menu_command(chosen_command); }
+static void run_chosen(void *)
+{
+    if (menu_pet)
+        run_menu_command(menu_pet, chosen_command);
+}
 
 static void close_menu(int command)
 {
@@ -222,10 +224,10 @@ static const xdg_popup_listener popup_listener = {on_popup_configure, on_popup_d
 
 static void make_popup(void)
 {
-    surface = wl_compositor_create_surface(compositor);
-    popup_surface = xdg_wm_base_get_xdg_surface(wm_base, surface);
+    surface = wl_compositor_create_surface(wayland.compositor);
+    popup_surface = xdg_wm_base_get_xdg_surface(wayland.wm_base, surface);
     xdg_surface_add_listener(popup_surface, &popup_surface_listener, NULL);
-    xdg_positioner *positioner = xdg_wm_base_create_positioner(wm_base);
+    xdg_positioner *positioner = xdg_wm_base_create_positioner(wayland.wm_base);
     xdg_positioner_set_size(positioner, width / scale, height / scale);
     xdg_positioner_set_anchor_rect(positioner, 0, 0, 1, 1);
     xdg_positioner_set_anchor(positioner, XDG_POSITIONER_ANCHOR_BOTTOM_RIGHT);
@@ -239,8 +241,8 @@ static void make_popup(void)
     xdg_positioner_destroy(positioner);
     xdg_popup_add_listener(popup, &popup_listener, NULL);
     zwlr_layer_surface_v1_get_popup(anchor_layer, popup);
-    if (seat)
-        xdg_popup_grab(popup, seat, grab_serial);
+    if (wayland.seat)
+        xdg_popup_grab(popup, wayland.seat, grab_serial);
     wl_surface_commit(surface);
 }
 
@@ -261,15 +263,17 @@ static void on_anchor_closed(void *, zwlr_layer_surface_v1 *) { close_menu(menu_
 
 static const zwlr_layer_surface_v1_listener anchor_listener = {on_anchor_configure, on_anchor_closed};
 
-void open_pet_menu(uint32_t serial, double x, double y)
+void open_pet_menu(wayland_cat *cat, uint32_t serial, double x, double y)
 {
-    desktop_output *output = pet_output();
-    if (state != anchor_none || !wm_base || !output || !pet_surface())
+    desktop_output *output = cat_output(cat);
+    if (state != anchor_none || !wayland.wm_base || !output || !cat->shown.surface)
         return;
+    menu_pet = cat->pet;
     scale = output->scale < 1 ? 1 : output->scale > menu_label_scales ? menu_label_scales : output->scale;
     measure();
     size_t bytes = 2 * (size_t)width * (size_t)height * 4 + 4;
-    if (!open_picture_pool(&pool, bytes) || !carve_picture(&pool, width, height, &pictures[0]) ||
+    if (!open_picture_pool(&pool, wayland.shm, bytes) ||
+        !carve_picture(&pool, width, height, &pictures[0]) ||
         !carve_picture(&pool, width, height, &pictures[1]) ||
         !carve_picture(&pool, 1, 1, &anchor_picture)) {
         close_menu(menu_continue);
@@ -280,19 +284,19 @@ void open_pet_menu(uint32_t serial, double x, double y)
     pressed_inside = 0;
     lit = -1;
     int32_t left, top;
-    pet_surface_margins(&left, &top);
-    anchor_surface = wl_compositor_create_surface(compositor);
-    anchor_layer = zwlr_layer_shell_v1_get_layer_surface(layer_shell, anchor_surface, output->output,
+    pet_surface_margins(cat, &left, &top);
+    anchor_surface = wl_compositor_create_surface(wayland.compositor);
+    anchor_layer = zwlr_layer_shell_v1_get_layer_surface(wayland.layer_shell, anchor_surface, output->output,
                                                          pet_layer(), "moony-paws-menu");
     zwlr_layer_surface_v1_add_listener(anchor_layer, &anchor_listener, NULL);
     zwlr_layer_surface_v1_set_anchor(anchor_layer, ZWLR_LAYER_SURFACE_V1_ANCHOR_TOP |
                                                        ZWLR_LAYER_SURFACE_V1_ANCHOR_LEFT);
-    // The pet's frame of reference, so that the margins mean the same place.
+    // The cat's frame of reference, so that the margins mean the same place.
     zwlr_layer_surface_v1_set_exclusive_zone(anchor_layer, current_settings.work_area == 1 ? 0 : -1);
     zwlr_layer_surface_v1_set_size(anchor_layer, 1, 1);
     zwlr_layer_surface_v1_set_margin(anchor_layer, top + (int32_t)y, 0, 0, left + (int32_t)x);
     zwlr_layer_surface_v1_set_keyboard_interactivity(anchor_layer, 1);
-    wl_region *nothing = wl_compositor_create_region(compositor);
+    wl_region *nothing = wl_compositor_create_region(wayland.compositor);
     wl_surface_set_input_region(anchor_surface, nothing);
     wl_region_destroy(nothing);
     wl_surface_commit(anchor_surface);

@@ -1,4 +1,4 @@
-// The pet's menu on Wayland: Continue, Option, About Moony Paws and Exit in an xdg_popup of
+// A cat's menu on Wayland: Continue, Option, About Moony Paws and Exit in an xdg_popup of
 // our own, drawn from the labels rendered at build time (wayland/artwork.h) at the output's
 // scale. It takes the pointer and the keyboard while open (the popup's grab), and closes on
 // a choice, a click outside it or Escape.
@@ -9,8 +9,11 @@
 
 #include <wayland-client.h>
 
-// Opens the menu at a point of the pet's surface (its units), for the press with serial.
-void open_pet_menu(uint32_t serial, double x, double y);
+#include "wayland/program.h"
+
+// Opens the menu at a point of the cat's surface (its units), for the press with serial; its
+// choice runs on that cat.
+void open_pet_menu(wayland_cat *cat, uint32_t serial, double x, double y);
 int menu_open(void);
 void close_pet_menu(void);  // as by a click outside: nothing chosen
 // 1 for the menu's popup or the still surface it hangs from.

@@ -1,13 +1,8 @@
-// The pet's life on Wayland: the loop, the tick, the pointer (drag, double click, menu) and
-// the keyboard while the menu is open.
+// The cats' life on Wayland: the loop, the one tick, the pointer on any cat (drag, double
+// click, menu) and the keyboard while the menu is open.
 #pragma once
 
-// Takes the seat's devices and starts the tick.
+// Takes the seat's devices, starts the one tick and follows the outputs.
 void start_pet_events(void);
 // Runs the program's loop (linux_common/event_loop.h) until Exit.
 void run_pet_loop(void);
-// Calls function(data) from the loop soon, outside the handling of any event; once for a
-// call already waiting.
-void call_soon(void (*function)(void *), void *data);
-// The loop ends after the current event: the program cannot go on.
-void request_exit(void);

@@ -1,29 +1,22 @@
-// The pet's pictures on Wayland: wl_shm buffers of the cell, every sprite pixel an s by s
+// A cat's pictures on Wayland: wl_shm buffers of the cell, every sprite pixel an s by s
 // block, clear around the cat. Mode 1 keeps each cell's, as drawn and as mirrored, from its
-// first showing on, within a budget; otherwise, and in mode 2, the frame is drawn into one of
-// a few scratch pictures that the compositor is not holding. Mode 0 (a backdrop captured from
-// the screen) cannot be had on Wayland: the program runs it as mode 1 (main.cpp).
+// first showing on, within a budget, once for all the cats; otherwise, and in mode 2, the
+// frame is drawn into one of the cat's few scratch pictures that the compositor is not
+// holding. Mode 0 (a backdrop captured from the screen) cannot be had on Wayland: the
+// program runs it as mode 1 (pet_window.cpp).
 #include "wayland/pet_picture.h"
 
-#include <stdlib.h>
+#include <string.h>
 
-#include "behaviour/pet_state.h"
-#include "behaviour/placement.h"
+#include "behaviour/engine.h"
 #include "behaviour/settings_values.h"
 #include "resources/resource_ids.h"
 #include "wayland/artwork.h"
-#include "wayland/pet_window.h"
 
 static const art_image *sprites;
 static const uint32_t key_colour = 0xffff00;
 
-enum { kept_pictures_budget = 2 * 1024 * 1024, scratch_count = 3 };
-static picture_pool pool;
-static shm_picture *kept;        // mode 1: image_count * 2; no buffer until first shown
-static size_t kept_bytes;
-static shm_picture scratch[scratch_count];
-static shm_picture blank;        // the carrier's: nothing to see, nothing to click
-static shm_picture *current;     // the picture of the frame being shown
+enum { kept_pictures_budget = 2 * 1024 * 1024 };
 
 static uint32_t cell_pixel(int image, int mirrored, int cx, int cy)
 {
@@ -51,74 +44,100 @@ static void draw_cell(shm_picture *picture, int image, int mirrored)
     }
 }
 
-// The current frame's picture: kept, made and kept, or drawn into a free scratch one.
-static shm_picture *frame_picture(void)
+static int keeps_pictures(void) { return current_settings.mode != 2; }
+
+// Mode 1's kept pictures at a new size (0: none), those of the old one gone.
+static int keep_pictures_at(int32_t size)
 {
-    int list = pet_cell_list();
-    int size = pet_window_size();
+    wayland_kept_pictures *kept = &wayland.kept_pictures;
+    if (kept->size == size && (size == 0 || kept->pool.base))
+        return 1;
+    for (int i = 0; i < sheet_image_count * 2; i++)
+        free_picture(&kept->cells[i]);
+    close_picture_pool(&kept->pool);
+    kept->bytes = 0;
+    kept->size = 0;
+    if (size == 0)
+        return 1;
+    size_t slot = (size_t)size * (size_t)size * 4;
+    if (!open_picture_pool(&kept->pool, wayland.shm, kept_pictures_budget + slot))
+        return 0;
+    kept->size = size;
+    return 1;
+}
+
+// The current frame's picture: kept, made and kept, or drawn into a free scratch one.
+static shm_picture *frame_picture(wayland_cat *cat)
+{
+    pet_view_record view = pet_view(cat->pet);
+    int size = cat->picture_size;
     size_t bytes = (size_t)size * (size_t)size * 4;
-    if (kept && list >= 0) {
-        if (kept[list].buffer)
-            return &kept[list];
-        if (kept_bytes + bytes <= kept_pictures_budget &&
-            carve_picture(&pool, size, size, &kept[list])) {
-            kept_bytes += bytes;
-            draw_cell(&kept[list], pet_state->draw_image, pet_state->draw_mirrored);
-            return &kept[list];
+    wayland_kept_pictures *kept = &wayland.kept_pictures;
+    if (keeps_pictures() && kept->size == size && view.cell >= 0 && view.cell < sheet_image_count) {
+        shm_picture *cell = &kept->cells[view.cell * 2 + (view.mirrored ? 1 : 0)];
+        if (cell->buffer)
+            return cell;
+        if (kept->bytes + bytes <= kept_pictures_budget &&
+            carve_picture(&kept->pool, size, size, cell)) {
+            kept->bytes += bytes;
+            draw_cell(cell, view.cell, view.mirrored);
+            return cell;
         }
     }
-    shm_picture *free_one = &scratch[0];
-    for (int i = 0; i < scratch_count; i++) {
-        if (!scratch[i].busy && &scratch[i] != current) {
-            free_one = &scratch[i];
+    shm_picture *free_one = &cat->scratch[0];
+    for (int i = 0; i < cat_scratch_pictures; i++) {
+        if (!cat->scratch[i].busy && &cat->scratch[i] != cat->current) {
+            free_one = &cat->scratch[i];
             break;
         }
     }
-    draw_cell(free_one, pet_state->draw_image, pet_state->draw_mirrored);
+    draw_cell(free_one, view.cell, view.mirrored);
     return free_one;
 }
 
-int make_pictures(void)
+// 1 while a cat other than this one shows the kept pictures' size: they stay, and this cat
+// draws its own.
+static int kept_size_in_use(const wayland_cat *cat)
+{
+    for (int k = 0; k < wayland.group.count; k++) {
+        const wayland_cat *other = &wayland.cats[k];
+        if (other != cat && other->pool.base && other->picture_size == wayland.kept_pictures.size)
+            return 1;
+    }
+    return 0;
+}
+
+int make_pictures(wayland_cat *cat)
 {
     sprites = artwork(IDB_SPRITES);
-    int size = pet_window_size();
+    int size = pet_view(cat->pet).size;
+    cat->picture_size = size;
     size_t slot = (size_t)size * (size_t)size * 4;
-    int mode1 = current_settings.mode != 2;
-    size_t bytes = (scratch_count + 1) * slot + (mode1 ? kept_pictures_budget + slot : 0);
-    if (!open_picture_pool(&pool, bytes))
+    if (!open_picture_pool(&cat->pool, wayland.shm, (cat_scratch_pictures + 1) * slot))
         return 0;
-    int ok = carve_picture(&pool, size, size, &blank);
-    for (int i = 0; i < scratch_count; i++)
-        ok = ok && carve_picture(&pool, size, size, &scratch[i]);
-    if (mode1) {
-        kept = (shm_picture *)calloc((size_t)pet_state->image_count * 2, sizeof *kept);
-        ok = ok && kept;
-    }
+    int ok = carve_picture(&cat->pool, size, size, &cat->blank);
+    for (int i = 0; i < cat_scratch_pictures; i++)
+        ok = ok && carve_picture(&cat->pool, size, size, &cat->scratch[i]);
+    if (keeps_pictures() && !kept_size_in_use(cat))
+        ok = ok && keep_pictures_at(size);
     if (ok)
-        current = frame_picture();
+        cat->current = frame_picture(cat);
     return ok;
 }
 
-void free_pictures(void)
+void free_pictures(wayland_cat *cat)
 {
-    for (int i = 0; kept && i < pet_state->image_count * 2; i++)
-        free_picture(&kept[i]);
-    free(kept);
-    kept = NULL;
-    kept_bytes = 0;
-    for (int i = 0; i < scratch_count; i++)
-        free_picture(&scratch[i]);
-    free_picture(&blank);
-    close_picture_pool(&pool);
-    current = NULL;
+    for (int i = 0; i < cat_scratch_pictures; i++)
+        free_picture(&cat->scratch[i]);
+    free_picture(&cat->blank);
+    close_picture_pool(&cat->pool);
+    cat->current = NULL;
 }
 
-void choose_picture(void) { current = frame_picture(); }
+void free_shared_pictures(void) { keep_pictures_at(0); }
 
-shm_picture *shown_picture(void) { return current; }
+void choose_picture(wayland_cat *cat) { cat->current = frame_picture(cat); }
 
-shm_picture *blank_picture(void) { return &blank; }
+void platform_capture_backdrop(pet_state_record *, int32_t, int32_t) {}  // no mode 0 here
 
-void platform_capture_backdrop(int32_t, int32_t) {}  // no mode 0 here
-
-void platform_set_picture(void) { choose_picture(); }
+void platform_set_picture(pet_state_record *pet) { choose_picture(cat_of(pet)); }

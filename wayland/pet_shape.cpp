@@ -1,23 +1,17 @@
-// The pet's input region on Wayland: the cat's silhouette in surface units, so that clicks
-// beside the cat reach the window beneath. Mode 1 keeps one per cell and mirroring once made;
-// mode 2 makes each anew.
+// A cat's input region on Wayland: the cat's silhouette in surface units, so that clicks
+// beside the cat reach the window beneath. Mode 1 keeps one per cell and mirroring once
+// made, for all the cats; mode 2 makes each anew.
 #include "wayland/pet_shape.h"
 
-#include <stdlib.h>
+#include <string.h>
 
-#include "behaviour/pet_state.h"
-#include "behaviour/placement.h"
+#include "behaviour/engine.h"
 #include "behaviour/settings_values.h"
 #include "behaviour/silhouette_strips.h"
 #include "resources/resource_ids.h"
 #include "wayland/artwork.h"
-#include "wayland/desktop.h"
-#include "wayland/pet_window.h"
 
 static const art_image *silhouette;
-static wl_region **kept_regions;  // mode 1: image_count * 2
-static wl_region *current_region;
-static int current_region_kept;
 
 static int is_silhouette_pixel(const void *, int32_t px, int32_t py)
 {
@@ -26,17 +20,17 @@ static int is_silhouette_pixel(const void *, int32_t px, int32_t py)
 
 // The strips in the pictures' pixels, as surface units of b pixels: outward to whole units
 // when b does not divide them.
-static wl_region *make_region(int image, int mirrored, int32_t b)
+static wl_region *make_region(int image, int mirrored, int32_t size, int32_t b)
 {
-    wl_region *region = wl_compositor_create_region(compositor);
+    wl_region *region = wl_compositor_create_region(wayland.compositor);
     if (!silhouette)
         return region;
     static shape_strip strips[max_shape_strips];
     silhouette_mask mask = {(int32_t)silhouette->width, (int32_t)silhouette->height,
                             (int32_t)silhouette->width / frame_cell_size, is_silhouette_pixel,
                             NULL};
-    int count = silhouette_strips(&mask, image, mirrored, pet_window_size() / frame_cell_size,
-                                  strips, max_shape_strips);
+    int count = silhouette_strips(&mask, image, mirrored, size / frame_cell_size, strips,
+                                  max_shape_strips);
     for (int k = 0; k < count; k++) {
         int32_t left = strips[k].left / b, top = strips[k].top / b;
         int32_t right = (strips[k].left + strips[k].width + b - 1) / b;
@@ -46,53 +40,74 @@ static wl_region *make_region(int image, int mirrored, int32_t b)
     return region;
 }
 
-static void forget_current_region(void)
+static void forget_region(wayland_cat *cat)
 {
-    if (current_region && !current_region_kept)
-        wl_region_destroy(current_region);
-    current_region = NULL;
+    if (cat->region && !cat->region_kept)
+        wl_region_destroy(cat->region);
+    cat->region = NULL;
+    cat->region_kept = 0;
 }
 
-void choose_shape(void)
+// The cats' kept regions at a size and buffer scale, those of another gone. A surface
+// copies the region it is given, so none of them is in use.
+static void keep_regions_at(int32_t size, int32_t b)
 {
-    int32_t b = pet_buffer_scale();
-    int list = pet_cell_list();
-    forget_current_region();
-    if (list < 0)
+    wayland_kept_regions *kept = &wayland.kept_regions;
+    if (kept->size == size && kept->buffer_scale == b)
         return;
-    if (kept_regions) {
-        if (!kept_regions[list])
-            kept_regions[list] = make_region(pet_state->draw_image, pet_state->draw_mirrored, b);
-        current_region = kept_regions[list];
-        current_region_kept = 1;
+    for (int i = 0; i < sheet_image_count * 2; i++)
+        if (kept->cells[i])
+            wl_region_destroy(kept->cells[i]);
+    memset(kept, 0, sizeof *kept);
+    kept->size = size;
+    kept->buffer_scale = b;
+}
+
+static int32_t buffer_scale_of(const wayland_cat *cat)
+{
+    return cat->shown.buffer_scale > 0 ? cat->shown.buffer_scale : 1;
+}
+
+void choose_shape(wayland_cat *cat)
+{
+    pet_view_record view = pet_view(cat->pet);
+    int32_t b = buffer_scale_of(cat);
+    forget_region(cat);
+    if (view.cell < 0 || view.cell >= sheet_image_count)
+        return;
+    wayland_kept_regions *kept = &wayland.kept_regions;
+    if (current_settings.mode != 2 && kept->size == view.size && kept->buffer_scale == b) {
+        int list = view.cell * 2 + (view.mirrored ? 1 : 0);
+        if (!kept->cells[list])
+            kept->cells[list] = make_region(view.cell, view.mirrored, view.size, b);
+        cat->region = kept->cells[list];
+        cat->region_kept = 1;
         return;
     }
-    current_region = make_region(pet_state->draw_image, pet_state->draw_mirrored, b);
-    current_region_kept = 0;
+    cat->region = make_region(view.cell, view.mirrored, view.size, b);
 }
 
-int make_shapes(void)
+// 1 while a cat other than this one shows a kept region: they stay, and this cat makes its
+// own when its size or buffer scale is another.
+static int kept_regions_in_use(const wayland_cat *cat)
+{
+    for (int k = 0; k < wayland.group.count; k++)
+        if (&wayland.cats[k] != cat && wayland.cats[k].region_kept)
+            return 1;
+    return 0;
+}
+
+int make_shapes(wayland_cat *cat)
 {
     silhouette = artwork(IDB_SILHOUETTE);
-    if (current_settings.mode != 2) {
-        kept_regions = (wl_region **)calloc((size_t)pet_state->image_count * 2, sizeof *kept_regions);
-        if (!kept_regions)
-            return 0;
-    }
-    choose_shape();
+    if (current_settings.mode != 2 && !kept_regions_in_use(cat))
+        keep_regions_at(pet_view(cat->pet).size, buffer_scale_of(cat));
+    choose_shape(cat);
     return 1;
 }
 
-void free_shapes(void)
-{
-    forget_current_region();
-    for (int i = 0; kept_regions && i < pet_state->image_count * 2; i++)
-        if (kept_regions[i])
-            wl_region_destroy(kept_regions[i]);
-    free(kept_regions);
-    kept_regions = NULL;
-}
+void free_shapes(wayland_cat *cat) { forget_region(cat); }
 
-wl_region *shape_region(void) { return current_region; }
+void free_shared_shapes(void) { keep_regions_at(0, 0); }
 
-void platform_set_shape(void) { choose_shape(); }
+void platform_set_shape(pet_state_record *pet) { choose_shape(cat_of(pet)); }

@@ -1,39 +1,38 @@
-// The pet window on Wayland: one layer surface of one cell on the pet's output, anchored to
-// its top-left corner and placed by the surface's margins, its pictures wl_shm buffers
-// (each cell's kept from its first showing on in mode 1), its input region the cat's
-// silhouette, so that clicks beside the cat reach the window beneath.
+// The cats' windows on Wayland: each one layer surface of one cell on its cat's output,
+// anchored to its top-left corner and placed by the surface's margins, its pictures wl_shm
+// buffers (each cell's kept from its first showing on in mode 1, once for all the cats), its
+// input region the cat's silhouette, so that clicks beside the cat reach the window beneath.
 #pragma once
 
 #include <stdint.h>
 
 #include <wayland-client.h>
 
-#include "wlr-layer-shell-unstable-v1-client-protocol.h"
+#include "wayland/program.h"
 
-// Makes the surface on the pet's output at its place, with its pictures and cursors; it
-// shows once the compositor has configured it. 0 with a message shown when it cannot.
-int create_pet_window(void);
-void destroy_pet_window(void);
-// After a change of scale: the pictures, regions and cursors at the new size; 0 with a
-// message shown when memory runs out.
-int remake_pet_window(void);
-// After the pet moved to another world: the surface at its place there, made anew on the
-// world's output when that changed (a surface cannot leave its output). While the pet is
+// A surface for each cat of the group on the first output, at its place; each shows once
+// the compositor has configured it. Mode 0 runs as mode 1 (said on standard error). A
+// surface that cannot be made for a later cat leaves out that cat and those after it, said
+// once; returns how many cats live, 0 when the first cat's cannot be made (its message shown).
+int make_cat_windows(void);
+// Every cat's surface, then what they shared.
+void destroy_cat_windows(void);
+// After a change of scale: the cat's pictures, regions and surface at the new size; 0 with
+// a message shown when memory runs out.
+int remake_pet_window(wayland_cat *cat);
+// After the cat moved to another world: the surface at its place there, made anew on the
+// world's output when that changed (a surface cannot leave its output). While the cat is
 // carried, the old surface stays, blank, until the release: the pointer's grab is its.
-void place_pet_window(void);
-void drop_carrier(void);  // the release: the blank surface of the drag's start goes
+void place_pet_window(wayland_cat *cat);
+void drop_carrier(wayland_cat *cat);  // the release: the blank surface of the drag's start goes
+// A carried cat moved: its surface's new place committed.
+void show_carried_move(wayland_cat *cat);
 
-// 1 for the pet's surface or the blank one a drag began on.
-int is_pet_surface(wl_surface *surface);
-wl_surface *pet_surface(void);
-zwlr_layer_surface_v1 *pet_layer_surface(void);
-int32_t pet_output_scale(void);  // screen pixels per surface unit on the pet's output
-// Where the pet's surface is on its output: its margins from the anchoring corner.
-void pet_surface_margins(int32_t *left, int32_t *top);
+// The cat whose surface (or the blank one a drag began on) this is; none for another.
+wayland_cat *cat_of_surface(wl_surface *surface);
+int32_t cat_output_scale(const wayland_cat *cat);  // screen pixels per surface unit
+// Where the cat's surface is on its output: its margins from the anchoring corner.
+void pet_surface_margins(const wayland_cat *cat, int32_t *left, int32_t *top);
 
-// The drawn cell's place in per-cell lists (cell * 2, plus 1 mirrored); -1 for none.
-int pet_cell_list(void);
-int32_t pet_buffer_scale(void);  // the pet's surface's picture pixels per surface unit
-
-// The cat cursor, or the grab cursor, for the pointer that entered the pet with serial.
+// The cat cursor, or the grab cursor, for the pointer that entered a cat with serial.
 void set_pet_cursor(wl_pointer *pointer, uint32_t serial, int dragging_now);

@@ -11,16 +11,12 @@
 #include <X11/extensions/Xinerama.h>
 #include <X11/extensions/Xrandr.h>
 
-#include "behaviour/pet_state.h"
-#include "behaviour/placement.h"
+#include "behaviour/engine.h"
 #include "behaviour/platform.h"
 #include "behaviour/settings_values.h"
 #include "linux_common/xft_dpi.h"
 #include "x11/window_properties.h"
 
-Display *display;
-Window root_window;
-screen_rect desktop_monitor;
 static int32_t current_dpi;  // Xft.dpi as last read: one for every monitor on X
 
 // An error from a request that failed (on a window already gone, say) is reported and the
@@ -36,21 +32,22 @@ static int report_x_error(Display *failed_on, XErrorEvent *error)
 
 int open_desktop(void)
 {
-    display = XOpenDisplay(0);
-    if (!display)
+    x11.display = XOpenDisplay(0);
+    if (!x11.display)
         return 0;
     XSetErrorHandler(report_x_error);
-    root_window = DefaultRootWindow(display);
+    x11.root = DefaultRootWindow(x11.display);
     return 1;
 }
 
 static int xinerama_monitors(screen_rect *monitors, int max_count)
 {
     int event_base, error_base;
-    if (!XineramaQueryExtension(display, &event_base, &error_base) || !XineramaIsActive(display))
+    if (!XineramaQueryExtension(x11.display, &event_base, &error_base) ||
+        !XineramaIsActive(x11.display))
         return 0;
     int count = 0;
-    XineramaScreenInfo *screens = XineramaQueryScreens(display, &count);
+    XineramaScreenInfo *screens = XineramaQueryScreens(x11.display, &count);
     if (!screens)
         return 0;
     int used = 0;
@@ -67,11 +64,11 @@ static int xinerama_monitors(screen_rect *monitors, int max_count)
 static int randr_monitors(screen_rect *monitors, int max_count)
 {
     int event_base, error_base, major = 0, minor = 0;
-    if (!XRRQueryExtension(display, &event_base, &error_base) ||
-        !XRRQueryVersion(display, &major, &minor) || major * 100 + minor < 105)
+    if (!XRRQueryExtension(x11.display, &event_base, &error_base) ||
+        !XRRQueryVersion(x11.display, &major, &minor) || major * 100 + minor < 105)
         return 0;
     int count = 0;
-    XRRMonitorInfo *list = XRRGetMonitors(display, root_window, True, &count);
+    XRRMonitorInfo *list = XRRGetMonitors(x11.display, x11.root, True, &count);
     if (!list)
         return 0;
     int used = 0;
@@ -90,14 +87,14 @@ static int randr_monitors(screen_rect *monitors, int max_count)
 static int ask_xwayland(void)
 {
     int event_base, error_base;
-    if (!XRRQueryExtension(display, &event_base, &error_base))
+    if (!XRRQueryExtension(x11.display, &event_base, &error_base))
         return 0;
-    XRRScreenResources *resources = XRRGetScreenResourcesCurrent(display, root_window);
+    XRRScreenResources *resources = XRRGetScreenResourcesCurrent(x11.display, x11.root);
     if (!resources)
         return 0;
     int found = 0;
     for (int i = 0; i < resources->noutput && !found; i++) {
-        XRROutputInfo *output = XRRGetOutputInfo(display, resources, resources->outputs[i]);
+        XRROutputInfo *output = XRRGetOutputInfo(x11.display, resources, resources->outputs[i]);
         if (output && output->name && strncmp(output->name, "XWAYLAND", 8) == 0)
             found = 1;
         if (output)
@@ -125,8 +122,9 @@ int read_monitors(screen_rect *monitors, int max_count)
     if (count <= 0)
         count = randr_monitors(monitors, max_count);
     if (count <= 0) {
-        int screen = DefaultScreen(display);
-        screen_rect whole = {0, 0, DisplayWidth(display, screen), DisplayHeight(display, screen)};
+        int screen = DefaultScreen(x11.display);
+        screen_rect whole = {0, 0, DisplayWidth(x11.display, screen),
+                             DisplayHeight(x11.display, screen)};
         monitors[0] = whole;
         count = 1;
     }
@@ -137,7 +135,7 @@ int read_monitors(screen_rect *monitors, int max_count)
 // longs past its end).
 static long *root_property(const char *name, Atom type, unsigned long *items)
 {
-    Atom property = XInternAtom(display, name, True);
+    Atom property = XInternAtom(x11.display, name, True);
     *items = 0;
     if (property == None)
         return 0;
@@ -145,7 +143,7 @@ static long *root_property(const char *name, Atom type, unsigned long *items)
     int format;
     unsigned long after;
     unsigned char *data = 0;
-    if (XGetWindowProperty(display, root_window, property, 0, 1 << 16, False, type, &actual,
+    if (XGetWindowProperty(x11.display, x11.root, property, 0, 1 << 16, False, type, &actual,
                            &format, items, &after, &data) != Success || actual != type ||
         format != 32) {
         if (data)
@@ -156,7 +154,7 @@ static long *root_property(const char *name, Atom type, unsigned long *items)
     return (long *)data;
 }
 
-int32_t desktop_dpi(void) { return xft_dpi(display, root_window); }
+int32_t desktop_dpi(void) { return xft_dpi(x11.display, x11.root); }
 
 // The work area of the current desktop inside the monitor (x11/window_properties.h).
 static screen_rect work_area_of(const screen_rect *monitor)
@@ -205,4 +203,11 @@ int read_monitor_world(const screen_rect *monitor, pet_world *world)
 {
     screen_rect area = world_rect(monitor);
     return world_for_monitor(&area, current_dpi, world);
+}
+
+// The connection itself goes with the process: FLTK may hold it by now.
+void close_desktop(void)
+{
+    if (x11.display)
+        XFlush(x11.display);
 }

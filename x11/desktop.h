@@ -1,19 +1,15 @@
-// The X display the program shares with FLTK (x11/toolkit.h), and the pet's world on
+// The X display the program shares with FLTK (x11/toolkit.h), and the cats' world on
 // it: the monitors from Xinerama or RandR, the scale from the Xft.dpi resource and the work
-// area from _NET_WORKAREA. The engine holds the world (pet_state->world) and places the
-// window by it (behaviour/placement.h).
+// area from _NET_WORKAREA. The engine holds each pet's world (pet_world_of) and places its
+// window by it (pet_view).
 #pragma once
 
 #include <X11/Xlib.h>
 
-#include "behaviour/pet_life.h"
 #include "behaviour/world.h"
+#include "x11/program.h"
 
-extern Display *display;  // the program's connection, FLTK's too once a window of it opens
-extern Window root_window;
-extern screen_rect desktop_monitor;  // the whole monitor the pet lives on (work area or not)
-
-// Opens the display connection; 0 when there is none.
+// Opens the display connection into the program's record; 0 when there is none.
 int open_desktop(void);
 
 // The monitors as the server reports them, the primary first; at least the whole screen.
@@ -32,3 +28,6 @@ void read_dpi_scale(void);
 // The world of the given monitor with the user's margins at the scale the DPI gives; 0 when
 // the monitor has no size.
 int read_monitor_world(const screen_rect *monitor, pet_world *world);
+
+// The end of the program's use of the display.
+void close_desktop(void);

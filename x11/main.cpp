@@ -1,43 +1,41 @@
-// Entry of the native X11 program: the command line, the choice of display server (the
-// Wayland program starts instead where that is the one), the display, the settings, the
-// engine, the pet window, then the loop until Exit.
+// Entry of the native X11 program, in the same steps as the Wayland one's: the command line
+// and the choice of display server (the Wayland program starts instead where that is the
+// one), the display, the engine's cats, a window for each, their events and the one tick,
+// then the loop until Exit, and everything let go in the opposite order.
 #include <stdio.h>
 
-#include "behaviour/pet_life.h"
-#include "behaviour/pet_state.h"
-#include "behaviour/settings_values.h"
+#include "behaviour/engine.h"
 #include "linux_common/backend_choice.h"
-#include "linux_common/event_loop.h"
 #include "linux_common/command_line.h"
+#include "linux_common/event_loop.h"
 #include "x11/desktop.h"
 #include "x11/pet_events.h"
 #include "x11/pet_window.h"
-#include "linux_common/settings_store.h"
+#include "x11/program.h"
 
 int main(int argc, char **argv)
 {
     int exit_code = 0;
     if (!accept_command_line(argc, argv, &exit_code))
         return exit_code;
-    if (!choose_x11_backend(argc, argv, program_name(argv[0]), &exit_code))
+    const char *program = program_name(argv[0]);
+    if (!choose_x11_backend(argc, argv, program, &exit_code))
         return exit_code;
     if (!open_desktop()) {
-        fprintf(stderr, "%s: cannot open the X display\n", program_name(argv[0]));
+        fprintf(stderr, "%s: cannot open the X display\n", program);
         return 1;
     }
-    if (!start_pet_life())
-        return 0;
-    desktop_monitor = primary_monitor();
-    if (!create_pet_window()) {
-        destroy_pet_window();
-        free_pet_state();
+    if (!start_pet_life(&x11.group)) {
+        close_desktop();
         return 0;
     }
-    show_pet_window();
-    start_pet_events();
-    while (!exit_requested())
-        loop_wait();
-    destroy_pet_window();
-    free_pet_state();
+    if (make_cat_windows() > 0) {
+        start_pet_events();
+        while (!x11.quit)
+            loop_wait();
+    }
+    destroy_cat_windows();
+    end_pet_life(&x11.group);
+    close_desktop();
     return 0;
 }

@@ -1,6 +1,6 @@
-// The pet's frame on the server: composed from the sprite sheet (over the captured backdrop
+// A cat's frame on the server: composed from the sprite sheet (over the captured backdrop
 // in mode 0, clear around the cat on a visual with alpha), put as a picture, which mode 1
-// keeps per cell, and shown as the window's background pixmap.
+// keeps per cell once for all the cats, and shown as the window's background pixmap.
 #include "x11/pet_picture.h"
 
 #include <stdlib.h>
@@ -8,34 +8,19 @@
 
 #include <X11/Xutil.h>
 
-#include "behaviour/pet_state.h"
-#include "behaviour/placement.h"
-#include "behaviour/platform.h"
+#include "behaviour/engine.h"
 #include "behaviour/settings_values.h"
 #include "linux_common/artwork.h"
 #include "resources/resource_ids.h"
-#include "x11/desktop.h"
-#include "x11/pet_window.h"
 
-static GC pet_gc;                 // freed with the window
-static Visual *pet_visual;        // the window's
-static int window_depth;
-static int alpha_window;          // 1: the frame's clear pixels are transparent
-static XImage *frame_image;       // its data is frame_pixels
-static uint32_t *frame_pixels;    // size by size 0x00RRGGBB, or the visual's pixels
-static uint32_t *backdrop;        // mode 0: size by size, what lies under the window
-static uint32_t *old_backdrop;    // mode 0: scratch for the recapture
-static int direct_pixels;         // 1: the visual takes 0x00RRGGBB as it stands
 static const art_image *sprites;
 
 // Pictures on the server. Mode 1 keeps each cell's picture, as drawn and mirrored, from its
-// first showing on, within a budget (all 216 fit at 96 DPI), so that a change of frame sends
-// a few bytes instead of the frame's pixels; otherwise, and in modes 0 and 2, which keep
-// nothing, the frame is composed again into the one scratch picture.
+// first showing on, within a budget (all 216 fit at 96 DPI), once for all the cats, so that
+// a change of frame sends a few bytes instead of the frame's pixels; otherwise, and in
+// modes 0 and 2, which keep nothing, the frame is composed again into the cat's scratch
+// picture.
 enum { kept_pictures_budget = 2 * 1024 * 1024 };  // bytes of pixels on the server
-static Pixmap *kept_pictures;   // mode 1: image_count * 2, None until first shown
-static size_t kept_pictures_bytes;
-static Pixmap scratch_picture;  // freed with the window
 
 static const uint32_t key_colour = 0xffff00;
 
@@ -50,16 +35,16 @@ static int mask_shift(unsigned long mask)
     return shift;
 }
 
-static unsigned long visual_pixel(uint32_t rgb)
+static unsigned long visual_pixel(const x11_cat *cat, uint32_t rgb)
 {
-    if (direct_pixels)
+    if (cat->direct_pixels)
         return rgb;
     XColor colour;
     colour.red = (unsigned short)(((rgb >> 16) & 0xff) * 257);
     colour.green = (unsigned short)(((rgb >> 8) & 0xff) * 257);
     colour.blue = (unsigned short)((rgb & 0xff) * 257);
     colour.flags = DoRed | DoGreen | DoBlue;
-    Visual *visual = pet_visual;
+    Visual *visual = x11.visual;
     // TrueColor: place each channel by the visual's masks.
     unsigned long pixel = 0;
     unsigned long masks[3] = {visual->red_mask, visual->green_mask, visual->blue_mask};
@@ -91,35 +76,36 @@ static uint32_t cell_pixel(int image, int mirrored, int cx, int cy)
 
 // The frame: the cell, every sprite pixel an s by s block; in mode 0 its key colour shows
 // the backdrop.
-static void compose_frame(void)
+static void compose_frame(x11_cat *cat, const pet_view_record *view)
 {
-    int size = pet_window_size();
+    int size = cat->picture_size;
     int scale = size / frame_cell_size;
-    if (!sprites || sprites->width < frame_cell_size || pet_state->draw_image < 0)
+    if (!sprites || sprites->width < frame_cell_size || view->cell < 0 || scale < 1)
         return;
+    int alpha_window = x11.alpha_colormap != None;
     for (int y = 0; y < size; y++) {
         for (int x = 0; x < size; x++) {
-            uint32_t pixel = cell_pixel(pet_state->draw_image, pet_state->draw_mirrored, x / scale, y / scale);
+            uint32_t pixel = cell_pixel(view->cell, view->mirrored, x / scale, y / scale);
             if (current_settings.mode == 0 && pixel == key_colour)
-                pixel = backdrop[(size_t)y * (size_t)size + (size_t)x];
+                pixel = cat->backdrop[(size_t)y * (size_t)size + (size_t)x];
             else if (alpha_window)
                 pixel = pixel == key_colour ? 0 : 0xff000000u | pixel;
-            if (direct_pixels)
-                frame_pixels[(size_t)y * (size_t)size + (size_t)x] = pixel;
+            if (cat->direct_pixels)
+                cat->frame_pixels[(size_t)y * (size_t)size + (size_t)x] = pixel;
             else
-                XPutPixel(frame_image, x, y, visual_pixel(pixel));
+                XPutPixel(cat->frame_image, x, y, visual_pixel(cat, pixel));
         }
     }
 }
 
 // ---- mode 0 backdrop
 
-static uint32_t rgb_of(XImage *image, int x, int y)
+static uint32_t rgb_of(const x11_cat *cat, XImage *image, int x, int y)
 {
     unsigned long pixel = XGetPixel(image, x, y);
-    if (direct_pixels)
+    if (cat->direct_pixels)
         return (uint32_t)(pixel & 0xffffff);
-    Visual *visual = DefaultVisual(display, DefaultScreen(display));  // the root's
+    Visual *visual = DefaultVisual(x11.display, DefaultScreen(x11.display));  // the root's
     unsigned long masks[3] = {visual->red_mask, visual->green_mask, visual->blue_mask};
     uint32_t rgb = 0;
     for (int c = 0; c < 3; c++) {
@@ -134,137 +120,158 @@ static uint32_t rgb_of(XImage *image, int x, int y)
     return rgb;
 }
 
-// What the screen shows at the pet's place; the root's image includes the windows on it.
-static void capture_into(uint32_t *target)
+// What the screen shows at the cat's place; the root's image includes the windows on it.
+static void capture_into(x11_cat *cat, uint32_t *target)
 {
-    int size = pet_window_size();
-    XImage *screen = XGetImage(display, root_window, pet_screen_x(), pet_screen_y(),
-                               (unsigned)size, (unsigned)size, AllPlanes, ZPixmap);
+    int size = cat->picture_size;
+    pet_view_record view = pet_view(cat->pet);
+    XImage *screen = XGetImage(x11.display, x11.root, view.x, view.y, (unsigned)size,
+                               (unsigned)size, AllPlanes, ZPixmap);
     if (!screen)
         return;
     for (int y = 0; y < size; y++)
         for (int x = 0; x < size; x++)
-            target[(size_t)y * (size_t)size + (size_t)x] = rgb_of(screen, x, y);
+            target[(size_t)y * (size_t)size + (size_t)x] = rgb_of(cat, screen, x, y);
     XDestroyImage(screen);
 }
 
 // With the window still at the old place (old_x, old_y in screen pixels) the capture shows
-// the pet itself where the old and new places overlap; that part comes from the old backdrop.
-void platform_capture_backdrop(int32_t old_x, int32_t old_y)
+// the cat itself where the old and new places overlap; that part comes from the old backdrop.
+void recapture_backdrop(x11_cat *cat, int32_t old_x, int32_t old_y)
 {
-    if (!backdrop)
+    if (!cat->backdrop)
         return;
-    int size = pet_window_size();
-    memcpy(old_backdrop, backdrop, (size_t)size * (size_t)size * sizeof(uint32_t));
-    capture_into(backdrop);
+    int size = cat->picture_size;
+    memcpy(cat->old_backdrop, cat->backdrop, (size_t)size * (size_t)size * sizeof(uint32_t));
+    capture_into(cat, cat->backdrop);
+    pet_view_record view = pet_view(cat->pet);
     backdrop_overlap keep;
-    if (!backdrop_shift(old_x, old_y, pet_screen_x(), pet_screen_y(), size, &keep))
+    if (!backdrop_shift(old_x, old_y, view.x, view.y, size, &keep))
         return;
     for (int y = keep.top; y < keep.top + keep.height; y++)
-        memcpy(&backdrop[(size_t)y * (size_t)size + (size_t)keep.left],
-               &old_backdrop[(size_t)(y + keep.shift_y) * (size_t)size +
-                             (size_t)(keep.left + keep.shift_x)],
+        memcpy(&cat->backdrop[(size_t)y * (size_t)size + (size_t)keep.left],
+               &cat->old_backdrop[(size_t)(y + keep.shift_y) * (size_t)size +
+                                  (size_t)(keep.left + keep.shift_x)],
                (size_t)keep.width * sizeof(uint32_t));
 }
 
-int make_pictures(Visual *visual, int depth, int alpha)
+void platform_capture_backdrop(pet_state_record *pet, int32_t old_x, int32_t old_y)
+{
+    recapture_backdrop(cat_of(pet), old_x, old_y);
+}
+
+// Mode 1's kept pictures at a new size: those of the old one go.
+static void keep_pictures_at(int32_t size)
+{
+    x11_kept_pictures *kept = &x11.kept_pictures;
+    if (kept->size == size)
+        return;
+    for (int i = 0; i < sheet_image_count * 2; i++)
+        if (kept->cells[i])
+            XFreePixmap(x11.display, kept->cells[i]);
+    memset(kept, 0, sizeof *kept);
+    kept->size = size;
+}
+
+int make_pictures(x11_cat *cat)
 {
     sprites = artwork(IDB_SPRITES);
-    pet_visual = visual;
-    window_depth = depth;
-    alpha_window = alpha;
-    if (!pet_gc)
-        pet_gc = XCreateGC(display, pet_window, 0, 0);
-    int size = pet_window_size();
-    scratch_picture = XCreatePixmap(display, pet_window, (unsigned)size, (unsigned)size,
-                                    (unsigned)window_depth);
-    frame_pixels = (uint32_t *)calloc((size_t)size * (size_t)size, sizeof(uint32_t));
-    backdrop = (uint32_t *)calloc((size_t)size * (size_t)size, sizeof(uint32_t));
-    old_backdrop = (uint32_t *)calloc((size_t)size * (size_t)size, sizeof(uint32_t));
-    if (frame_pixels)
-        frame_image = XCreateImage(display, visual, (unsigned)window_depth, ZPixmap, 0,
-                                   (char *)frame_pixels, (unsigned)size, (unsigned)size, 32, 0);
-    if (!frame_pixels || !backdrop || !old_backdrop || !frame_image)
-        return 0;
-    direct_pixels = frame_image->bits_per_pixel == 32 && visual->red_mask == 0xff0000 &&
-                    visual->green_mask == 0xff00 && visual->blue_mask == 0xff;
-    if (direct_pixels) {
-        // The buffer holds native uint32 values; Xlib swaps them for a server of the other order.
-        uint32_t probe = 1;
-        frame_image->byte_order = *(unsigned char *)&probe == 1 ? LSBFirst : MSBFirst;
-    }
-    if (current_settings.mode == 1) {
-        kept_pictures = (Pixmap *)calloc((size_t)pet_state->image_count * 2, sizeof(Pixmap));
-        if (!kept_pictures)
+    Visual *visual = x11.visual;
+    if (!x11.gc)
+        x11.gc = XCreateGC(x11.display, cat->window, 0, 0);
+    int size = pet_view(cat->pet).size;
+    cat->picture_size = size;
+    cat->scratch_picture = XCreatePixmap(x11.display, cat->window, (unsigned)size, (unsigned)size,
+                                         (unsigned)x11.depth);
+    size_t pixels = (size_t)size * (size_t)size;
+    cat->frame_pixels = (uint32_t *)calloc(pixels, sizeof(uint32_t));
+    if (current_settings.mode == 0) {
+        cat->backdrop = (uint32_t *)calloc(pixels, sizeof(uint32_t));
+        cat->old_backdrop = (uint32_t *)calloc(pixels, sizeof(uint32_t));
+        if (!cat->backdrop || !cat->old_backdrop)
             return 0;
     }
+    if (cat->frame_pixels)
+        cat->frame_image = XCreateImage(x11.display, visual, (unsigned)x11.depth, ZPixmap, 0,
+                                        (char *)cat->frame_pixels, (unsigned)size,
+                                        (unsigned)size, 32, 0);
+    if (!cat->frame_pixels || !cat->frame_image)
+        return 0;
+    cat->direct_pixels = cat->frame_image->bits_per_pixel == 32 && visual->red_mask == 0xff0000 &&
+                         visual->green_mask == 0xff00 && visual->blue_mask == 0xff;
+    if (cat->direct_pixels) {
+        // The buffer holds native uint32 values; Xlib swaps them for a server of the other order.
+        uint32_t probe = 1;
+        cat->frame_image->byte_order = *(unsigned char *)&probe == 1 ? LSBFirst : MSBFirst;
+    }
+    if (current_settings.mode == 1)
+        keep_pictures_at(size);
     return 1;
 }
 
-void free_pictures(void)
+void free_pictures(x11_cat *cat)
 {
-    if (frame_image) {
-        frame_image->data = 0;  // the buffer is ours, freed below
-        XDestroyImage(frame_image);
-        frame_image = 0;
+    if (cat->frame_image) {
+        cat->frame_image->data = 0;  // the buffer is ours, freed below
+        XDestroyImage(cat->frame_image);
+        cat->frame_image = 0;
     }
-    if (scratch_picture)
-        XFreePixmap(display, scratch_picture);
-    scratch_picture = 0;
-    for (int i = 0; kept_pictures && i < pet_state->image_count * 2; i++)
-        if (kept_pictures[i])
-            XFreePixmap(display, kept_pictures[i]);
-    free(kept_pictures);
-    kept_pictures = 0;
-    kept_pictures_bytes = 0;
-    free(frame_pixels);
-    free(backdrop);
-    free(old_backdrop);
-    frame_pixels = backdrop = old_backdrop = 0;
+    if (cat->scratch_picture)
+        XFreePixmap(x11.display, cat->scratch_picture);
+    cat->scratch_picture = 0;
+    free(cat->frame_pixels);
+    free(cat->backdrop);
+    free(cat->old_backdrop);
+    cat->frame_pixels = cat->backdrop = cat->old_backdrop = 0;
 }
 
-void forget_pictures(void)
+void free_shared_pictures(void)
 {
-    free_pictures();
-    if (pet_gc)
-        XFreeGC(display, pet_gc);
-    pet_gc = 0;
+    keep_pictures_at(0);
+    if (x11.gc)
+        XFreeGC(x11.display, x11.gc);
+    x11.gc = 0;
 }
 
 // The current frame's picture on the server, kept or composed afresh.
-static Pixmap frame_picture(void)
+static Pixmap frame_picture(x11_cat *cat)
 {
-    int size = pet_window_size();
+    pet_view_record view = pet_view(cat->pet);
+    int size = cat->picture_size;
     size_t bytes = (size_t)size * (size_t)size * 4;
+    x11_kept_pictures *shared = &x11.kept_pictures;
     Pixmap *kept = 0;
-    if (kept_pictures && pet_state->draw_image >= 0 && pet_state->draw_image < pet_state->image_count) {
-        kept = &kept_pictures[pet_state->draw_image * 2 + (pet_state->draw_mirrored ? 1 : 0)];
+    if (current_settings.mode == 1 && shared->size == size && view.cell >= 0 &&
+        view.cell < sheet_image_count) {
+        kept = &shared->cells[view.cell * 2 + (view.mirrored ? 1 : 0)];
         if (*kept)
             return *kept;
-        if (kept_pictures_bytes + bytes > kept_pictures_budget)
+        if (shared->bytes + bytes > kept_pictures_budget)
             kept = 0;
     }
-    compose_frame();
-    Pixmap target = scratch_picture;
+    compose_frame(cat, &view);
+    Pixmap target = cat->scratch_picture;
     if (kept) {
-        *kept = XCreatePixmap(display, pet_window, (unsigned)size, (unsigned)size,
-                              (unsigned)window_depth);
-        kept_pictures_bytes += bytes;
+        // On the root, so that it outlives the window it was first shown in.
+        *kept = XCreatePixmap(x11.display, x11.root, (unsigned)size, (unsigned)size,
+                              (unsigned)x11.depth);
+        shared->bytes += bytes;
         target = *kept;
     }
-    XPutImage(display, target, pet_gc, frame_image, 0, 0, 0, 0, (unsigned)size, (unsigned)size);
+    XPutImage(x11.display, target, x11.gc, cat->frame_image, 0, 0, 0, 0, (unsigned)size,
+              (unsigned)size);
     return target;
 }
 
-void set_frame_picture(void)
+void set_frame_picture(x11_cat *cat)
 {
-    XSetWindowBackgroundPixmap(display, pet_window, frame_picture());
+    XSetWindowBackgroundPixmap(x11.display, cat->window, frame_picture(cat));
 }
 
-void capture_backdrop(void)
+void capture_backdrop(x11_cat *cat)
 {
-    if (backdrop)
-        capture_into(backdrop);
+    if (cat->backdrop)
+        capture_into(cat, cat->backdrop);
 }
 
-void platform_set_picture(void) { set_frame_picture(); }
+void platform_set_picture(pet_state_record *pet) { set_frame_picture(cat_of(pet)); }

@@ -7,8 +7,9 @@
 #include <X11/keysym.h>
 #include <string.h>
 
-#include "behaviour/pet_life.h"
+#include "behaviour/engine.h"
 #include "x11/desktop.h"
+#include "x11/program.h"
 
 struct plain_row {
     const char *label;  // 0 for a separator
@@ -49,28 +50,28 @@ static int row_at(int x, int y)
 
 static void draw(void)
 {
-    unsigned long black = BlackPixel(display, DefaultScreen(display));
-    unsigned long white = WhitePixel(display, DefaultScreen(display));
-    XSetForeground(display, gc, white);
-    XFillRectangle(display, menu_window, gc, 0, 0, menu_width, menu_height);
-    XSetForeground(display, gc, black);
-    XDrawRectangle(display, menu_window, gc, 0, 0, menu_width - 1, menu_height - 1);
+    unsigned long black = BlackPixel(x11.display, DefaultScreen(x11.display));
+    unsigned long white = WhitePixel(x11.display, DefaultScreen(x11.display));
+    XSetForeground(x11.display, gc, white);
+    XFillRectangle(x11.display, menu_window, gc, 0, 0, menu_width, menu_height);
+    XSetForeground(x11.display, gc, black);
+    XDrawRectangle(x11.display, menu_window, gc, 0, 0, menu_width - 1, menu_height - 1);
     int top = 1;
     for (int row = 0; row < row_count; row++) {
         int h = row_height(row);
         if (!rows[row].label) {
-            XDrawLine(display, menu_window, gc, pad, top + h / 2, menu_width - pad - 1, top + h / 2);
+            XDrawLine(x11.display, menu_window, gc, pad, top + h / 2, menu_width - pad - 1, top + h / 2);
         } else {
             if (row == lit)
-                XFillRectangle(display, menu_window, gc, 1, top, menu_width - 2, h);
-            XSetForeground(display, gc, row == lit ? white : black);
+                XFillRectangle(x11.display, menu_window, gc, 1, top, menu_width - 2, h);
+            XSetForeground(x11.display, gc, row == lit ? white : black);
             int base = top + (h + font->ascent - font->descent) / 2;
-            XDrawString(display, menu_window, gc, 2 * pad, base, rows[row].label,
+            XDrawString(x11.display, menu_window, gc, 2 * pad, base, rows[row].label,
                         (int)strlen(rows[row].label));
             // The key letter underlined, as the toolkit's menu shows it.
             int under = XTextWidth(font, rows[row].label, 1);
-            XDrawLine(display, menu_window, gc, 2 * pad, base + 2, 2 * pad + under - 1, base + 2);
-            XSetForeground(display, gc, black);
+            XDrawLine(x11.display, menu_window, gc, 2 * pad, base + 2, 2 * pad + under - 1, base + 2);
+            XSetForeground(x11.display, gc, black);
         }
         top += h;
     }
@@ -78,14 +79,14 @@ static void draw(void)
 
 static void close_plain_menu(void)
 {
-    XUngrabKeyboard(display, CurrentTime);
-    XUngrabPointer(display, CurrentTime);
-    XDestroyWindow(display, menu_window);
-    XFlush(display);
+    XUngrabKeyboard(x11.display, CurrentTime);
+    XUngrabPointer(x11.display, CurrentTime);
+    XDestroyWindow(x11.display, menu_window);
+    XFlush(x11.display);
     menu_window = 0;
 }
 
-int open_plain_menu(int root_x, int root_y)
+int open_plain_menu(int root_x, int root_y, const screen_rect *monitor)
 {
     if (menu_window)
         return 1;
@@ -93,11 +94,11 @@ int open_plain_menu(int root_x, int root_y)
         // Larger core fonts on a scaled desktop, where the server has them.
         int32_t dpi = desktop_dpi();
         if (dpi >= 168)
-            font = XLoadQueryFont(display, "10x20");
+            font = XLoadQueryFont(x11.display, "10x20");
         else if (dpi >= 120)
-            font = XLoadQueryFont(display, "9x15");
+            font = XLoadQueryFont(x11.display, "9x15");
         if (!font)
-            font = XLoadQueryFont(display, "fixed");
+            font = XLoadQueryFont(x11.display, "fixed");
     }
     if (!font)
         return 0;
@@ -114,7 +115,7 @@ int open_plain_menu(int root_x, int root_y)
         menu_height += row_height(row);
     // Kept on the pet's monitor: opened near its right or bottom edge it opens leftward or
     // upward from the point, as a menu does.
-    const screen_rect *m = &desktop_monitor;
+    const screen_rect *m = monitor;
     if (root_x + menu_width > m->left + m->width)
         root_x = root_x - menu_width >= m->left ? root_x - menu_width : m->left + m->width - menu_width;
     if (root_y + menu_height > m->top + m->height)
@@ -123,23 +124,23 @@ int open_plain_menu(int root_x, int root_y)
     attributes.override_redirect = True;
     attributes.event_mask = ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask |
                             KeyPressMask | LeaveWindowMask;
-    menu_window = XCreateWindow(display, root_window, root_x, root_y, (unsigned)menu_width,
+    menu_window = XCreateWindow(x11.display, x11.root, root_x, root_y, (unsigned)menu_width,
                                 (unsigned)menu_height, 0, CopyFromParent, InputOutput, CopyFromParent,
                                 CWOverrideRedirect | CWEventMask, &attributes);
-    Atom type = XInternAtom(display, "_NET_WM_WINDOW_TYPE", False);
-    Atom menu_type = XInternAtom(display, "_NET_WM_WINDOW_TYPE_MENU", False);  // as FLTK's
-    XChangeProperty(display, menu_window, type, XA_ATOM, 32, PropModeReplace, (unsigned char *)&menu_type, 1);
+    Atom type = XInternAtom(x11.display, "_NET_WM_WINDOW_TYPE", False);
+    Atom menu_type = XInternAtom(x11.display, "_NET_WM_WINDOW_TYPE_MENU", False);  // as FLTK's
+    XChangeProperty(x11.display, menu_window, type, XA_ATOM, 32, PropModeReplace, (unsigned char *)&menu_type, 1);
     if (!gc)
-        gc = XCreateGC(display, menu_window, 0, 0);
-    XSetFont(display, gc, font->fid);
-    XMapRaised(display, menu_window);
+        gc = XCreateGC(x11.display, menu_window, 0, 0);
+    XSetFont(x11.display, gc, font->fid);
+    XMapRaised(x11.display, menu_window);
     lit = -1;
     pressed_inside = 0;
     // Not owner events: every press, on the pet too, comes here, and one outside closes it.
-    XGrabPointer(display, menu_window, False, ButtonPressMask | ButtonReleaseMask | PointerMotionMask,
+    XGrabPointer(x11.display, menu_window, False, ButtonPressMask | ButtonReleaseMask | PointerMotionMask,
                  GrabModeAsync, GrabModeAsync, None, None, CurrentTime);
-    XGrabKeyboard(display, menu_window, False, GrabModeAsync, GrabModeAsync, CurrentTime);
-    XFlush(display);
+    XGrabKeyboard(x11.display, menu_window, False, GrabModeAsync, GrabModeAsync, CurrentTime);
+    XFlush(x11.display);
     return 1;
 }
 

@@ -6,9 +6,11 @@
 
 #include <X11/Xlib.h>
 
-// Shows it with its corner at a root point, kept on the monitor, holding the pointer and
-// the keyboard; 0 when it cannot be made.
-int open_plain_menu(int root_x, int root_y);
+#include "behaviour/world.h"
+
+// Shows it with its corner at a root point, kept on the monitor (the cat's), holding the
+// pointer and the keyboard; 0 when it cannot be made.
+int open_plain_menu(int root_x, int root_y, const screen_rect *monitor);
 int plain_menu_open(void);
 // An X event while it is open: 1 when it was the menu's. When the event closed it,
 // *command is the chosen command (menu_continue when dismissed), else it is left alone.

@@ -10,9 +10,9 @@ static const ui_module *loaded;
 static void read_own_events(int, void *)
 {
     // A handler may load the toolkit (a menu); from then on the events are FLTK's.
-    while (own_handler && XPending(display)) {
+    while (own_handler && XPending(x11.display)) {
         XEvent event;
-        XNextEvent(display, &event);
+        XNextEvent(x11.display, &event);
         own_handler(&event, 0);
     }
 }
@@ -21,19 +21,19 @@ static void read_own_events(int, void *)
 // on the socket would not see them, and requests made outside a tick are sent.
 static void before_wait(void *)
 {
-    if (XQLength(display))
+    if (XQLength(x11.display))
         read_own_events(0, 0);
-    XFlush(display);
+    XFlush(x11.display);
 }
 
 void read_display_until_toolkit(int (*handler)(void *event, void *data))
 {
     if (loaded) {  // a message box at start loaded it: FLTK reads the display already
-        loaded->start(display, handler);
+        loaded->start(x11.display, handler);
         return;
     }
     own_handler = handler;
-    loop_add_fd(ConnectionNumber(display), read_own_events, 0);
+    loop_add_fd(ConnectionNumber(x11.display), read_own_events, 0);
     loop_add_check(before_wait, 0);
 }
 
@@ -46,11 +46,11 @@ const ui_module *toolkit(void)
     const ui_module *module = load_ui_module();
     if (!module)
         return 0;  // the pet lives on; the reason is on standard error
-    loop_remove_fd(ConnectionNumber(display));
+    loop_remove_fd(ConnectionNumber(x11.display));
     loop_remove_check(before_wait, 0);
     int (*handler)(void *, void *) = own_handler;
     own_handler = 0;
-    module->start(display, handler);  // with our display, it cannot fail
+    module->start(x11.display, handler);  // with our display, it cannot fail
     loop_hand_to_toolkit(module);
     loaded = module;
     return loaded;

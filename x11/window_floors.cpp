@@ -3,16 +3,16 @@
 // without a window manager, of the root's mapped children. The list is read again once per
 // burst of changes: the root's stacking list changing (PropertyNotify), and a frame
 // configured, mapped, unmapped or destroyed. With a manager the frames (the clients' children
-// of the root) are watched one by one (StructureNotify), so that the pet's own moves and
+// of the root) are watched one by one (StructureNotify), so that the cats' own moves and
 // those of menus, tooltips or another pet, which SubstructureNotify on the root would bring
 // on every step, never wake it; without one, SubstructureNotify on the root tells of its
-// children, override-redirect ones passed over. The pet's own windows and the desktop,
+// children, override-redirect ones passed over. The cats' own windows and the desktop,
 // panels, menus and other windows that are no place to stand are left out.
 #include "x11/window_floors.h"
 
 #include <X11/Xatom.h>
 
-#include "behaviour/floors.h"
+#include "behaviour/engine.h"
 #include "behaviour/settings_values.h"
 #include "linux_common/event_loop.h"
 #include "x11/desktop.h"
@@ -52,8 +52,8 @@ static long *read_property(Window window, Atom property, Atom type, long max_ite
     unsigned long after;
     unsigned char *data = 0;
     *items = 0;
-    if (XGetWindowProperty(display, window, property, 0, max_items, False, type, &actual, &format,
-                           items, &after, &data) != Success)
+    if (XGetWindowProperty(x11.display, window, property, 0, max_items, False, type, &actual,
+                           &format, items, &after, &data) != Success)
         return 0;
     if (data && (actual != type || format != 32)) {
         XFree(data);
@@ -64,7 +64,7 @@ static long *read_property(Window window, Atom property, Atom type, long max_ite
     return (long *)data;
 }
 
-static int own_window(Window window) { return window == pet_window || toolkit_window(window); }
+static int own_window(Window window) { return cat_of_window(window) || toolkit_window(window); }
 
 // Normal windows and dialogs are floors; the desktop, docks and panels, toolbars, menus,
 // splash screens, tooltips and notifications are not. A window without a type is normal.
@@ -98,8 +98,9 @@ static int managed_box(Window client, window_box *box)
     XWindowAttributes attributes;
     Window child;
     int x, y;
-    if (!XGetWindowAttributes(display, client, &attributes) || attributes.map_state != IsViewable ||
-        !XTranslateCoordinates(display, client, root_window, 0, 0, &x, &y, &child))
+    if (!XGetWindowAttributes(x11.display, client, &attributes) ||
+        attributes.map_state != IsViewable ||
+        !XTranslateCoordinates(x11.display, client, x11.root, 0, 0, &x, &y, &child))
         return 0;
     unsigned long count;
     long *values = read_property(client, atom_frame_extents, XA_CARDINAL, 4, &count);
@@ -122,11 +123,11 @@ static Window frame_of(Window window)
     for (int depth = 0; depth < 8; depth++) {
         Window root, parent, *children = 0;
         unsigned int count;
-        if (!XQueryTree(display, window, &root, &parent, &children, &count))
+        if (!XQueryTree(x11.display, window, &root, &parent, &children, &count))
             return None;
         if (children)
             XFree(children);
-        if (parent == root_window || parent == None)
+        if (parent == x11.root || parent == None)
             return window;
         window = parent;
     }
@@ -157,8 +158,8 @@ static void watch_frames(const uint64_t *clients, int count)
             if (frame == None || own_window(frame))
                 continue;
             XWindowAttributes attributes;
-            if (XGetWindowAttributes(display, frame, &attributes))
-                XSelectInput(display, frame, attributes.your_event_mask | StructureNotifyMask);
+            if (XGetWindowAttributes(x11.display, frame, &attributes))
+                XSelectInput(x11.display, frame, attributes.your_event_mask | StructureNotifyMask);
         }
         kept[n].client = clients[i];
         kept[n].frame = frame;
@@ -173,7 +174,7 @@ static void watch_frames(const uint64_t *clients, int count)
 static int list_managed(window_box *boxes, int max_count)
 {
     unsigned long count;
-    long *values = read_property(root_window, atom_stacking, XA_WINDOW, 4096, &count);
+    long *values = read_property(x11.root, atom_stacking, XA_WINDOW, 4096, &count);
     if (!values)
         return -1;
     static uint64_t stack[max_windows];
@@ -192,13 +193,13 @@ static int list_children(window_box *boxes, int max_count)
 {
     Window root, parent, *children = 0;
     unsigned int count = 0;
-    if (!XQueryTree(display, root_window, &root, &parent, &children, &count))
+    if (!XQueryTree(x11.display, x11.root, &root, &parent, &children, &count))
         return 0;
     int n = 0;
     for (unsigned int i = count; i > 0 && n < max_count; i--) {
         Window window = children[i - 1];
         XWindowAttributes a;
-        if (own_window(window) || !XGetWindowAttributes(display, window, &a) ||
+        if (own_window(window) || !XGetWindowAttributes(x11.display, window, &a) ||
             a.map_state != IsViewable || a.override_redirect || a.c_class != InputOutput)
             continue;
         boxes[n].left = a.x;
@@ -218,14 +219,16 @@ static void list_windows(void *)
     relist_pending = 0;
     static window_box boxes[max_windows];
     static floor_segment floors[max_floors];
-    XSync(display, False);
+    XSync(x11.display, False);
     XErrorHandler previous = XSetErrorHandler(ignore_error);
     int count = list_managed(boxes, max_windows);
     if (count < 0)
         count = list_children(boxes, max_windows);
-    XSync(display, False);
+    XSync(x11.display, False);
     XSetErrorHandler(previous);
-    set_pet_floors(floors, floors_from_windows(boxes, count, floors, max_floors));
+    int floor_count = floors_from_windows(boxes, count, floors, max_floors);
+    for (int k = 0; k < x11.group.count; k++)  // every cat stands on the same floors
+        set_pet_floors(x11.group.pets[k], floors, floor_count);
 }
 
 static void queue_listing(void)
@@ -241,13 +244,13 @@ int window_floors_event(XEvent *event)
     if (!watching)
         return 0;
     if (event->type == PropertyNotify) {
-        if (event->xproperty.window == root_window && event->xproperty.atom == atom_stacking)
+        if (event->xproperty.window == x11.root && event->xproperty.atom == atom_stacking)
             queue_listing();
         return 0;
     }
     // A watched frame's own changes; without a reparenting manager the frame is the client,
     // which the full-screen watch may be following too, so the event goes on.
-    if (event->xany.window != root_window) {
+    if (event->xany.window != x11.root) {
         if ((event->type == ConfigureNotify || event->type == MapNotify ||
              event->type == UnmapNotify || event->type == DestroyNotify) &&
             find_frame(event->xany.window) >= 0)
@@ -283,7 +286,7 @@ int window_floors_event(XEvent *event)
     default:
         return 0;
     }
-    if (subject != root_window && !own_window(subject))
+    if (subject != x11.root && !own_window(subject))
         queue_listing();
     return 1;
 }
@@ -292,20 +295,21 @@ void start_window_floors(void)
 {
     if (current_settings.walk_on_windows != 1 || watching)
         return;
-    atom_stacking = XInternAtom(display, "_NET_CLIENT_LIST_STACKING", False);
-    atom_frame_extents = XInternAtom(display, "_NET_FRAME_EXTENTS", False);
-    atom_wm_state = XInternAtom(display, "_NET_WM_STATE", False);
-    atom_hidden = XInternAtom(display, "_NET_WM_STATE_HIDDEN", False);
-    atom_window_type = XInternAtom(display, "_NET_WM_WINDOW_TYPE", False);
-    atom_type_normal = XInternAtom(display, "_NET_WM_WINDOW_TYPE_NORMAL", False);
-    atom_type_dialog = XInternAtom(display, "_NET_WM_WINDOW_TYPE_DIALOG", False);
+    atom_stacking = XInternAtom(x11.display, "_NET_CLIENT_LIST_STACKING", False);
+    atom_frame_extents = XInternAtom(x11.display, "_NET_FRAME_EXTENTS", False);
+    atom_wm_state = XInternAtom(x11.display, "_NET_WM_STATE", False);
+    atom_hidden = XInternAtom(x11.display, "_NET_WM_STATE_HIDDEN", False);
+    atom_window_type = XInternAtom(x11.display, "_NET_WM_WINDOW_TYPE", False);
+    atom_type_normal = XInternAtom(x11.display, "_NET_WM_WINDOW_TYPE_NORMAL", False);
+    atom_type_dialog = XInternAtom(x11.display, "_NET_WM_WINDOW_TYPE_DIALOG", False);
     // Without a manager's list the root's children are the windows, and only the root
     // tells of them.
     unsigned long items;
-    long *stack = read_property(root_window, atom_stacking, XA_WINDOW, 1, &items);
+    long *stack = read_property(x11.root, atom_stacking, XA_WINDOW, 1, &items);
     XWindowAttributes attributes;
-    long mask = XGetWindowAttributes(display, root_window, &attributes) ? attributes.your_event_mask : 0;
-    XSelectInput(display, root_window,
+    long mask =
+        XGetWindowAttributes(x11.display, x11.root, &attributes) ? attributes.your_event_mask : 0;
+    XSelectInput(x11.display, x11.root,
                  mask | PropertyChangeMask | (stack ? 0 : SubstructureNotifyMask));
     if (stack)
         XFree(stack);

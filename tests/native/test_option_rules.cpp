@@ -3,6 +3,7 @@
 // start-up's handling of the values just read, and OK's save.
 #include <gtest/gtest.h>
 
+#include <stdio.h>
 #include <string.h>
 
 #include <string>
@@ -174,6 +175,34 @@ TEST(OptionRules, FieldsAreReadAsSeventyNineCharacters)
     Settings saved = file_settings(), values;
     EXPECT_EQ(nullptr, check_option_entries(&entries, &saved, &values, fits_standard_screen));
     EXPECT_EQ(7, values.right_margin);
+}
+
+// The Cats field: one to four digits inside blanks naming 1 to 16; anything else is refused
+// with the message that names the range, and the value is left alone.
+TEST(OptionRules, CatsFieldHoldsOneToSixteen)
+{
+    static const char invalid_cats[] = "Invalid Cats Value !  Please enter 1 to 16 ..";
+    struct row {
+        const char *text;
+        int32_t value;  // 0: refused
+    };
+    const row rows[] = {
+        {"1", 1},     {"16", 16},  {" 3 ", 3},  {"0003", 3},   {"0", 0},      {"17", 0},
+        {"9999", 0},  {"-1", 0},   {"", 0},     {"2x", 0},     {"1 6", 0},    {"00016", 0},
+    };
+    for (const row &r : rows) {
+        char text[option_field_size];
+        snprintf(text, sizeof text, "%s", r.text);
+        int32_t cats = -7;
+        const char *message = cats_field_error(text, &cats);
+        if (r.value) {
+            EXPECT_EQ(nullptr, message) << "'" << r.text << "'";
+            EXPECT_EQ(r.value, cats) << "'" << r.text << "'";
+        } else {
+            EXPECT_STREQ(invalid_cats, message) << "'" << r.text << "'";
+            EXPECT_EQ(-7, cats) << "'" << r.text << "' leaves the value alone";
+        }
+    }
 }
 
 // The mode buttons (modes 1, 2 and 0 in the dialog's order): the last checked one wins, none

@@ -492,17 +492,17 @@ TEST_F(Shell, MenuGivesTheFocusBackWhenItCloses)
     for (UINT message : {(UINT)WM_RBUTTONDOWN, (UINT)WM_LBUTTONDBLCLK}) {
         menu_seen = 0;
         UINT_PTR closer = SetTimer(NULL, 0, 100, close_menu);
-        SendMessageA(pet_window, message, 0, MAKELPARAM(5, 7));
+        SendMessageA(test_window(), message, 0, MAKELPARAM(5, 7));
         KillTimer(NULL, closer);
         pump_waiting_messages();
         EXPECT_EQ(1, menu_seen) << "message 0x" << std::hex << message;
         EXPECT_EQ(editor, GetForegroundWindow())
-            << "message 0x" << std::hex << message << ": the pet " << pet_window;
+            << "message 0x" << std::hex << message << ": the pet " << test_window();
         EXPECT_EQ(editor, GetFocus()) << "message 0x" << std::hex << message;
     }
     // A choice that opens a dialog leaves that dialog in front, with the keyboard.
     UINT_PTR chooser = SetTimer(NULL, 0, 100, choose_option_in_menu);
-    SendMessageA(pet_window, WM_RBUTTONDOWN, 0, MAKELPARAM(5, 7));
+    SendMessageA(test_window(), WM_RBUTTONDOWN, 0, MAKELPARAM(5, 7));
     KillTimer(NULL, chooser);
     pump_waiting_messages();
     HWND dialog = FindWindowA(NULL, "Moony Paws - Option");

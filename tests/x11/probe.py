@@ -2,6 +2,9 @@
 """What X can tell about the pet window, for tests/x11/run, through libX11 and libXext.
 
     probe.py find                      the pet window's id (class "moony-paws"), or nothing
+    probe.py find-all                  every pet window's id, one a line, in the order they
+                                       were made (their ids' order within one connection)
+    probe.py clients WID...            how many X connections made the windows
     probe.py menu                      x y width height of the program's visible pop-up
                                        menu (typed _NET_WM_WINDOW_TYPE_MENU); 1 when none
     probe.py menus                     how many pop-up menus are visible (one at most)
@@ -23,11 +26,13 @@
                                        for SECONDS, each new frame's pixels inside the shape
                                        compared with the cell of the sheet (SHEET) whose
                                        silhouette (MASK) the shape is
-    probe.py full-screen WID W H       plays a window manager's part: a window marked
+    probe.py full-screen WID W H [WID...]
+                                       plays a window manager's part: a window marked
                                        _NET_WM_STATE_FULLSCREEN made the root's
                                        _NET_ACTIVE_WINDOW, small, then W by H at 0,0, then
                                        unmarked, marked, no longer active; prints whether the
-                                       pet was mapped after each step
+                                       pet was mapped after each step (with more windows,
+                                       1 when all were, 0 when none was, x between)
     probe.py icon WID ICO              the window's _NET_WM_ICON compared with every image
                                        of the icon file ICO: "icons 16x16 32x32 ..." when
                                        each is there pixel for pixel
@@ -143,7 +148,8 @@ def children():
     return result
 
 
-def find():
+def pet_windows():
+    found = []
     for window in children():
         hint = XClassHint()
         if x11.XGetClassHint(display, window, ctypes.byref(hint)):
@@ -152,8 +158,19 @@ def find():
                 if field:
                     x11.XFree(field)
             if name == b"moony-paws":
-                return window
-    return None
+                found.append(window)
+    return found
+
+
+def find():
+    found = pet_windows()
+    return found[0] if found else None
+
+
+# The server gives each connection a range of ids: the bits above its resource mask name the
+# connection (Xvfb and Xorg keep 21 bits for the ids within one).
+def client_of(window):
+    return window >> 21
 
 
 def window_type(window):
@@ -410,9 +427,11 @@ def walk(window, seconds, sim_path, mask_path):
                 k, image, " mirrored" if mirrored else "", len(pixels), len(shapes[key]))
         return None
 
-    # The watch starts a moment after the program: its first state may be a later one.
-    start = next((j for j in range(min(200, len(expected))) if mismatch(0, j) is None), None)
-    if start is None:
+    # The watch starts a moment after the program: its first state may be a later one. Where
+    # the path repeats itself (a cat washing in place, two frames in turn) several states
+    # fit the first one seen; the one from which the whole watch follows is the start.
+    starts = [j for j in range(min(200, len(expected))) if mismatch(0, j) is None]
+    if not starts:
         print(mismatch(0, 0))
         return 1
     # The shape goes before the move, so a watch may catch the next shape at the old place.
@@ -428,24 +447,33 @@ def walk(window, seconds, sim_path, mask_path):
         return pixels == shapes[key]
 
     # Every state seen is the simulator's next one; a busy machine may let the watch miss
-    # a few, never more than 5 in a row.
-    j = start
-    missed = 0
-    for k in range(len(seen)):
-        step = next((d for d in range(6) if j + d < len(expected) and mismatch(k, j + d) is None), None)
-        if step is None and k > 0 and transient(k, j):
-            continue
-        if step is None:
-            print(mismatch(k, j))
-            return 1
-        missed += step
-        j += step + 1
-        if j >= len(expected):
-            seen = seen[:k + 1]
-            break
-    if missed * 10 > len(seen):
-        print("the watch missed %d of %d states" % (missed, len(seen) + missed))
+    # a few, never more than 5 in a row. Returns the fault, or None and the count.
+    def follow(start):
+        j = start
+        missed = 0
+        followed = len(seen)
+        for k in range(len(seen)):
+            step = next((d for d in range(6) if j + d < len(expected) and mismatch(k, j + d) is None), None)
+            if step is None and k > 0 and transient(k, j):
+                continue
+            if step is None:
+                return mismatch(k, j), 0, 0
+            missed += step
+            j += step + 1
+            if j >= len(expected):
+                followed = k + 1
+                break
+        if missed * 10 > followed:
+            return "the watch missed %d of %d states" % (missed, followed + missed), 0, 0
+        return None, followed, missed
+
+    results = [follow(start) for start in starts]
+    fitting = [r for r in results if r[0] is None]
+    if not fitting:
+        print(results[0][0])
         return 1
+    _, followed, missed = fitting[0]
+    seen = seen[:followed]
     positions = len(set((x, y) for x, y, _ in seen))
     print("states %d positions %d shapes %d missed %d" % (len(seen), positions, len(shapes), missed))
     return 0
@@ -462,7 +490,7 @@ def mapped_within(window, want, seconds):
         time.sleep(0.02)
 
 
-def full_screen(window, width, height):
+def full_screen(windows, width, height):
     atom = lambda name: x11.XInternAtom(display, name, 0)
     xa_atom, xa_window = 4, 33
     state, full, active = atom(b"_NET_WM_STATE"), atom(b"_NET_WM_STATE_FULLSCREEN"), atom(b"_NET_ACTIVE_WINDOW")
@@ -485,24 +513,30 @@ def full_screen(window, width, height):
     mark()
     x11.XMapRaised(display, other)
     make_active(other)
+    # Whether all the windows are mapped (1), none is (0) or some are (x), each given up to
+    # seconds to come to want.
+    def mapped(want, seconds):
+        states = [mapped_within(window, want, seconds) for window in windows]
+        return "1" if all(states) else "0" if not any(states) else "x"
+
     # Steps and whether the pet should then be mapped; each must hold within a second.
     results = []
     time.sleep(0.5)
-    results.append(mapped_within(window, True, 0))  # full-screen, but not covering the monitor
+    results.append(mapped(True, 0))  # full-screen, but not covering the monitor
     x11.XMoveResizeWindow(display, other, 0, 0, width, height)
     x11.XSync(display, 0)
-    results.append(mapped_within(window, False, 1))
+    results.append(mapped(False, 1))
     x11.XDeleteProperty(display, other, state)
     x11.XSync(display, 0)
-    results.append(mapped_within(window, True, 1))
+    results.append(mapped(True, 1))
     mark()
-    results.append(mapped_within(window, False, 1))
+    results.append(mapped(False, 1))
     make_active(0)
-    results.append(mapped_within(window, True, 1))
+    results.append(mapped(True, 1))
     x11.XDeleteProperty(display, root, active)
     x11.XDestroyWindow(display, other)
     x11.XSync(display, 0)
-    print(" ".join("1" if r else "0" for r in results))
+    print(" ".join(results))
 
 
 def window_icons(window):
@@ -561,6 +595,13 @@ def main(argv):
         if window:
             print(window)
         return 0
+    if command == "find-all":
+        for window in sorted(pet_windows()):
+            print(window)
+        return 0
+    if command == "clients":
+        print(len({client_of(int(window)) for window in argv[2:]}))
+        return 0
     if command == "menu":
         a = menu()
         if a is None:
@@ -616,7 +657,7 @@ def main(argv):
             print(x, y, hash(pixels))
         return 0
     if command == "full-screen":
-        full_screen(window, int(argv[3]), int(argv[4]))
+        full_screen([window] + [int(w) for w in argv[5:]], int(argv[3]), int(argv[4]))
         return 0
     if command == "walk":
         return walk(window, float(argv[3]), argv[4], argv[5])

@@ -66,21 +66,21 @@ protected:
     {
         ASSERT_EQ(1, open_desktop()) << "needs DISPLAY: run through tests/x11/run-desktop-tests";
         int event_base, error_base, major = 0, minor = 0;
-        ASSERT_TRUE(XRRQueryExtension(display, &event_base, &error_base) &&
-                    XRRQueryVersion(display, &major, &minor) && major * 100 + minor >= 105)
+        ASSERT_TRUE(XRRQueryExtension(x11.display, &event_base, &error_base) &&
+                    XRRQueryVersion(x11.display, &major, &minor) && major * 100 + minor >= 105)
             << "the server needs RandR 1.5 monitors";
-        ASSERT_EQ(1824, DisplayWidth(display, DefaultScreen(display)));
+        ASSERT_EQ(1824, DisplayWidth(x11.display, DefaultScreen(x11.display)));
         add_monitor("moony-left", 0, left_monitor);
         add_monitor("moony-right", 1, right_monitor);
     }
     static void TearDownTestSuite()
     {
-        XRRDeleteMonitor(display, root_window, XInternAtom(display, "moony-left", False));
-        XRRDeleteMonitor(display, root_window, XInternAtom(display, "moony-right", False));
+        XRRDeleteMonitor(x11.display, x11.root, XInternAtom(x11.display, "moony-left", False));
+        XRRDeleteMonitor(x11.display, x11.root, XInternAtom(x11.display, "moony-right", False));
         remove_property("_NET_WORKAREA");
         remove_property("_NET_CURRENT_DESKTOP");
-        XCloseDisplay(display);
-        display = 0;
+        XCloseDisplay(x11.display);
+        x11.display = 0;
     }
     void TearDown() override
     {
@@ -91,8 +91,8 @@ protected:
 
     static void add_monitor(const char *name, int primary, const screen_rect &rect)
     {
-        XRRMonitorInfo *monitor = XRRAllocateMonitor(display, 0);
-        monitor->name = XInternAtom(display, name, False);
+        XRRMonitorInfo *monitor = XRRAllocateMonitor(x11.display, 0);
+        monitor->name = XInternAtom(x11.display, name, False);
         monitor->primary = primary;
         monitor->automatic = False;
         monitor->x = rect.left;
@@ -101,9 +101,9 @@ protected:
         monitor->height = rect.height;
         monitor->mwidth = rect.width / 4;
         monitor->mheight = rect.height / 4;
-        XRRSetMonitor(display, root_window, monitor);
+        XRRSetMonitor(x11.display, x11.root, monitor);
         XRRFreeMonitors(monitor);
-        XSync(display, False);
+        XSync(x11.display, False);
     }
     // In format 8 or 16 each value is one unit of that many bits, as xprop -f sets them.
     static void set_cardinals(const char *name, const std::vector<long> &values, int format = 32)
@@ -117,14 +117,14 @@ protected:
         const unsigned char *data = format == 32   ? (const unsigned char *)values.data()
                                     : format == 16 ? (const unsigned char *)shorts.data()
                                                    : bytes.data();
-        XChangeProperty(display, root_window, XInternAtom(display, name, False), XA_CARDINAL,
+        XChangeProperty(x11.display, x11.root, XInternAtom(x11.display, name, False), XA_CARDINAL,
                         format, PropModeReplace, data, (int)values.size());
-        XSync(display, False);
+        XSync(x11.display, False);
     }
     static void remove_property(const char *name)
     {
-        XDeleteProperty(display, root_window, XInternAtom(display, name, False));
-        XSync(display, False);
+        XDeleteProperty(x11.display, x11.root, XInternAtom(x11.display, name, False));
+        XSync(x11.display, False);
     }
     // The index of rect in the list, or -1.
     static int find(const screen_rect *list, int count, const screen_rect &rect)

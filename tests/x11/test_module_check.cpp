@@ -13,7 +13,7 @@
 #include "linux_common/module_check.h"
 
 static const char section[] = ".moony_build";
-static const char build[] = "moony-paws-ui " MOONY_VERSION ", table 3";
+static const char build[] = "moony-paws-ui " MOONY_VERSION ", table 4";
 
 static std::vector<unsigned char> module_bytes(void)
 {

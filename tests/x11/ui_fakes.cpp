@@ -9,7 +9,6 @@
 #include <FL/Fl.H>
 #include <FL/x.H>
 
-#include "behaviour/pet_state.h"
 #include "behaviour/platform.h"
 #include "behaviour/settings_values.h"
 #include "resources/resource_ids.h"
@@ -87,6 +86,18 @@ int margins_fit_screen(int32_t top, int32_t left, int32_t bottom, int32_t right)
     return top >= 0 && left >= 0 && bottom >= 0 && right >= 0 && room_x >= 0 && room_y >= 0;
 }
 
+
+// The whole screen as the one monitor, for the engine's start in the About box's case.
+int platform_read_monitors(screen_rect *monitors, int max_count, int)
+{
+    if (max_count < 1)
+        return 0;
+    fl_open_display();
+    screen_rect screen = {0, 0, DisplayWidth(fl_display, fl_screen),
+                          DisplayHeight(fl_display, fl_screen)};
+    monitors[0] = screen;
+    return 1;
+}
 
 // The engine's messages in the program's box, as the programs show them.
 void platform_message(const char *text, int kind) { ui_message(text, kind == message_error); }

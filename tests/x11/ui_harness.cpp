@@ -13,7 +13,7 @@
 #include <FL/Fl.H>
 #include <FL/x.H>
 
-#include "behaviour/pet_state.h"
+#include "behaviour/engine.h"
 #include "behaviour/random.h"
 #include "behaviour/settings_values.h"
 #include "tests/x11/ui_fakes.h"
@@ -53,10 +53,6 @@ int main(int argc, char **argv)
     fl_open_display();
     set_default_settings(&current_settings);
     saved_settings = current_settings;
-    screen_rect screen = {0, 0, DisplayWidth(fl_display, fl_screen), DisplayHeight(fl_display, fl_screen)};
-    screen_margins no_margins = {0, 0, 0, 0};
-    pet_world world;
-    make_world(&screen, &no_margins, 1, frame_cell_size, &world);
 
     if (strcmp(argv[1], "menu") == 0 && argc == 4) {
         int command = ui_popup_menu(atoi(argv[2]), atoi(argv[3]));
@@ -78,11 +74,13 @@ int main(int argc, char **argv)
         return 0;
     }
     if (strcmp(argv[1], "about") == 0) {
-        if (!pet_start(&world, &current_settings))
+        pet_group group;
+        if (!start_pet_life(&group))
             return 1;
-        ui_open_about_box();
-        ui_open_about_box();
+        ui_open_about_box(group.pets[0]);
+        ui_open_about_box(group.pets[0]);
         run_until_closed();
+        end_pet_life(&group);
         return 0;
     }
     if (strcmp(argv[1], "message") == 0 && argc >= 3) {
