@@ -47,7 +47,7 @@ static INT_PTR CALLBACK plain_procedure(HWND, UINT, WPARAM, LPARAM) { return FAL
 static SIZE template_size(int id)
 {
     SIZE size = {0, 0};
-    HWND plain = CreateDialogParamA(module_instance, MAKEINTRESOURCEA(id), NULL, plain_procedure, 0);
+    HWND plain = CreateDialogParamA(program.instance, MAKEINTRESOURCEA(id), NULL, plain_procedure, 0);
     if (!plain)
         return size;
     RECT place;
@@ -69,13 +69,12 @@ TEST(DialogFit, DialogsOpenInsideTheWorkAreaSmallerOnlyWhenTheyMustBe)
 
     start_recording_boxes();
     ASSERT_EQ(1, start_test_pet(settings_with_mode(1), SW_HIDE)) << describe_recorded_boxes();
-    KillTimer(pet_window, 1);
+    KillTimer(test_window(), 1);
     const struct {
         int id;
         const char *title;
-        void (*open)(HWND owner);
-    } dialogs[] = {{IDD_OPTION, "Moony Paws - Option", open_option_dialog},
-                   {IDD_ABOUT, "About Moony Paws", open_about_box}};
+        int about;
+    } dialogs[] = {{IDD_OPTION, "Moony Paws - Option", 0}, {IDD_ABOUT, "About Moony Paws", 1}};
     int stepped = 0;
     for (const auto &d : dialogs) {
         SCOPED_TRACE(d.title);
@@ -85,9 +84,12 @@ TEST(DialogFit, DialogsOpenInsideTheWorkAreaSmallerOnlyWhenTheyMustBe)
         stepped += too_large;
         // At the bottom right, where the cat often is: the system moves a dialog that would
         // stick out back inside, but only a smaller one fits.
-        SetWindowPos(pet_window, NULL, work.right - 42, work.bottom - 42, 0, 0,
+        SetWindowPos(test_window(), NULL, work.right - 42, work.bottom - 42, 0, 0,
                      SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-        d.open(pet_window);
+        if (d.about)
+            open_about_box(test_window(), test_pet());
+        else
+            open_option_dialog(test_window());
         pump_waiting_messages();
         HWND dialog = FindWindowA(NULL, d.title);
         ASSERT_NE(nullptr, dialog);
