@@ -19,7 +19,7 @@ static int should_fail(void)
     return fail_sticky ? call_count >= fail_at : call_count == fail_at;
 }
 
-void *seam_alloc(size_t size)
+void *block_alloc(size_t size)
 {
     if (should_fail())
         return 0;
@@ -29,18 +29,18 @@ void *seam_alloc(size_t size)
     return block;
 }
 
-void *seam_alloc_zeroed(size_t count, size_t size)
+void *block_alloc_zeroed(size_t count, size_t size)
 {
     if (size != 0 && count > SIZE_MAX / size)
         return 0;
     size_t bytes = count * size;
-    void *block = seam_alloc(bytes);
+    void *block = block_alloc(bytes);
     if (block && bytes > 0)
         memset(block, 0, bytes);
     return block;
 }
 
-void seam_free(void *block)
+void block_free(void *block)
 {
     if (!block)
         return;
@@ -48,13 +48,13 @@ void seam_free(void *block)
     free(block);
 }
 
-void seam_reset(long fail_call, int sticky)
+void allocation_reset(long fail_call, int sticky)
 {
     call_count = 0;
     fail_at = fail_call;
     fail_sticky = sticky;
 }
 
-long seam_call_count(void) { return call_count; }
+long allocation_call_count(void) { return call_count; }
 
-long seam_live_blocks(void) { return live_blocks; }
+long allocation_live_blocks(void) { return live_blocks; }

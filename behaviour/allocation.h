@@ -4,12 +4,12 @@
 
 #include <stddef.h>
 
-void *seam_alloc(size_t size);                // uninitialised block, or none
-void *seam_alloc_zeroed(size_t count, size_t size);  // zero-filled, overflow-checked
-void seam_free(void *block);
+void *block_alloc(size_t size);                // uninitialised block, or none
+void *block_alloc_zeroed(size_t count, size_t size);  // zero-filled, overflow-checked
+void block_free(void *block);
 
 // Test control: the call numbered fail_at (1-based, counted from the last reset) and,
 // when sticky, every later one fails; 0 disables failing.
-void seam_reset(long fail_at, int sticky);
-long seam_call_count(void);
-long seam_live_blocks(void);
+void allocation_reset(long fail_at, int sticky);
+long allocation_call_count(void);
+long allocation_live_blocks(void);

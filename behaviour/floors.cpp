@@ -177,7 +177,7 @@ int take_pet_floors(pet_state_record *pet, const floor_segment *list, int count,
                     pet_step_change *change)
 {
     if (!pet->floors) {
-        pet->floors = (pet_floors *)seam_alloc(sizeof(pet_floors));
+        pet->floors = (pet_floors *)block_alloc(sizeof(pet_floors));
         if (!pet->floors)
             return 0;
         pet->floors->reported_count = 0;

@@ -84,7 +84,7 @@ int parse_choice_list(pet_state_record *pet, const char *text, int32_t action_in
         return 1;
     }
 
-    choice_item *items = (choice_item *)seam_alloc_zeroed((size_t)count, sizeof(choice_item));
+    choice_item *items = (choice_item *)block_alloc_zeroed((size_t)count, sizeof(choice_item));
     if (!items)
         return out_of_memory(diagnostic);
     list->count = count;
@@ -132,7 +132,7 @@ int parse_dislike_list(pet_state_record *pet, const char *text, int32_t action_i
     if (count == 0)
         return 0;  // a blank dislike text simply means no dislikes
 
-    dislike_item *items = (dislike_item *)seam_alloc_zeroed((size_t)count, sizeof(dislike_item));
+    dislike_item *items = (dislike_item *)block_alloc_zeroed((size_t)count, sizeof(dislike_item));
     if (!items)
         return out_of_memory(diagnostic);
     list->count = count;

@@ -85,7 +85,7 @@ int load_actions(pet_state_record *pet, char *diagnostic)
 {
     const script_tables *script = pet->script ? pet->script : active_script();
     int32_t count = pet->action_count;
-    pet->actions = (action_record *)seam_alloc_zeroed((size_t)count, sizeof(action_record));
+    pet->actions = (action_record *)block_alloc_zeroed((size_t)count, sizeof(action_record));
     if (!pet->actions) {
         write_diagnostic(diagnostic, "** ERROR : Fail to allocate memory ...");
         return 0;
@@ -119,7 +119,7 @@ int allocate_weights(pet_state_record *pet, char *diagnostic)
         return 1;
     }
     // Scratch for one choice of the tick, rewritten before every use: left uninitialised.
-    pet->weights = (int32_t *)seam_alloc((size_t)longest * sizeof(int32_t));
+    pet->weights = (int32_t *)block_alloc((size_t)longest * sizeof(int32_t));
     if (!pet->weights) {
         write_diagnostic(diagnostic, "** ERROR : Fail to allocate memory ...");
         return 1;
@@ -133,21 +133,21 @@ void free_pet_state(pet_state_record *pet)
         return;
     if (pet->about_sequences) {
         for (int32_t k = 0; k < pet->about_sequence_count; k++)
-            seam_free(pet->about_sequences[k].images);
-        seam_free(pet->about_sequences);
+            block_free(pet->about_sequences[k].images);
+        block_free(pet->about_sequences);
     }
     if (pet->actions) {
         for (int32_t i = 0; i < pet->action_count; i++) {
             action_record *action = &pet->actions[i];
-            seam_free(action->images);
-            seam_free(action->next_list.items);
-            seam_free(action->xbound_list.items);
-            seam_free(action->ybound_list.items);
-            seam_free(action->dislike_list.items);
+            block_free(action->images);
+            block_free(action->next_list.items);
+            block_free(action->xbound_list.items);
+            block_free(action->ybound_list.items);
+            block_free(action->dislike_list.items);
         }
-        seam_free(pet->actions);
+        block_free(pet->actions);
     }
-    seam_free(pet->weights);
-    seam_free(pet->floors);
-    seam_free(pet);
+    block_free(pet->weights);
+    block_free(pet->floors);
+    block_free(pet);
 }

@@ -33,7 +33,7 @@ int parse_image_list(pet_state_record *pet, const char *text, int32_t number, in
                          dialog, (int)number);
         return image_list_failed;
     }
-    int16_t *entries = (int16_t *)seam_alloc_zeroed((size_t)count, sizeof(int16_t));
+    int16_t *entries = (int16_t *)block_alloc_zeroed((size_t)count, sizeof(int16_t));
     if (!entries) {
         write_diagnostic(diagnostic,
                          "** ERROR : Fail to allocate memory for %sanimation action : %d ...",
@@ -66,7 +66,7 @@ int load_about_sequences(pet_state_record *pet, char *diagnostic)
     if (count == 0)
         return 1;  // a plain About film: the cat's first image (current_about_image)
     pet->about_sequences =
-        (about_sequence_record *)seam_alloc_zeroed((size_t)count, sizeof(about_sequence_record));
+        (about_sequence_record *)block_alloc_zeroed((size_t)count, sizeof(about_sequence_record));
     if (!pet->about_sequences) {
         write_diagnostic(diagnostic, "** ERROR : Fail to allocate memory ...");
         return 0;

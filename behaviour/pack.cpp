@@ -55,7 +55,7 @@ static void copy_field(char *field, const char *value)
 // Numbers not given are 0 here; lines[k] keeps the line of number key k for later checks.
 static void read_pet_ini(const pack_file *file, pet_pack *pack, int32_t *lines, pack_messages *messages)
 {
-    char *text = (char *)seam_alloc(file->size + 1);
+    char *text = (char *)block_alloc(file->size + 1);
     if (!text) {
         add_pack_error(messages, ini_file, 0, "out of memory");
         return;
@@ -64,7 +64,7 @@ static void read_pet_ini(const pack_file *file, pet_pack *pack, int32_t *lines, 
     text[file->size] = 0;
     if (memchr(file->data, 0, file->size)) {
         add_pack_error(messages, ini_file, 0, "a NUL byte in the text");
-        seam_free(text);
+        block_free(text);
         return;
     }
     int in_pet = 0, seen_pet = 0, seen_name = 0;
@@ -120,7 +120,7 @@ static void read_pet_ini(const pack_file *file, pet_pack *pack, int32_t *lines, 
             pack->*number_keys[k].field = (int32_t)number;
         }
     }
-    seam_free(text);
+    block_free(text);
     if (!seen_pet) {
         add_pack_error(messages, ini_file, 0, "no [Pet] section");
         return;
@@ -281,9 +281,9 @@ int pack_name_valid(const char *name)
 
 void free_written_pack(written_pack *out)
 {
-    seam_free(out->ini);
-    seam_free(out->script);
-    seam_free(out->sheet);
+    block_free(out->ini);
+    block_free(out->script);
+    block_free(out->sheet);
     memset(out, 0, sizeof *out);
 }
 
@@ -298,7 +298,7 @@ int write_builtin_pack(const uint8_t *rgba, int32_t width, int32_t height, writt
                           "Paws Right=%d\n",
                           frame_cell_size, frame_cell_size, sheet_image_count, feet_height,
                           feet_left, feet_right);
-    out->ini = (char *)seam_alloc((size_t)length + 1);
+    out->ini = (char *)block_alloc((size_t)length + 1);
     if (out->ini) {
         memcpy(out->ini, ini, (size_t)length + 1);
         out->ini_size = (size_t)length;

@@ -66,7 +66,7 @@ int pack_name_valid(const char *name);
 
 // The built-in cat as a pack's three files (write_pack_script and write_png_rgba); the
 // sheet from its RGBA pixels, cells_per_row cells of 42 a row. Each in a new buffer
-// (seam_free them); 0 when out of memory.
+// (block_free them); 0 when out of memory.
 struct written_pack {
     char *ini;
     size_t ini_size;

@@ -29,11 +29,11 @@ static int same_words(const char *a, const char *b)
 void free_pack_script(pack_script *script)
 {
     for (int c = 0; c < script_column_count; c++)
-        seam_free(script->columns[c]);
-    seam_free(script->sequences);
-    seam_free(script->action_lines);
-    seam_free(script->sequence_lines);
-    seam_free(script->text);
+        block_free(script->columns[c]);
+    block_free(script->sequences);
+    block_free(script->action_lines);
+    block_free(script->sequence_lines);
+    block_free(script->text);
     memset(script, 0, sizeof *script);
 }
 
@@ -84,12 +84,12 @@ int parse_pack_script(const char *bytes, size_t size, pack_script *script, pack_
     for (size_t i = 0; i < size; i++)
         lines += bytes[i] == '\n';
     size_t room = lines < pack_max_actions + 1 ? lines : pack_max_actions + 1;
-    script->text = (char *)seam_alloc(size + 1);
+    script->text = (char *)block_alloc(size + 1);
     for (int c = 0; c < script_column_count; c++)
-        script->columns[c] = (const char **)seam_alloc_zeroed(room, sizeof(const char *));
-    script->sequences = (const char **)seam_alloc_zeroed(room, sizeof(const char *));
-    script->action_lines = (int32_t *)seam_alloc_zeroed(room, sizeof(int32_t));
-    script->sequence_lines = (int32_t *)seam_alloc_zeroed(room, sizeof(int32_t));
+        script->columns[c] = (const char **)block_alloc_zeroed(room, sizeof(const char *));
+    script->sequences = (const char **)block_alloc_zeroed(room, sizeof(const char *));
+    script->action_lines = (int32_t *)block_alloc_zeroed(room, sizeof(int32_t));
+    script->sequence_lines = (int32_t *)block_alloc_zeroed(room, sizeof(int32_t));
     int allocated = script->text && script->sequences && script->action_lines && script->sequence_lines;
     for (int c = 0; c < script_column_count; c++)
         allocated = allocated && script->columns[c];
@@ -236,15 +236,15 @@ static int put_text(text_out *out, const char *text)
     size_t length = strlen(text);
     if (out->used + length + 1 > out->room) {
         size_t room = (out->room + length + 1) * 2;
-        char *bigger = (char *)seam_alloc(room);
+        char *bigger = (char *)block_alloc(room);
         if (!bigger) {
-            seam_free(out->data);
+            block_free(out->data);
             out->data = 0;
             return 0;
         }
         if (out->used)
             memcpy(bigger, out->data, out->used);
-        seam_free(out->data);
+        block_free(out->data);
         out->data = bigger;
         out->room = room;
     }

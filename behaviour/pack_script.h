@@ -40,6 +40,6 @@ void free_pack_script(pack_script *script);
 // 0 when it names neither.
 int32_t pack_script_line_of(const pack_script *script, const char *message);
 
-// Writes tables as script.txt text into a new buffer of *size bytes (seam_alloc); none when
+// Writes tables as script.txt text into a new buffer of *size bytes (block_alloc); none when
 // out of memory.
 char *write_pack_script(const script_tables *tables, const char *heading, size_t *size);

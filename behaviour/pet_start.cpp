@@ -40,7 +40,7 @@ pet_state_record *pet_start_pack(const pet_world *world, const Settings *setting
     char diagnostic[diagnostic_size];
     diagnostic[0] = 0;
 
-    pet_state_record *pet = (pet_state_record *)seam_alloc(sizeof(pet_state_record));
+    pet_state_record *pet = (pet_state_record *)block_alloc(sizeof(pet_state_record));
     if (!pet) {
         script_message("** ERROR : Fail to allocate memory ...");
         return 0;

@@ -337,7 +337,7 @@ static const char *inflate_zlib(const uint8_t *data, size_t size, inflate_out *o
         return "image data in an unknown compression";
     bit_reader in = {data + 2, size - 6, 0, 0, 0, 0};
     // Both codes of a block at once: 2.5 KiB, kept off the stack.
-    huffman *codes = (huffman *)seam_alloc(2 * sizeof(huffman));
+    huffman *codes = (huffman *)block_alloc(2 * sizeof(huffman));
     if (!codes)
         return "out of memory";
     const char *reason = 0;
@@ -356,7 +356,7 @@ static const char *inflate_zlib(const uint8_t *data, size_t size, inflate_out *o
         else
             reason = "damaged image data (an unknown block type)";
     }
-    seam_free(codes);
+    block_free(codes);
     if (reason)
         return reason;
     if (out->at != out->size)
@@ -412,7 +412,7 @@ static const char *unfilter(uint8_t *raw, int32_t width, int32_t height)
 
 void free_png_image(png_image *image)
 {
-    seam_free(image->rgba);
+    block_free(image->rgba);
     image->rgba = 0;
     image->width = 0;
     image->height = 0;
@@ -493,12 +493,12 @@ int read_png_rgba(const uint8_t *data, size_t size, png_image *image, const char
     }
 
     // Second pass: the image data joined, inflated into rows with their filter bytes.
-    uint8_t *joined = (uint8_t *)seam_alloc(compressed);
+    uint8_t *joined = (uint8_t *)block_alloc(compressed);
     size_t raw_size = (size_t)height * ((size_t)width * 4 + 1);
-    uint8_t *raw = (uint8_t *)seam_alloc(raw_size);
+    uint8_t *raw = (uint8_t *)block_alloc(raw_size);
     if (!joined || !raw) {
-        seam_free(joined);
-        seam_free(raw);
+        block_free(joined);
+        block_free(raw);
         *reason = "out of memory";
         return 0;
     }
@@ -515,11 +515,11 @@ int read_png_rgba(const uint8_t *data, size_t size, png_image *image, const char
     }
     inflate_out out = {raw, raw_size, 0};
     *reason = inflate_zlib(joined, compressed, &out);
-    seam_free(joined);
+    block_free(joined);
     if (!*reason)
         *reason = unfilter(raw, width, height);
     if (*reason) {
-        seam_free(raw);
+        block_free(raw);
         return 0;
     }
     image->width = width;
@@ -546,13 +546,13 @@ uint8_t *write_png_rgba(const uint8_t *rgba, int32_t width, int32_t height, size
     size_t raw_size = (size_t)height * (stride + 1);
     size_t blocks = raw_size / 65535 + 1;
     size_t zlib_size = 2 + raw_size + blocks * 5 + 4;
-    uint8_t *raw = (uint8_t *)seam_alloc(raw_size);
-    uint8_t *zlib = (uint8_t *)seam_alloc(zlib_size);
-    uint8_t *file = (uint8_t *)seam_alloc(8 + 25 + 12 + zlib_size + 12);
+    uint8_t *raw = (uint8_t *)block_alloc(raw_size);
+    uint8_t *zlib = (uint8_t *)block_alloc(zlib_size);
+    uint8_t *file = (uint8_t *)block_alloc(8 + 25 + 12 + zlib_size + 12);
     if (!raw || !zlib || !file) {
-        seam_free(raw);
-        seam_free(zlib);
-        seam_free(file);
+        block_free(raw);
+        block_free(zlib);
+        block_free(file);
         return 0;
     }
     for (int32_t y = 0; y < height; y++) {
@@ -592,7 +592,7 @@ uint8_t *write_png_rgba(const uint8_t *rgba, int32_t width, int32_t height, size
     p = put_chunk(p, "IDAT", zlib, (uint32_t)(z - zlib));
     p = put_chunk(p, "IEND", 0, 0);
     *size = (size_t)(p - file);
-    seam_free(raw);
-    seam_free(zlib);
+    block_free(raw);
+    block_free(zlib);
     return file;
 }

@@ -21,5 +21,5 @@ int read_png_rgba(const uint8_t *data, size_t size, png_image *image, const char
 void free_png_image(png_image *image);
 
 // Encodes width by height RGBA pixels as a PNG with stored (uncompressed) deflate blocks
-// into a new buffer of *size bytes (seam_alloc; seam_free it); none when out of memory.
+// into a new buffer of *size bytes (block_alloc; block_free it); none when out of memory.
 uint8_t *write_png_rgba(const uint8_t *rgba, int32_t width, int32_t height, size_t *size);

@@ -312,7 +312,7 @@ int merge_settings_text(const char *bytes, size_t length, const Settings *values
     // and every key, each unit at most two bytes.
     out.capacity = length + 2 * (strlen(line_end) * 2 + sizeof setup_section + 2 +
                                  (size_t)settings_key_count * (longest_key_line + 2));
-    out.bytes = (char *)seam_alloc(out.capacity);
+    out.bytes = (char *)block_alloc(out.capacity);
     if (!out.bytes)
         return 0;
 

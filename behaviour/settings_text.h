@@ -21,7 +21,7 @@ void read_settings_text(const char *bytes, size_t length, Settings *settings);
 // The file's bytes with every key of values written into its first [Setup] section (the
 // first line of each key replaced, the missing ones added at the section's end, or the
 // section added at the end of the file) and every other line kept, in the file's own
-// encoding. New lines end with line_end ("\r\n" or "\n"). *merged comes from seam_alloc;
+// encoding. New lines end with line_end ("\r\n" or "\n"). *merged comes from block_alloc;
 // 0 when there was no memory for it.
 int merge_settings_text(const char *bytes, size_t length, const Settings *values,
                         const char *line_end, char **merged, size_t *merged_length);

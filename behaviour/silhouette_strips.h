@@ -1,4 +1,4 @@
-// A cell of the silhouette mask as the window shape both backends give the pet: one-pixel-
+// A cell of the silhouette mask as the window shape every backend gives the pet: one-pixel-
 // wide vertical strips, one for each run of the cat's pixels down a column, each mask pixel
 // a scale by scale block. Each backend turns the strips into its own region type.
 #pragma once

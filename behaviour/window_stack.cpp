@@ -1,5 +1,6 @@
 // The floors a stack of windows makes: each window's top edge, less the parts that lie
-// inside a window above it. Both backends list their windows and let this cut them.
+// inside a window above it. The Windows and X11 backends list their windows and let this cut
+// them (Wayland shows a client no other window).
 #include "behaviour/window_stack.h"
 
 enum { max_pieces = 64 };  // uncovered pieces of one edge; more are dropped, rightmost first

@@ -110,7 +110,7 @@ else()
   message(STATUS "GoogleTest sources not found in ${MOONY_GTEST_SOURCE}: the Win32 tests are not built")
 endif()
 
-# The end-to-end tests' probe and the cost floor of scripts/measure-cost (console programs).
+# The end-to-end tests' probe and the cost floor of scripts/measure-cost-win32 (console programs).
 # The dialogs held open for scripts/screenshot-dialogs (a console program).
 add_executable(dialog-showcase tools/showcase/dialog_showcase.cpp resources/moony-paws.rc)
 target_link_libraries(dialog-showcase PRIVATE moony_program)

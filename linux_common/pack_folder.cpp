@@ -40,7 +40,7 @@ static void read_one(int folder, int k, pack_file *file, char **buffer)
         return;
     }
     size_t size = (size_t)info.st_size;
-    *buffer = (char *)seam_alloc(size ? size : 1);
+    *buffer = (char *)block_alloc(size ? size : 1);
     if (!*buffer) {
         close(fd);
         file->too_large = 1;
@@ -77,7 +77,7 @@ int read_pack_folder(const char *folder, pack_folder_bytes *bytes, pack_messages
 void free_pack_folder(pack_folder_bytes *bytes)
 {
     for (int k = 0; k < 3; k++)
-        seam_free(bytes->buffers[k]);
+        block_free(bytes->buffers[k]);
     memset(bytes, 0, sizeof *bytes);
 }
 

@@ -48,7 +48,7 @@ const char *settings_file_path(void)
 // ---- reading
 
 // The whole file at name, or an empty text when there is none; 0 when it cannot be read.
-// The text comes from seam_alloc.
+// The text comes from block_alloc.
 static int read_whole_file(const char *name, char **text, size_t *length)
 {
     *text = 0;
@@ -61,14 +61,14 @@ static int read_whole_file(const char *name, char **text, size_t *length)
     for (;;) {
         if (*length == capacity) {
             size_t bigger = capacity ? capacity * 2 : 4096;
-            char *grown = (char *)seam_alloc(bigger);
+            char *grown = (char *)block_alloc(bigger);
             if (!grown) {
                 ok = 0;
                 break;
             }
             if (*text)
                 memcpy(grown, *text, *length);
-            seam_free(*text);
+            block_free(*text);
             *text = grown;
             capacity = bigger;
         }
@@ -83,7 +83,7 @@ static int read_whole_file(const char *name, char **text, size_t *length)
     }
     close(descriptor);
     if (!ok) {
-        seam_free(*text);
+        block_free(*text);
         *text = 0;
         *length = 0;
     }
@@ -98,7 +98,7 @@ int platform_load_settings(Settings *settings)
     if (!settings_file_path()[0] || !read_whole_file(path, &text, &length) || !text)
         return 0;
     read_settings_text(text, length, settings);
-    seam_free(text);
+    block_free(text);
     return 1;
 }
 
@@ -222,11 +222,11 @@ int save_settings(const Settings *values)
     char *text;
     size_t length;
     int ok = merge_settings_text(old_text ? old_text : "", old_length, values, "\n", &text, &length);
-    seam_free(old_text);
+    block_free(old_text);
     if (!ok)
         return 0;
     ok = write_temporary(temporary, text, length, had_file ? &old : 0);
-    seam_free(text);
+    block_free(text);
     // Only a temporary file written whole takes the old one's place.
     if (!ok)
         return 0;

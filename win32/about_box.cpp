@@ -14,7 +14,7 @@
 #include "win32/artwork.h"
 #include "win32/desktop.h"
 #include "win32/dialog_fit.h"
-#include "win32/shell.h"
+#include "win32/program.h"
 
 about_box_state about_box;
 static pet_state_record *opening_pet;  // the pet open_about_box was given, while it opens

@@ -5,7 +5,7 @@
 #include "behaviour/allocation.h"
 #include "behaviour/dialog_scale.h"
 #include "behaviour/cells.h"
-#include "win32/shell.h"
+#include "win32/program.h"
 
 enum { cell = frame_cell_size };
 
@@ -80,8 +80,8 @@ HBITMAP enlarged_bitmap(HBITMAP bitmap, int scale)
     int width = size.bmWidth, height = size.bmHeight;
     BITMAPINFO format = top_down_format(width, height);
     size_t bytes = (size_t)width * height * 4;
-    unsigned char *pixels = (unsigned char *)seam_alloc(bytes);
-    unsigned char *blocks = (unsigned char *)seam_alloc(bytes * scale * scale);
+    unsigned char *pixels = (unsigned char *)block_alloc(bytes);
+    unsigned char *blocks = (unsigned char *)block_alloc(bytes * scale * scale);
     HDC screen = GetDC(NULL);
     HBITMAP result = NULL;
     if (pixels && blocks && screen &&
@@ -93,7 +93,7 @@ HBITMAP enlarged_bitmap(HBITMAP bitmap, int scale)
     }
     if (screen)
         ReleaseDC(NULL, screen);
-    seam_free(pixels);
-    seam_free(blocks);
+    block_free(pixels);
+    block_free(blocks);
     return result;
 }

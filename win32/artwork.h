@@ -1,4 +1,4 @@
-// The drawing of one cell of the sprite sheet (program.sheet_surface, win32/shell.h), shared
+// The drawing of one cell of the sprite sheet (program.sheet_surface, win32/program.h), shared
 // by the cats' frames and the About box's film, and bitmaps enlarged in blocks. The sheet is
 // made with the shared pictures (win32/drawing_surfaces.h).
 #pragma once

@@ -5,7 +5,7 @@
 #include "behaviour/engine.h"
 #include "behaviour/platform.h"
 #include "behaviour/settings_values.h"
-#include "win32/shell.h"
+#include "win32/program.h"
 
 void read_primary_screen(void)
 {

@@ -10,7 +10,7 @@
 #include "win32/desktop.h"
 #include "win32/drawing_surfaces.h"
 #include "win32/pet_picture.h"
-#include "win32/shell.h"
+#include "win32/program.h"
 
 static HWINEVENTHOOK foreground_hook;  // none when the watch is off; unhooked at the end
 

@@ -4,7 +4,7 @@
 
 #include <windows.h>
 
-#include "win32/shell.h"
+#include "win32/program.h"
 
 enum { full_screen_timer_id = 2 };  // the watch's own check while hidden; timer 1 is the pets'
 

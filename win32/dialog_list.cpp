@@ -1,7 +1,7 @@
 // The open modeless dialogs, newest first. The message loop offers every message to them
 // before dispatching it, so that Tab, Enter and Escape work inside the dialogs.
 #include "behaviour/allocation.h"
-#include "win32/shell.h"
+#include "win32/program.h"
 
 struct DialogNode {
     DialogNode *next;
@@ -26,7 +26,7 @@ void unregister_dialog(HWND dialog)
         if ((*link)->dialog == dialog) {
             DialogNode *node = *link;
             *link = node->next;
-            seam_free(node);
+            block_free(node);
             return;
         }
     }

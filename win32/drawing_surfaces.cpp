@@ -12,7 +12,7 @@
 #include "win32/pet_shape.h"
 #include "win32/silhouette.h"
 #include "resources/resource_ids.h"
-#include "win32/shell.h"
+#include "win32/program.h"
 
 static const char no_window_dc_text[] = "Fail to identify the window device context";
 static const char no_surface_text[] = "Fail to create the window device context";
@@ -151,7 +151,7 @@ void release_shared_pictures(void)
     release_surface(&program.silhouette_surface, &program.silhouette_bitmap);
     release_shape_regions();
     // Kept for the whole run and let go with the last window, which is the end of the run.
-    seam_free(program.silhouette.bits);
+    block_free(program.silhouette.bits);
     memset(&program.silhouette, 0, sizeof program.silhouette);
     program.sheet_columns = 0;
     program.sheet_rows = 0;

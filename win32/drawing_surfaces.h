@@ -1,11 +1,11 @@
 // The drawing surfaces: the program's shared pictures (the sprite sheet, the silhouette
 // mask, the screen's surface, mode 1's shapes), made once at start-up and released with the
-// last cat window, and each cat's own surfaces at its window's size (win32/shell.h).
+// last cat window, and each cat's own surfaces at its window's size (win32/program.h).
 #pragma once
 
 #include <windows.h>
 
-#include "win32/shell.h"
+#include "win32/program.h"
 
 // Everything the run's mode shares between the cats, compatible with window's surfaces;
 // 0 after the failure has been reported and what was made released.

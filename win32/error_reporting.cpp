@@ -4,7 +4,7 @@
 
 #include "behaviour/allocation.h"
 #include "win32/message.h"
-#include "win32/shell.h"
+#include "win32/program.h"
 
 void destroy_cat_windows(void)
 {
@@ -28,7 +28,7 @@ void fatal_warning(HWND window, const char *text)
 
 void *alloc_or_quit(size_t size)
 {
-    void *block = seam_alloc(size);
+    void *block = block_alloc(size);
     if (block)
         return block;
     show_message(owner_window(), "Out of memory", MB_ICONERROR);

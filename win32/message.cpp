@@ -2,7 +2,7 @@
 #include "win32/message.h"
 
 #include "behaviour/platform.h"
-#include "win32/shell.h"
+#include "win32/program.h"
 
 message_box_function message_box_hook;
 

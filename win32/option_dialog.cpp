@@ -12,7 +12,7 @@
 #include "win32/desktop.h"
 #include "win32/dialog_fit.h"
 #include "win32/message.h"
-#include "win32/shell.h"
+#include "win32/program.h"
 
 // The radio buttons, in the order OK reads them (the modes they stand for
 // are in the shared rules: when several buttons are checked, the last one wins).

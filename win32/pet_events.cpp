@@ -16,7 +16,7 @@
 #include "win32/option_dialog.h"
 #include "win32/pet_picture.h"
 #include "win32/pet_window.h"
-#include "win32/shell.h"
+#include "win32/program.h"
 #include "win32/window_floors.h"
 
 int load_pet_menu(void)

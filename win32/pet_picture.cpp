@@ -5,7 +5,7 @@
 #include "behaviour/engine.h"
 #include "behaviour/settings_values.h"
 #include "win32/artwork.h"
-#include "win32/shell.h"
+#include "win32/program.h"
 
 enum { cell = frame_cell_size };
 

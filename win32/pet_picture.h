@@ -4,7 +4,7 @@
 
 #include <windows.h>
 
-#include "win32/shell.h"
+#include "win32/program.h"
 
 // Composes the cat's view (its cell, mirrored or not) into target (the view's size, default
 // colours) by the run's mode: over the backdrop with the key colour transparent in mode 0,

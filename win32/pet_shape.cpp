@@ -10,7 +10,7 @@
 #include "behaviour/settings_values.h"
 #include "behaviour/silhouette_strips.h"
 #include "win32/silhouette.h"
-#include "win32/shell.h"
+#include "win32/program.h"
 
 // py counts from the top of the mask; the rows are stored bottom-up.
 static int is_silhouette_pixel(const void *, int32_t px, int32_t py)
@@ -172,7 +172,7 @@ static void release_region_table(HRGN **table)
     for (int i = 0; i < program.region_count; i++)
         if ((*table)[i])
             DeleteObject((*table)[i]);
-    seam_free(*table);
+    block_free(*table);
     *table = NULL;
 }
 

@@ -4,7 +4,7 @@
 
 #include <windows.h>
 
-#include "win32/shell.h"
+#include "win32/program.h"
 
 // The shape of a cell at a scale: each mask pixel an s by s block; none for a cell the mask
 // does not have.

@@ -11,7 +11,7 @@
 #include "resources/resource_ids.h"
 #include "win32/pet_events.h"
 #include "win32/pet_picture.h"
-#include "win32/shell.h"
+#include "win32/program.h"
 
 void register_pet_window_class(void)
 {

@@ -4,7 +4,7 @@
 
 #include <windows.h>
 
-#include "win32/shell.h"
+#include "win32/program.h"
 
 #define PET_WINDOW_CLASS "MoonyPawsWClass"
 

@@ -13,7 +13,7 @@
 
 #include "behaviour/allocation.h"
 #include "behaviour/engine.h"
-#include "win32/shell.h"
+#include "win32/program.h"
 #include "behaviour/platform.h"
 #include "behaviour/settings_text.h"
 #include "behaviour/settings_values.h"
@@ -113,7 +113,7 @@ static int injected_failure(int *step)
 
 // The whole file; no text when there is none; 0 when it cannot be read (then a save must
 // not go on as if there were no file, or it would drop the file's other lines). The text
-// comes from seam_alloc. step counts a write's steps; none for a read.
+// comes from block_alloc. step counts a write's steps; none for a read.
 static int read_file_bytes(const wchar_t *path, char **bytes, size_t *length, int *step)
 {
     *bytes = 0;
@@ -127,14 +127,14 @@ static int read_file_bytes(const wchar_t *path, char **bytes, size_t *length, in
     LARGE_INTEGER size;
     int ok = GetFileSizeEx(file, &size) && size.QuadPart < largest_settings_file;
     if (ok) {
-        *bytes = (char *)seam_alloc((size_t)size.QuadPart + 1);
+        *bytes = (char *)block_alloc((size_t)size.QuadPart + 1);
         ok = *bytes != 0;
     }
     DWORD got = 0;
     ok = ok && ReadFile(file, *bytes, (DWORD)size.QuadPart, &got, NULL) && got == size.QuadPart;
     CloseHandle(file);
     if (!ok) {
-        seam_free(*bytes);
+        block_free(*bytes);
         *bytes = 0;
         return 0;
     }
@@ -170,7 +170,7 @@ int platform_load_settings(Settings *settings)
         !read_file_bytes(extended_file, &bytes, &length, NULL) || !bytes)
         return 0;
     read_settings_text(bytes, length, settings);
-    seam_free(bytes);
+    block_free(bytes);
     return 1;
 }
 
@@ -274,7 +274,7 @@ static int write_by_our_own_code(void)
     DWORD attributes = GetFileAttributesW(extended_file);
     if (!read_file_bytes(extended_file, &old_bytes, &old_length, &step) ||
         (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY))) {
-        seam_free(old_bytes);
+        block_free(old_bytes);
         return 0;
     }
     int had_file = old_bytes != 0;
@@ -282,12 +282,12 @@ static int write_by_our_own_code(void)
     size_t merged_length;
     int ok = merge_settings_text(had_file ? old_bytes : "", old_length, &saved_settings, "\r\n",
                                  &merged, &merged_length);
-    seam_free(old_bytes);
+    block_free(old_bytes);
     if (!ok)
         return 0;
     ok = !injected_failure(&step) &&
          write_copy(extended_copy, merged, merged_length, had_file ? attributes : INVALID_FILE_ATTRIBUTES);
-    seam_free(merged);
+    block_free(merged);
     if (!ok || injected_failure(&step) ||
         !MoveFileExW(extended_copy, extended_file, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
         remove_copy(extended_copy);

@@ -17,7 +17,7 @@
 #include "win32/pet_shape.h"
 #include "win32/pet_window.h"
 #include "win32/settings_store.h"
-#include "win32/shell.h"
+#include "win32/program.h"
 #include "win32/window_floors.h"
 
 void open_desktop(HINSTANCE instance)

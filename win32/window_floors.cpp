@@ -14,7 +14,7 @@
 #include "behaviour/engine.h"
 #include "behaviour/settings_values.h"
 #include "behaviour/window_stack.h"
-#include "win32/shell.h"
+#include "win32/program.h"
 
 enum {
     max_windows = 256,

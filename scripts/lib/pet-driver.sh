@@ -1,5 +1,5 @@
 # Sourced by everything that starts the real moony-paws.exe (scripts/run, the end-to-end
-# tests, measure-cost, soak-hour, make-readme-pictures): which exe and probe to use, the
+# tests, measure-cost-win32, soak-hour, make-readme-pictures): which exe and probe to use, the
 # screen, the program's ids and titles, a run folder per start (a copy of the exe beside its
 # settings file), start and stop by PID, the Win32 probe, screen shots, pointer and keys
 # through xdotool, the pop-up menu and message boxes, and waits with deadlines. What it

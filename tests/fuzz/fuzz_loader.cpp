@@ -61,7 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     pet_world world;
     make_world(&screen, &margins, 1, frame_cell_size, &world);
     random_use_fixed_seed((uint32_t)size);
-    seam_reset(script.failing_allocation(), 0);
+    allocation_reset(script.failing_allocation(), 0);
     messages_shown = 0;
     last_message[0] = 0;
 
@@ -79,9 +79,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         if (strlen(last_message) >= diagnostic_size)
             fail("an error message longer than the diagnostic text");
     }
-    if (seam_live_blocks() != 0)
+    if (allocation_live_blocks() != 0)
         fail("blocks left after free_pet_state");
     set_active_script(0);
-    seam_reset(0, 0);
+    allocation_reset(0, 0);
     return 0;
 }

@@ -82,7 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     free(ini);
     free(script);
     free(sheet);
-    if (seam_live_blocks() != 0)
+    if (allocation_live_blocks() != 0)
         fail("blocks left allocated");
     return 0;
 }

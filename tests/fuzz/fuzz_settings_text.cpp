@@ -67,6 +67,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         if (back.*key.field != values.*key.field)
             fail("merged and read back", key.name, values.*key.field, back.*key.field);
     }
-    seam_free(merged);
+    block_free(merged);
     return 0;
 }

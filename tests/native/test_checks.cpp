@@ -27,7 +27,7 @@ protected:
     {
         use_standard_screen();
         clear_recorders();
-        seam_reset(0, 0);
+        allocation_reset(0, 0);
     }
     void TearDown() override
     {

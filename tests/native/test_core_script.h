@@ -120,7 +120,7 @@ inline void make_bare_pet_state(const script_tables *script,
                                 int32_t image_count = sheet_image_count)
 {
     set_active_script(script);
-    pet_state = (pet_state_record *)seam_alloc_zeroed(1, sizeof(pet_state_record));
+    pet_state = (pet_state_record *)block_alloc_zeroed(1, sizeof(pet_state_record));
     pet_state->image_count = image_count;
     pet_state->action_count = script->action_count;
     pet_state->about_sequence_count = script->sequence_count;

@@ -26,16 +26,16 @@ protected:
     {
         use_standard_screen();
         clear_recorders();
-        seam_reset(0, 0);
-        live_at_start = seam_live_blocks();
+        allocation_reset(0, 0);
+        live_at_start = allocation_live_blocks();
     }
     void TearDown() override
     {
         free_test_pet();
         set_active_script(nullptr);
-        seam_reset(0, 0);
+        allocation_reset(0, 0);
         EXPECT_EQ(nullptr, pet_state);
-        EXPECT_EQ(live_at_start, seam_live_blocks()) << "blocks left after free_pet_state";
+        EXPECT_EQ(live_at_start, allocation_live_blocks()) << "blocks left after free_pet_state";
         EXPECT_TRUE(recorded_messages.empty()) << "the loader shows no box itself";
     }
 
@@ -45,7 +45,7 @@ protected:
     {
         free_test_pet();
         make_bare_pet_state(script.tables());
-        seam_reset(fail_at, 0);
+        allocation_reset(fail_at, 0);
         char diagnostic[diagnostic_size] = "";  // exactly sized, so a sanitizer sees overruns
         int ok = load_actions(pet_state, diagnostic) && load_about_sequences(pet_state, diagnostic);
         return {ok, diagnostic};
@@ -464,7 +464,7 @@ TEST_F(Loader, EveryAllocationFailureWithItsText)
         EXPECT_EQ(0, outcome.ok) << "allocation " << n;
         EXPECT_EQ(text, outcome.diagnostic) << "allocation " << n;
         free_test_pet();
-        EXPECT_EQ(live_at_start, seam_live_blocks()) << "leak after failing allocation " << n;
+        EXPECT_EQ(live_at_start, allocation_live_blocks()) << "leak after failing allocation " << n;
         n++;
     }
     load_outcome outcome = load(small, n);

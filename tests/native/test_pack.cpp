@@ -119,7 +119,7 @@ TEST(Pack, TheBuiltInCatAsAPackLivesAsTheBuiltInOne)
     free_pet_state(packed);
     free_pet_pack(&pack);
     random_use_time_seed();
-    EXPECT_EQ(0, seam_live_blocks());
+    EXPECT_EQ(0, allocation_live_blocks());
 }
 
 TEST(Pack, DamagedPacksNameTheirFirstErrorToTheLine)
@@ -171,7 +171,7 @@ TEST(Pack, DamagedPacksNameTheirFirstErrorToTheLine)
             continue;
         EXPECT_EQ(r.first_error, lines[0]) << r.what;
     }
-    EXPECT_EQ(0, seam_live_blocks());
+    EXPECT_EQ(0, allocation_live_blocks());
 }
 
 // Every problem is listed, not only the first, and warnings beside the errors.

@@ -24,23 +24,23 @@ protected:
     {
         use_standard_screen();
         clear_recorders();
-        seam_reset(0, 0);
+        allocation_reset(0, 0);
         random_use_fixed_seed(1);  // first draws 41, then 18467
-        live_at_start = seam_live_blocks();
+        live_at_start = allocation_live_blocks();
     }
     void TearDown() override
     {
         free_test_pet();
         set_active_script(nullptr);
         random_use_time_seed();
-        seam_reset(0, 0);
-        EXPECT_EQ(live_at_start, seam_live_blocks()) << "blocks left";
+        allocation_reset(0, 0);
+        EXPECT_EQ(live_at_start, allocation_live_blocks()) << "blocks left";
     }
 
     void expect_failed_cleanly(const char *what)
     {
         EXPECT_EQ(nullptr, pet_state) << what;
-        EXPECT_EQ(live_at_start, seam_live_blocks()) << what << ": blocks left";
+        EXPECT_EQ(live_at_start, allocation_live_blocks()) << what << ": blocks left";
     }
 
     long live_at_start = 0;
@@ -253,7 +253,7 @@ TEST_F(PetStart, EveryAllocationFailure)
     long n = 1;
     for (;; n++) {
         clear_recorders();
-        seam_reset(n, 0);
+        allocation_reset(n, 0);
         if (start_test_engine())
             break;
         ASSERT_EQ(1u, recorded_messages.size()) << "allocation " << n;
@@ -266,14 +266,14 @@ TEST_F(PetStart, EveryAllocationFailure)
             EXPECT_EQ("** ERROR : Fail to allocate memory for animation action : 1 ...", text);
         }
     }
-    long calls = seam_call_count();
+    long calls = allocation_call_count();
     EXPECT_EQ(n, calls + 1) << "a successful start-up fails at no call past its own";
     EXPECT_TRUE(recorded_messages.empty());
 
     // The last allocation of all is the images of the last About-box sequence.
     free_test_pet();
     clear_recorders();
-    seam_reset(calls, 0);
+    allocation_reset(calls, 0);
     EXPECT_EQ(0, start_test_engine());
     EXPECT_EQ(std::vector<std::string>{"** ERROR : Fail to allocate memory for dialog animation action : 35 ..."},
               recorded_messages);

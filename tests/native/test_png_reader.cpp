@@ -66,7 +66,7 @@ static std::string written(int32_t width, int32_t height, std::vector<uint8_t> *
     size_t size = 0;
     uint8_t *png = write_png_rgba(rgba.data(), width, height, &size);
     std::string bytes((const char *)png, size);
-    seam_free(png);
+    block_free(png);
     if (pixels)
         *pixels = rgba;
     return bytes;
@@ -82,7 +82,7 @@ TEST(PngReader, EveryRowFilterOfACompressedPicture)
     ASSERT_EQ(37u * 23 * 4, expected.size());
     EXPECT_EQ(0, memcmp(expected.data(), image.rgba, expected.size()));
     free_png_image(&image);
-    EXPECT_EQ(0, seam_live_blocks());
+    EXPECT_EQ(0, allocation_live_blocks());
 }
 
 // The writer's stored blocks read back exactly, across the 65535-byte block limit too.
@@ -132,7 +132,7 @@ TEST(PngReader, DamagedFilesAreRefusedWithTheirReason)
     }
     png_image image;
     EXPECT_NE("", read_exact(bad_data, &image)) << "a flipped byte inside the image data";
-    EXPECT_EQ(0, seam_live_blocks());
+    EXPECT_EQ(0, allocation_live_blocks());
 }
 
 // Every cut of a compressed file, and every byte of it flipped, is refused or read whole:
@@ -151,5 +151,5 @@ TEST(PngReader, EveryCutAndEveryFlippedByte)
         read_exact(flipped, &image);
         free_png_image(&image);
     }
-    EXPECT_EQ(0, seam_live_blocks());
+    EXPECT_EQ(0, allocation_live_blocks());
 }

@@ -37,7 +37,7 @@ static std::string merged_text(const std::string &old, const Settings &values, c
     std::unique_ptr<char[]> file = exact_copy(old.data(), old.size());
     EXPECT_EQ(1, merge_settings_text(file.get(), old.size(), &values, end, &merged, &length));
     std::string text(merged ? merged : "", length);
-    seam_free(merged);
+    block_free(merged);
     return text;
 }
 
@@ -186,9 +186,9 @@ TEST(SettingsText, MergeReportsWhenMemoryRunsOut)
     Settings values = sample_values();
     char *merged = reinterpret_cast<char *>(1);
     size_t length = 1;
-    seam_reset(1, 0);
+    allocation_reset(1, 0);
     EXPECT_EQ(0, merge_settings_text("[Setup]\n", 8, &values, "\n", &merged, &length));
-    seam_reset(0, 0);
+    allocation_reset(0, 0);
     EXPECT_EQ(nullptr, merged);
     EXPECT_EQ(0u, length);
 }

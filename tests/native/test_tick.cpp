@@ -667,9 +667,9 @@ TEST_F(TickOnScript, ChoiceShiftsHistoryAndCountsRepeats)
 TEST(TickAllocation, AMillionTicksAllocateNothing)
 {
     ASSERT_EQ(1, start_engine(nullptr, engine_setup{1024, 768, 0, 0, 0, 0}, 12345));
-    seam_reset(0, 0);
+    allocation_reset(0, 0);
     for (int i = 0; i < 1000000; i++)
         pet_tick(pet_state);
-    EXPECT_EQ(0, seam_call_count()) << "allocations during a million ticks";
+    EXPECT_EQ(0, allocation_call_count()) << "allocations during a million ticks";
     stop_engine();
 }

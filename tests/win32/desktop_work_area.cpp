@@ -18,7 +18,7 @@
 #include "behaviour/platform.h"
 #include "behaviour/settings_values.h"
 #include "win32/desktop.h"
-#include "win32/shell.h"
+#include "win32/program.h"
 #include "support/message_recorder.h"
 #include "support/test_pet.h"
 

@@ -14,7 +14,7 @@
 #include "win32/about_box.h"
 #include "win32/dialog_fit.h"
 #include "win32/option_dialog.h"
-#include "win32/shell.h"
+#include "win32/program.h"
 #include "support/message_recorder.h"
 #include "support/pump.h"
 #include "support/test_pet.h"

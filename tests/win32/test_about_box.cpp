@@ -16,7 +16,7 @@
 #include "behaviour/pet_state.h"
 #include "behaviour/random.h"
 #include "resources/resource_ids.h"
-#include "win32/shell.h"
+#include "win32/program.h"
 #include "win32/artwork.h"
 #include "support/damaged_resource.h"
 #include "support/dialog_support.h"

@@ -13,7 +13,7 @@
 #include "behaviour/pet_state.h"
 #include "resources/resource_ids.h"
 #include "win32/pet_window.h"
-#include "win32/shell.h"
+#include "win32/program.h"
 #include "support/gdi_objects.h"
 #include "support/message_recorder.h"
 #include "support/pump.h"

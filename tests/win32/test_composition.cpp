@@ -12,7 +12,7 @@
 #include "win32/pet_picture.h"
 #include "win32/drawing_surfaces.h"
 #include "win32/pet_window.h"
-#include "win32/shell.h"
+#include "win32/program.h"
 #include "win32/artwork.h"
 #include "support/message_recorder.h"
 #include "support/pixels.h"

@@ -16,7 +16,7 @@
 #include "behaviour/settings_values.h"
 #include "behaviour/world.h"
 #include "win32/desktop.h"
-#include "win32/shell.h"
+#include "win32/program.h"
 #include "support/message_recorder.h"
 #include "support/test_pet.h"
 

@@ -12,7 +12,7 @@
 #include "behaviour/pet_state.h"
 #include "behaviour/settings_values.h"
 #include "win32/pet_window.h"
-#include "win32/shell.h"
+#include "win32/program.h"
 #include "support/message_recorder.h"
 #include "support/regions.h"
 #include "support/test_pet.h"

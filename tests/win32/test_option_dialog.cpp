@@ -15,7 +15,7 @@
 #include "win32/option_dialog.h"
 #include "win32/settings_store.h"
 #include "win32/desktop.h"
-#include "win32/shell.h"
+#include "win32/program.h"
 #include "support/dialog_support.h"
 #include "support/message_recorder.h"
 #include "support/pump.h"

@@ -14,7 +14,7 @@
 #include "behaviour/settings_values.h"
 #include "win32/pet_shape.h"
 #include "win32/silhouette.h"
-#include "win32/shell.h"
+#include "win32/program.h"
 #include "support/gdi_objects.h"
 #include "support/message_recorder.h"
 #include "support/regions.h"

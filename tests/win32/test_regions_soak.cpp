@@ -10,7 +10,7 @@
 
 #include "behaviour/allocation.h"
 #include "behaviour/pet_state.h"
-#include "win32/shell.h"
+#include "win32/program.h"
 #include "support/gdi_objects.h"
 #include "support/message_recorder.h"
 #include "support/regions.h"
@@ -26,7 +26,7 @@ TEST(RegionSoak, TicksInEachModeHoldNoMoreGdiObjects)
         KillTimer(test_window(), 1);  // the ticks below are the only ones
         pump_waiting_messages();
         long objects = gdi_objects_in_use();
-        long blocks = seam_live_blocks();
+        long blocks = allocation_live_blocks();
         long frame_changes = 0, moves = 0;
         DWORD started = GetTickCount();
         for (int tick = 0; tick < soak_ticks; tick++) {
@@ -40,7 +40,7 @@ TEST(RegionSoak, TicksInEachModeHoldNoMoreGdiObjects)
         }
         DWORD took = GetTickCount() - started;
         EXPECT_EQ(objects, gdi_objects_in_use()) << "mode " << mode << ", after " << soak_ticks << " ticks";
-        EXPECT_EQ(blocks, seam_live_blocks()) << "mode " << mode << ": heap blocks";
+        EXPECT_EQ(blocks, allocation_live_blocks()) << "mode " << mode << ": heap blocks";
         EXPECT_TRUE(recorded_boxes.empty()) << describe_recorded_boxes();
         printf("mode %d: %d ticks (%ld changed the frame, %ld moved the pet) in %lu ms, GDI objects %ld after "
                "start-up and after the ticks\n",

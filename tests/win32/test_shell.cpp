@@ -15,7 +15,7 @@
 #include "win32/pet_picture.h"
 #include "win32/drawing_surfaces.h"
 #include "resources/resource_ids.h"
-#include "win32/shell.h"
+#include "win32/program.h"
 #include "support/message_recorder.h"
 #include "support/message_sequence.h"
 #include "support/pixels.h"
@@ -621,9 +621,9 @@ TEST_F(Shell, DialogThatCannotBeListedEndsTheProgram)
     ASSERT_NE(nullptr, dialog);
     HWND window = test_window();
     start_recording_boxes();
-    seam_reset(1, 0);
+    allocation_reset(1, 0);
     register_dialog(dialog);
-    seam_reset(0, 0);
+    allocation_reset(0, 0);
 
     ASSERT_EQ(1u, recorded_boxes.size()) << describe_recorded_boxes();
     EXPECT_EQ("Out of memory", recorded_boxes[0].text);

@@ -14,7 +14,7 @@
 #include "behaviour/allocation.h"
 #include "behaviour/pet_state.h"
 #include "behaviour/random.h"
-#include "win32/shell.h"
+#include "win32/program.h"
 #include "support/gdi_objects.h"
 #include "support/message_recorder.h"
 #include "support/test_pet.h"
@@ -95,13 +95,13 @@ TEST_F(StartUpFailure, AllocationRefused)
     pet_world world;
     ASSERT_EQ(1, make_world(&screen, &margins, 1, frame_cell_size, &world));
     random_use_fixed_seed(12345);
-    long live_before = seam_live_blocks();
-    seam_reset(0, 0);
+    long live_before = allocation_live_blocks();
+    allocation_reset(0, 0);
     pet_state_record *pet = pet_start(&world, &current_settings, 0);
     ASSERT_NE(nullptr, pet);
-    long engine_calls = seam_call_count();
+    long engine_calls = allocation_call_count();
     free_pet_state(pet);
-    ASSERT_EQ(live_before, seam_live_blocks());
+    ASSERT_EQ(live_before, allocation_live_blocks());
 
     struct allocation_case {
         const char *name;
@@ -118,11 +118,11 @@ TEST_F(StartUpFailure, AllocationRefused)
         write_program_settings(settings_with_mode(1));
         random_use_fixed_seed(12345);
         start_recording_boxes();
-        seam_reset(c.fail_at, 0);
+        allocation_reset(c.fail_at, 0);
         PostQuitMessage(77);
         EXPECT_EQ(0, run_moony_paws(GetModuleHandleA(NULL), SW_SHOWNORMAL)) << c.name;
         drain_quit_messages();
-        seam_reset(0, 0);
+        allocation_reset(0, 0);
 
         ASSERT_EQ(1u, recorded_boxes.size()) << c.name << ":\n" << describe_recorded_boxes();
         EXPECT_EQ(c.message, recorded_boxes[0].text) << c.name;
@@ -133,7 +133,7 @@ TEST_F(StartUpFailure, AllocationRefused)
             EXPECT_FALSE(IsWindow(test_window())) << c.name << ": the pet window is destroyed";
         }
         end_test_pet();
-        EXPECT_EQ(live_before, seam_live_blocks()) << c.name << ": blocks left behind";
+        EXPECT_EQ(live_before, allocation_live_blocks()) << c.name << ": blocks left behind";
     }
 }
 

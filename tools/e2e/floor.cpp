@@ -1,4 +1,4 @@
-// The cost floor that scripts/measure-cost compares the pet with: the least a 42x42 topmost
+// The cost floor that scripts/measure-cost-win32 compares the pet with: the least a 42x42 topmost
 // tool window ticking at the pet's rate can do. Each tick it moves one pixel, gives itself
 // a new window shape of about 50 strips (or, with "backdrop", copies the screen beneath it
 // instead) and draws its picture in one blit. Nothing is allocated per tick but the region,

@@ -16,7 +16,7 @@
 #include "resources/resource_ids.h"
 #include "win32/option_dialog.h"
 #include "win32/message.h"
-#include "win32/shell.h"
+#include "win32/program.h"
 #include "win32/artwork.h"
 #include "win32/desktop.h"
 #include "win32/settings_store.h"

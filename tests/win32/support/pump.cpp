@@ -1,7 +1,7 @@
 // Pumping messages with a deadline.
 #include "support/pump.h"
 
-#include "win32/shell.h"
+#include "win32/program.h"
 
 static void handle_waiting_messages(void)
 {

@@ -9,7 +9,7 @@
 #include "behaviour/random.h"
 #include "resources/resource_ids.h"
 #include "win32/settings_store.h"
-#include "win32/shell.h"
+#include "win32/program.h"
 
 Settings settings_with_mode(int mode)
 {
@@ -91,7 +91,7 @@ void end_test_pet(void)
     end_program();
     program.live_windows = 0;
     program.stop_flag = 0;
-    seam_reset(0, 0);
+    allocation_reset(0, 0);
     random_use_time_seed();
     remove_program_settings();
 }

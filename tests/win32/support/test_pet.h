@@ -6,7 +6,7 @@
 #include <windows.h>
 
 #include "behaviour/settings_values.h"
-#include "win32/shell.h"
+#include "win32/program.h"
 
 // Settings with the defaults, then the given mode.
 Settings settings_with_mode(int mode);

@@ -32,7 +32,7 @@ default_pace() {
     find_pet_xid || { fail "$1: no X window of the pet"; return; }
     local watch word
     local -A seen=()
-    watch=$(python3 "$root/tests/e2e/xwatch.py" "$pet_xid" 6)
+    watch=$(python3 "$root/tests/win32/e2e/xwatch.py" "$pet_xid" 6)
     for word in $watch; do seen[${word%%=*}]=${word#*=}; done
     expect_eq 0 "${seen[gone]}" "$1: window gone during the watch ($watch)"
     expect_range 0 8 "${seen[max_moves_per_second]}" "$1: most moves within a second ($watch)"

@@ -1,6 +1,6 @@
 // The program record and the ways from a pet or a window to its cat. Everything starts
 // zeroed: no window, nothing stopped.
-#include "win32/shell.h"
+#include "win32/program.h"
 
 program_record program;
 

@@ -25,7 +25,7 @@ seed_run() {
     local target seconds
     target=$(awk -v t=$seed_ticks '$3 >= t { print $3; exit }' "$expected")
     seconds=$(((target * timer * 15 / 10 + 999) / 1000 + 4))
-    python3 "$root/tests/e2e/xwatch.py" --trail "$pet_class_title" $pet_size $pet_size $seconds \
+    python3 "$root/tests/win32/e2e/xwatch.py" --trail "$pet_class_title" $pet_size $pet_size $seconds \
         >"$trail" 2>"$trail.log" &
     local watcher=$!
     watching() { grep -q "xwatch: watching" "$trail.log" 2>/dev/null; }

@@ -80,7 +80,7 @@ test_three_cats_walk_their_seeds_paths() {
     target=$(for k in 0 1 2; do awk -v t=$cats_ticks '$3 >= t { print $3; exit }' "$runs_dir/cats-$k.sim"; done |
         sort -n | tail -n 1)
     seconds=$(((target * timer * 15 / 10 + 999) / 1000 + 4))
-    python3 "$root/tests/e2e/xwatch.py" --trails 3 "$pet_class_title" $pet_size $pet_size $seconds \
+    python3 "$root/tests/win32/e2e/xwatch.py" --trails 3 "$pet_class_title" $pet_size $pet_size $seconds \
         >"$trail" 2>"$trail.log" &
     local watcher=$!
     watching() { grep -q "xwatch: watching" "$trail.log" 2>/dev/null; }

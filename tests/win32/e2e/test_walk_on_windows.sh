@@ -60,7 +60,7 @@ walk_trail() {
     "$walk_sim" --seed "$seed" --screen "${screen_w}x${screen_h}" --ticks 2000 "$@" |
         awk '{ p = $5 " " $6 } p != last { print p, $1; last = p }' >"$expected"
     local seconds=$(((150 * timer * 15 / 10 + 999) / 1000 + 4))
-    python3 "$root/tests/e2e/xwatch.py" --trail "$pet_class_title" $pet_size $pet_size $seconds \
+    python3 "$root/tests/win32/e2e/xwatch.py" --trail "$pet_class_title" $pet_size $pet_size $seconds \
         >"$trail" 2>"$trail.log" &
     local watcher=$!
     watching() { grep -q "xwatch: watching" "$trail.log" 2>/dev/null; }

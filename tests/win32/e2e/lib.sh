@@ -1,10 +1,10 @@
-# Sourced by tests/e2e/run: the checks of the end-to-end tests over the driver library
+# Sourced by tests/win32/e2e/run: the checks of the end-to-end tests over the driver library
 # (scripts/lib/pet-driver.sh: run folders, start and stop, the probe, screen, pointer and
 # keys). Needs $root.
 
 . "$root/scripts/lib/pet-driver.sh"
 
-pixels="python3 $root/tests/e2e/pixels.py"
+pixels="python3 $root/tests/win32/e2e/pixels.py"
 
 # ---- checks: each failed check adds a line; a test passes when it added none
 

@@ -114,7 +114,7 @@ test_option_dialog_and_restart() {
     # Watched from the X side for 20 s, a thousand looks a second.
     find_pet_xid || { fail "no X window of the pet"; return; }
     local watch
-    watch=$(python3 "$root/tests/e2e/xwatch.py" "$pet_xid" 20)
+    watch=$(python3 "$root/tests/win32/e2e/xwatch.py" "$pet_xid" 20)
     local -A seen=()
     local word
     for word in $watch; do seen[${word%%=*}]=${word#*=}; done
