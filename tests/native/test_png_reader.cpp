@@ -25,11 +25,10 @@ static std::string fixture(const char *name)
 // Reads bytes from a heap copy of their exact length; reason "" when it read.
 static std::string read_exact(const std::string &bytes, png_image *image)
 {
-    std::vector<uint8_t> exact(bytes.begin(), bytes.end());
-    uint8_t *copy = new uint8_t[exact.size() ? exact.size() : 1];
-    memcpy(copy, exact.data(), exact.size());
+    uint8_t *copy = new uint8_t[bytes.size() ? bytes.size() : 1];
+    memcpy(copy, bytes.data(), bytes.size());
     const char *reason = 0;
-    int ok = read_png_rgba(copy, exact.size(), image, &reason);
+    int ok = read_png_rgba(copy, bytes.size(), image, &reason);
     delete[] copy;
     EXPECT_EQ(ok, reason == 0) << "a reason exactly when it fails";
     return ok ? "" : reason;
