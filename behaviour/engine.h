@@ -36,6 +36,9 @@ int start_pet_life(pet_group *group);
 void end_pet_life(pet_group *group);
 // Leaves out the pets from index on (their windows could not be made), freeing them.
 void keep_first_pets(pet_group *group, int32_t count);
+// The same after making the pets' windows, shown of them made: when some were left out and
+// at least one lives, says so once ("Only N of M cats could be shown.", a warning).
+void keep_shown_pets(pet_group *group, int32_t shown);
 
 // The settings file read into current_settings and saved_settings, each missing key at its
 // default; margins that do not fit a primary screen of width by height with the 42-pixel

@@ -62,8 +62,9 @@ const char *check_option_entries(option_entries *entries, const Settings *saved,
         return invalid_speed_text;
     if (!read_number(entries->scale, &values->scale) || values->scale > largest_scale)
         return invalid_scale_text;
-    if (!read_number(entries->cats, &values->cats) || !cats_valid(values->cats))
-        return invalid_cats_text;
+    const char *cats_refusal = cats_field_error(entries->cats, &values->cats);
+    if (cats_refusal)
+        return cats_refusal;
     for (int i = 0; i < 3; i++)  // the last checked one wins
         if (entries->mode_checked[i])
             values->mode = option_button_modes[i];

@@ -38,8 +38,8 @@ const char *check_option_entries(option_entries *entries, const Settings *saved,
                                                     int32_t right));
 
 // The Cats field (its text trimmed in place): 0 with the number in *cats when it holds one
-// of 1..max_cats, else the message, which names the range. A dialog checks it after the
-// entries above, as its last field.
+// of 1..max_cats, else the message, which names the range (check_option_entries checks the
+// field by it, after the scale).
 const char *cats_field_error(char *text, int32_t *cats);
 
 // How a switch shows the file's value: Work Area and Walk On Windows count only as 1; Full

@@ -19,17 +19,6 @@
 static const char ini_file[] = "pet.ini";
 static const char sheet_file[] = "sheet.png";
 
-static int same_words(const char *a, const char *b)
-{
-    for (; *a && *b; a++, b++) {
-        char x = *a >= 'a' && *a <= 'z' ? (char)(*a - 32) : *a;
-        char y = *b >= 'a' && *b <= 'z' ? (char)(*b - 32) : *b;
-        if (x != y)
-            return 0;
-    }
-    return *a == *b;
-}
-
 // The [Pet] keys that hold numbers, their limits, and where each goes.
 struct number_key {
     const char *name;

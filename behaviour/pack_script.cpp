@@ -15,17 +15,6 @@ const char *const script_column_keys[script_column_count] = {
     "Needed Dx", "Needed Dy", "Same Ratio", "Dislike", "Drag Start", "Drag End",
 };
 
-static int same_words(const char *a, const char *b)
-{
-    for (; *a && *b; a++, b++) {
-        char x = *a >= 'a' && *a <= 'z' ? (char)(*a - 32) : *a;
-        char y = *b >= 'a' && *b <= 'z' ? (char)(*b - 32) : *b;
-        if (x != y)
-            return 0;
-    }
-    return *a == *b;
-}
-
 void free_pack_script(pack_script *script)
 {
     for (int c = 0; c < script_column_count; c++)

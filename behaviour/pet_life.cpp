@@ -3,6 +3,8 @@
 // same; the only file of the engine besides the drag that calls the platform.
 #include "behaviour/pet_life.h"
 
+#include <stdio.h>
+
 #include "behaviour/drag.h"
 #include "behaviour/floors.h"
 #include "behaviour/pet_state.h"
@@ -69,6 +71,17 @@ void keep_first_pets(pet_group *group, int32_t count)
         count = 0;
     while (group->count > count)
         free_pet_state(group->pets[--group->count]);
+}
+
+void keep_shown_pets(pet_group *group, int32_t shown)
+{
+    int32_t wanted = group->count;
+    keep_first_pets(group, shown);
+    if (shown <= 0 || shown >= wanted)
+        return;
+    char text[80];
+    snprintf(text, sizeof text, "Only %d of %d cats could be shown.", (int)shown, (int)wanted);
+    platform_message(text, message_warning);
 }
 
 void end_pet_life(pet_group *group) { keep_first_pets(group, 0); }

@@ -62,3 +62,14 @@ int read_decimal(const char *text, char stop, uint64_t limit, uint64_t *value, c
     *end = p;
     return 1;
 }
+
+int same_words(const char *a, const char *b)
+{
+    for (; *a && *b; a++, b++) {
+        char x = *a >= 'a' && *a <= 'z' ? (char)(*a - 32) : *a;
+        char y = *b >= 'a' && *b <= 'z' ? (char)(*b - 32) : *b;
+        if (x != y)
+            return 0;
+    }
+    return *a == *b;
+}

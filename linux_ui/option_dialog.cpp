@@ -107,6 +107,7 @@ static int read_entries(Settings *values)
         fetch_text(dialog.margins[i], entries.margins[i]);
     fetch_text(dialog.speed, entries.speed);
     fetch_text(dialog.scale, entries.scale);
+    fetch_text(dialog.cats, entries.cats);
     for (int i = 0; i < 3; i++)
         entries.mode_checked[i] = dialog.modes[i]->value() != 0;
     entries.work_area_checked = dialog.switches[0]->value() != 0;
@@ -115,10 +116,6 @@ static int read_entries(Settings *values)
                                                        : dialog.switches[2]->value() != 0;
     const char *refusal = check_option_entries(&entries, &saved_settings, values,
                                                margins_fit_screen);
-    char cats[option_field_size];
-    fetch_text(dialog.cats, cats);
-    if (!refusal)
-        refusal = cats_field_error(cats, &values->cats);
     if (refusal)
         ui_message(refusal, 1);
     return refusal == 0;

@@ -277,12 +277,7 @@ int make_cat_windows(void)
     }
     if (made < wanted) {
         destroy_pet_window(&wayland.cats[made]);  // what was made of it
-        keep_first_pets(&wayland.group, made);
-        if (made > 0) {
-            char text[80];
-            snprintf(text, sizeof text, "Only %d of %d cats could be shown.", made, wanted);
-            platform_message(text, message_warning);
-        }
+        keep_shown_pets(&wayland.group, made);
     }
     wl_display_flush(wayland.display);
     return made;

@@ -72,11 +72,6 @@ static int create_later_cat(cat_record *cat)
     return 1;
 }
 
-void fewer_cats_text(char *text, size_t size, int shown, int wanted)
-{
-    snprintf(text, size, "Only %d of %d cats could be shown.", shown, wanted);
-}
-
 int create_cat_windows(void)
 {
     pet_group &group = program.group;
@@ -91,10 +86,7 @@ int create_cat_windows(void)
     for (int k = 1; k < wanted; k++) {
         if (create_later_cat(&program.cats[k]))
             continue;
-        keep_first_pets(&group, k);
-        char text[80];
-        fewer_cats_text(text, sizeof text, k, wanted);
-        show_message(owner_window(), text, MB_ICONWARNING);
+        keep_shown_pets(&group, k);
         break;
     }
     return !program.stop_flag;

@@ -247,12 +247,7 @@ int make_cat_windows(void)
     }
     if (made < wanted) {
         destroy_pet_window(&x11.cats[made]);  // what was made of it
-        keep_first_pets(&x11.group, made);
-        if (made > 0) {
-            char text[80];
-            snprintf(text, sizeof text, "Only %d of %d cats could be shown.", made, wanted);
-            platform_message(text, message_warning);
-        }
+        keep_shown_pets(&x11.group, made);
     }
     for (int k = 0; k < made; k++)
         show_pet_window(&x11.cats[k]);
