@@ -72,7 +72,8 @@ static int create_later_cat(cat_record *cat)
     return 1;
 }
 
-void fewer_cats_text(char *text, size_t size, int shown, int wanted)
+// The one box of a start where some cats could not be shown.
+static void fewer_cats_text(char *text, size_t size, int shown, int wanted)
 {
     snprintf(text, size, "Only %d of %d cats could be shown.", shown, wanted);
 }

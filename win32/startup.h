@@ -26,6 +26,3 @@ int run_moony_paws(HINSTANCE instance, int show_command);
 
 // After the loop: the pets freed; every window is gone by then.
 void end_program(void);
-
-// Composes "Only N of M cats could be shown." into text.
-void fewer_cats_text(char *text, size_t size, int shown, int wanted);
