@@ -47,9 +47,9 @@ static option_controls dialog;
 static const char *no_window_floors;
 // The line's height in dialog units, and what the Desktop group and the dialog gain by it.
 enum { floors_note_units = 11 };
-// The Cats row, the Desktop group's last: its field's top (under the switches, and under
-// the line when there is one) and what the group and the dialog gain by it.
-enum { cats_top_units = 257, cats_row_units = 14 };
+// The Cats row, under Scale as the template has it: its field's top, and what the rows
+// below it, the group and the dialog are moved down by.
+enum { cats_top_units = 201, cats_row_units = 15 };
 
 // The radio buttons and the display modes they stand for, in the order OK reads them: when
 // several are checked, the last one wins.
@@ -81,9 +81,9 @@ struct switch_box {
     int top_units;
 };
 static const switch_box switch_boxes[] = {  // Work Area, Full Screen, Walk On Windows
-    {"Stay above the taskbar (use the work area)", 203},
-    {"Hide while a full-screen program shows", 217},
-    {"Walk On Windows", 245},
+    {"Stay above the taskbar (use the work area)", 203 + cats_row_units},
+    {"Hide while a full-screen program shows", 217 + cats_row_units},
+    {"Walk On Windows", 245 + cats_row_units},
 };
 
 static void show_number(Fl_Input *field, int32_t value)
@@ -208,12 +208,16 @@ static void build_dialog(void)
     make_label("Scale (0 = from the screen's DPI, 1 to 4)", 11, 188, 150, 11);
     dialog.scale = make_field(165, 186, 31);
     show_number(dialog.scale, saved_settings.scale);
+    make_label("Cats (1 to 16)", 11, cats_top_units + 2, 150, 11);
+    dialog.cats = make_field(165, cats_top_units, 31);
+    show_number(dialog.cats, saved_settings.cats);
     // Made top to bottom for Tab: the two switches, Start at login, then Walk On Windows.
     for (int i = 0; i < 3; i++) {
         if (i == 2) {
             // Not a key of the file: the autostart entry's own state, read as the dialog opens.
             dialog.start_at_login =
-                new Fl_Check_Button(px(11), px(231), px(200), px(10), "Start at login");
+                new Fl_Check_Button(px(11), px(231 + cats_row_units), px(200), px(10),
+                                    "Start at login");
             dialog.start_at_login->labelsize(ui_text_size);
             dialog.start_at_login->value(start_at_login_shown_on());
         }
@@ -228,12 +232,8 @@ static void build_dialog(void)
     if (no_window_floors) {
         dialog.switches[2]->value(0);
         dialog.switches[2]->deactivate();
-        make_label(no_window_floors, 22, 257, 200, 10);
+        make_label(no_window_floors, 22, 257 + cats_row_units, 200, 10);
     }
-    int cats_top = cats_top_units + (no_window_floors ? floors_note_units : 0);
-    make_label("Cats on the desktop (1 to 16)", 11, cats_top + 2, 150, 11);
-    dialog.cats = make_field(165, cats_top, 31);
-    show_number(dialog.cats, saved_settings.cats);
 
     window->end();
     window->callback(cancel);  // the close box and Escape
@@ -247,7 +247,7 @@ void ui_open_option_dialog(void)
         return;
     ui_open_toolkit();
     ui_follow_dpi();
-    int extra_units = no_window_floors ? floors_note_units : 0;
+    int extra_units = (no_window_floors ? floors_note_units : 0) + cats_row_units;
     ui_fit_dpi(231 * 7 / 4, (264 + extra_units) * 7 / 4);  // px() of the window's size at 96 DPI
     build_dialog();
 }

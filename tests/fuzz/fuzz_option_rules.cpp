@@ -4,12 +4,13 @@
 // among blanks, read as at most 79 characters, the switches keeping odd values they were
 // not asked to change). Any difference, or a sanitizer's report, aborts the run.
 //
-// Input: a control block of 45 bytes (missing bytes are 0), then the six fields in the
-// dialog's order (top, bottom, left, right margins, speed, scale), each ending at a NUL byte:
+// Input: a control block of 49 bytes (missing bytes are 0), then the seven fields in the
+// dialog's order (top, bottom, left, right margins, speed, scale, cats), each ending at a
+// NUL byte:
 //   byte 0       bits 0..2 the mode buttons (modes 1, 2, 0), bit 3 Work Area, bit 4 Full
 //                Screen, bit 5 Walk On Windows
 //   bytes 1..4   the primary screen's width and height, 16 bits each, little-endian
-//   bytes 5..44  the saved values, ten 32-bit little-endian numbers in the table's order
+//   bytes 5..48  the saved values, eleven 32-bit little-endian numbers in the table's order
 // A field longer than the dialog's buffer fills it without a terminator.
 #include <stdint.h>
 #include <stdio.h>
@@ -21,12 +22,13 @@
 #include "behaviour/settings_values.h"
 #include "behaviour/world.h"
 
-enum { control_size = 45 };
+enum { control_size = 49 };
 
 static const char invalid_margin[] = "Invalid Margin Values !  Please Re-enter ..";
 static const char margin_too_large[] = "Margin too large !  Please Re-enter ..";
 static const char invalid_speed[] = "Invalid Speed Value !  Please Re-enter ..";
 static const char invalid_scale[] = "Invalid Scale Value !  Please Re-enter ..";
+static const char invalid_cats[] = "Invalid Cats Value !  Please enter 1 to 16 ..";
 
 void platform_message(const char *, int) {}
 
@@ -101,6 +103,8 @@ static const char *model_check(const option_entries *entries, const Settings *sa
         return invalid_speed;
     if (!model_number(entries->scale, &values->scale) || values->scale > 4)
         return invalid_scale;
+    if (!model_number(entries->cats, &values->cats) || values->cats < 1 || values->cats > 16)
+        return invalid_cats;
     static const int32_t modes[3] = {1, 2, 0};
     for (int i = 0; i < 3; i++)
         if (entries->mode_checked[i])
@@ -122,9 +126,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     option_entries entries;
     memset(&entries, 0, sizeof entries);
-    char *fields[6] = {entries.margins[0], entries.margins[1], entries.margins[2],
-                       entries.margins[3], entries.speed,      entries.scale};
-    for (int f = 0; f < 6; f++) {
+    char *fields[7] = {entries.margins[0], entries.margins[1], entries.margins[2],
+                       entries.margins[3], entries.speed,      entries.scale,
+                       entries.cats};
+    for (int f = 0; f < 7; f++) {
         size_t length = 0;
         while (at + length < size && data[at + length] != 0)
             length++;
@@ -138,8 +143,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     entries.walk_on_windows_checked = (control[0] >> 5) & 1;
     screen_width = control[1] | control[2] << 8;
     screen_height = control[3] | control[4] << 8;
+    static_assert(5 + 4 * 11 == control_size, "one saved value for each key of the table");
     Settings saved;
-    for (int k = 0; k < settings_key_count; k++)
+    for (int k = 0; k < settings_key_count && 5 + 4 * k + 4 <= control_size; k++)
         saved.*settings_keys[k].field = read_le32(control + 5 + 4 * k);
 
     option_entries copy = entries;
@@ -152,10 +158,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                 got ? got : "(accepted)");
         fail("the check answers otherwise than its rules");
     }
-    // The fields read so far (every margin, then the speed and the scale in turn) end
-    // inside their buffers, however full the dialog left them.
+    // The fields read so far (every margin, then the speed, the scale and the cats in turn)
+    // end inside their buffers, however full the dialog left them.
     int read = 4 + (wanted != invalid_margin && wanted != margin_too_large) +
-               (wanted == 0 || wanted == invalid_scale);
+               (wanted == 0 || wanted == invalid_scale || wanted == invalid_cats) +
+               (wanted == 0 || wanted == invalid_cats);
     for (int f = 0; f < read; f++)
         if (!memchr(fields[f], 0, option_field_size))
             fail("a field read without its terminator");

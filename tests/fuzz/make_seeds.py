@@ -18,23 +18,24 @@ def write(harness, name, data):
         f.write(data)
 
 
-# The Option dialog: control block (buttons, screen, saved values), then six NUL-ended fields.
+# The Option dialog: control block (buttons, screen, saved values), then seven NUL-ended fields.
 def option(flags, width, height, saved, fields):
     control = bytes([flags]) + struct.pack('<HH', width, height)
-    control += struct.pack('<9i', *saved) + bytes(4)
+    control += struct.pack('<9i', *saved) + bytes(4) + struct.pack('<i', 1)  # Walk On Windows 0, Cats 1
     return control + b''.join(f + b'\0' for f in fields)
 
 defaults = (1, 0, 0, 0, 0, 150, 0, 0, 1)
 odd = (2, 5, 6, 7, 8, 5000, 9, 7, -3)
-write('option_rules', 'accepted', option(0x11, 1024, 768, defaults, [b'10', b'20', b'30', b'40', b'150', b'2']))
-write('option_rules', 'blanks', option(0x01, 1024, 768, defaults, [b' 5 ', b'\t6', b'7\r\n', b'\x0b8\x0c', b' 10', b'4 ']))
-write('option_rules', 'bad-margin', option(0, 1024, 768, defaults, [b'0', b'-1', b'0', b'0', b'150', b'0']))
-write('option_rules', 'too-large', option(0, 1024, 768, defaults, [b'0', b'0', b'500', b'483', b'150', b'0']))
-write('option_rules', 'bad-speed', option(0x04, 800, 600, defaults, [b'0', b'0', b'0', b'0', b'1001', b'0']))
-write('option_rules', 'bad-scale', option(0x08, 640, 480, defaults, [b'0', b'0', b'0', b'0', b'10', b'5']))
-write('option_rules', 'odd-saved', option(0x08, 1920, 1080, odd, [b'0000', b'9999', b'0', b'0', b'1000', b'0004']))
-write('option_rules', 'long-field', option(0, 1024, 768, defaults, [b' ' * 78 + b'7x', b'0', b'0', b'0', b'150', b'1']))
-write('option_rules', 'small-screen', option(0x10, 41, 42, defaults, [b'0', b'0', b'0', b'0', b'10', b'0']))
+write('option_rules', 'accepted', option(0x11, 1024, 768, defaults, [b'10', b'20', b'30', b'40', b'150', b'2', b'1']))
+write('option_rules', 'blanks', option(0x01, 1024, 768, defaults, [b' 5 ', b'\t6', b'7\r\n', b'\x0b8\x0c', b' 10', b'4 ', b'1']))
+write('option_rules', 'bad-margin', option(0, 1024, 768, defaults, [b'0', b'-1', b'0', b'0', b'150', b'0', b'1']))
+write('option_rules', 'too-large', option(0, 1024, 768, defaults, [b'0', b'0', b'500', b'483', b'150', b'0', b'1']))
+write('option_rules', 'bad-speed', option(0x04, 800, 600, defaults, [b'0', b'0', b'0', b'0', b'1001', b'0', b'1']))
+write('option_rules', 'bad-scale', option(0x08, 640, 480, defaults, [b'0', b'0', b'0', b'0', b'10', b'5', b'1']))
+write('option_rules', 'odd-saved', option(0x08, 1920, 1080, odd, [b'0000', b'9999', b'0', b'0', b'1000', b'0004', b'1']))
+write('option_rules', 'long-field', option(0, 1024, 768, defaults, [b' ' * 78 + b'7x', b'0', b'0', b'0', b'150', b'1', b'1']))
+write('option_rules', 'bad-cats', option(0x01, 1024, 768, defaults, [b'0', b'0', b'0', b'0', b'150', b'0', b'17']))
+write('option_rules', 'small-screen', option(0x10, 41, 42, defaults, [b'0', b'0', b'0', b'0', b'10', b'0', b'1']))
 
 # The command line: NUL-ended arguments after the program's name; 0xFF alone is a null one.
 def args(*items):
