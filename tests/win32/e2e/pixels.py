@@ -130,7 +130,7 @@ def read_bitmap(path):
     """A BMP as (width, height, [0xRRGGBB...]) through the X11 build's own reader."""
     loader = importlib.machinery.SourceFileLoader(
         "embed_artwork", os.path.join(os.path.dirname(os.path.abspath(__file__)),
-                                      "../../tools/embed-artwork"))
+                                      "../../../tools/embed-artwork"))
     embed = types.ModuleType(loader.name)
     loader.exec_module(embed)
     with open(path, "rb") as source:
