@@ -86,6 +86,16 @@ static int line_of(const std::string &text, const std::string &needle)
     return line;
 }
 
+// A 1024 by 768 screen without margins, at scale 1.
+static pet_world plain_world(void)
+{
+    screen_rect screen = {0, 0, 1024, 768};
+    screen_margins none = {0, 0, 0, 0};
+    pet_world world;
+    make_world(&screen, &none, 1, 42, &world);
+    return world;
+}
+
 TEST(Pack, TheBuiltInCatAsAPackLivesAsTheBuiltInOne)
 {
     std::vector<std::string> lines;
@@ -97,10 +107,7 @@ TEST(Pack, TheBuiltInCatAsAPackLivesAsTheBuiltInOne)
     EXPECT_EQ(108, pack.cells);
     EXPECT_EQ(20, pack.columns);
 
-    screen_rect screen = {0, 0, 1024, 768};
-    screen_margins none = {0, 0, 0, 0};
-    pet_world world;
-    make_world(&screen, &none, 1, 42, &world);
+    pet_world world = plain_world();
     Settings settings;
     set_default_settings(&settings);
     random_use_fixed_seed(31);
@@ -211,10 +218,7 @@ TEST(Pack, NoAboutSequencesAPlainFilm)
     std::vector<std::string> lines;
     pet_pack pack;
     ASSERT_EQ(1, check(text, &lines, &pack)) << (lines.empty() ? "" : lines[0]);
-    screen_rect screen = {0, 0, 1024, 768};
-    screen_margins none = {0, 0, 0, 0};
-    pet_world world;
-    make_world(&screen, &none, 1, 42, &world);
+    pet_world world = plain_world();
     Settings settings;
     set_default_settings(&settings);
     pet_state_record *pet = pet_start_pack(&world, &settings, 0, &pack);
