@@ -14,6 +14,7 @@
 #include "behaviour/world.h"
 
 struct pet_state_record;
+struct pet_pack;
 
 // The cats of one program, all on one timer.
 struct pet_group {
@@ -23,16 +24,22 @@ struct pet_group {
     int32_t covered;        // 1 while a full-screen window hides them
     int32_t hidden;         // 1 while the user has hidden them (the tray, the hide key)
     int32_t unseen;         // 1 while nobody can see them (screen saver, locked, display off)
+    pet_pack *packs[max_cats];  // the packs the pets run, each once (none: one that failed)
+    int32_t pack_count;
 };
 
 // Start-up's rules, in order: the settings file read (read_start_settings) against the
 // primary monitor; the world of the primary monitor (its work area with Work Area=1) at the
 // scale the Scale setting and its DPI give, where margins that leave no room at that scale
 // count as 0 without a box; then Cats pets in it, pet k seeded with the run's seed plus k.
+// Each cat runs the pack Pet names for it (or --pack's), or the built-in cat when it names
+// none or one that cannot be used (one box for it; the settings file is not changed).
 // 0 when the first pet cannot start (its box has been shown); a later one that cannot is
 // left out, and group->count says how many live.
 int start_pet_life(pet_group *group);
-// Frees every pet; the group is empty afterwards.
+// --pack: the pack in folder runs for every cat instead of those Pet names.
+void use_pack_folder(const char *folder);
+// Frees every pet and pack; the group is empty afterwards.
 void end_pet_life(pet_group *group);
 // Leaves out the pets from index on (their windows could not be made), freeing them.
 void keep_first_pets(pet_group *group, int32_t count);
@@ -94,8 +101,8 @@ void set_pet_floors(pet_state_record *pet, const floor_segment *floors, int coun
 struct pet_view_record {
     int32_t x;         // the window's top-left corner, screen pixels
     int32_t y;
-    int32_t size;      // the window's side, screen pixels: the cell times the scale
-    int32_t width;     // the same each way, for a pack whose cells are not square
+    int32_t size;      // the window's width, screen pixels: the cell's times the scale
+    int32_t width;     // the window's width and height: a pack's cells need not be square
     int32_t height;
     int32_t scale;     // one sprite pixel is scale by scale screen pixels
     int32_t cell;      // zero-based sprite cell 0..107
@@ -104,6 +111,25 @@ struct pet_view_record {
 };
 // With no pet (drawing before start-up, tests): one plain cell at 0, 0, scale 1.
 pet_view_record pet_view(const pet_state_record *pet);
+
+// What a pet's cells are drawn from: the built-in cat's artwork, or a pack's sheet.
+struct pet_art_record {
+    // A pack's sheet, 4 bytes a pixel (red, green, blue, alpha) row by row from the top,
+    // alpha below 128 outside the silhouette; pets showing the same sheet share this pointer.
+    // None: the built-in cat (the sprites and silhouette bitmaps).
+    const uint8_t *rgba;
+    int32_t sheet_width;
+    int32_t sheet_height;
+    int32_t columns;      // cells in a row of the sheet
+    int32_t cells;        // cells in use; a view's cell is below this
+    int32_t cell_width;   // a cell's size in sprite pixels
+    int32_t cell_height;
+};
+// With no pet: the built-in cat.
+pet_art_record pet_art(const pet_state_record *pet);
+// Whether the pixel (x, y) of cell (zero-based, not mirrored; x, y inside the cell) of a
+// pack's sheet lies inside the silhouette, and its 0x00RRGGBB colour. Outside the sheet: no.
+int pack_art_pixel(const pet_art_record *art, int32_t cell, int32_t x, int32_t y, uint32_t *rgb);
 
 // Mode 0 after a move: the backdrop at the new place is a screen capture, but where the old
 // and new places overlap the capture shows the pet itself, so that part comes from the old

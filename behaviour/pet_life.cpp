@@ -7,6 +7,8 @@
 
 #include "behaviour/drag.h"
 #include "behaviour/floors.h"
+#include "behaviour/pack.h"
+#include "behaviour/pet_packs.h"
 #include "behaviour/pet_state.h"
 #include "behaviour/placement.h"
 #include "behaviour/platform.h"
@@ -36,6 +38,21 @@ void read_start_settings(int32_t primary_width, int32_t primary_height)
         platform_message("Invalid Margin Values !", message_error);
 }
 
+// Whether the run's margins leave room for every pack's cell on the primary screen (the
+// built-in cell's room was checked as the settings were read).
+static int packs_fit_margins(const pet_pack *const *packs, int32_t cats, int32_t width,
+                             int32_t height)
+{
+    for (int32_t k = 0; k < cats; k++)
+        if (packs[k] && !margins_fit_cell(width, height, current_settings.top_margin,
+                                          current_settings.left_margin,
+                                          current_settings.bottom_margin,
+                                          current_settings.right_margin, packs[k]->cell_width,
+                                          packs[k]->cell_height))
+            return 0;
+    return 1;
+}
+
 int start_pet_life(pet_group *group)
 {
     *group = pet_group();
@@ -56,8 +73,18 @@ int start_pet_life(pet_group *group)
     }
     group->tick_interval = current_settings.timer;
     int32_t cats = cats_valid(current_settings.cats) ? current_settings.cats : 1;
+    const pet_pack *packs[max_cats];
+    load_group_packs(group, current_settings.pet, cats, packs);
+    if (!packs_fit_margins(packs, cats, primary.width, primary.height)) {
+        // As for the built-in cell: this run goes on without margins, the file keeps them.
+        current_settings.top_margin = current_settings.bottom_margin = 0;
+        current_settings.left_margin = current_settings.right_margin = 0;
+        platform_message("Invalid Margin Values !", message_error);
+        if (count > 0)
+            world_for_monitor(&monitors[0], platform_monitor_dpi(0), &world);
+    }
     for (int32_t k = 0; k < cats; k++) {
-        pet_state_record *pet = pet_start(&world, &current_settings, k);
+        pet_state_record *pet = pet_start_pack(&world, &current_settings, k, packs[k]);
         if (!pet)
             break;  // its box has been shown; the pets so far live on
         group->pets[group->count++] = pet;
@@ -84,7 +111,11 @@ void keep_shown_pets(pet_group *group, int32_t shown)
     platform_message(text, message_warning);
 }
 
-void end_pet_life(pet_group *group) { keep_first_pets(group, 0); }
+void end_pet_life(pet_group *group)
+{
+    keep_first_pets(group, 0);
+    free_group_packs(group);
+}
 
 void settle_in_world(pet_state_record *pet, const pet_world *world)
 {

@@ -59,6 +59,7 @@ pet_state_record *pet_start_pack(const pet_world *world, const Settings *setting
     if (pack) {
         script = &pack->script.tables;
         pet->script = script;
+        pet->pack = pack;
         pet->image_count = pack->cells;
         pet->cell_width = pack->cell_width;
         pet->cell_height = pack->cell_height;

@@ -117,6 +117,7 @@ struct pet_state_record {
     int32_t paws_left;       // the columns that hold the paws of every standing pose
     int32_t paws_right;
     void *host;              // the backend's record of the pet's window (set_pet_host)
+    const pet_pack *pack;    // the pack it runs; none: the built-in cat
 };
 
 // Creates a pet in world (its logical screen and margins, make_world): seeds its random

@@ -41,7 +41,7 @@ pet_view_record pet_view(const pet_state_record *pet)
     view.y = pet_screen_y(pet);
     view.scale = pet_scale(pet);
     view.size = pet_window_size(pet);
-    view.width = view.size;
+    view.width = view.size;  // size is the width: a square cell's side
     view.height = cell_height_of(pet) * view.scale;
     view.cell = pet ? pet->draw_image : 0;
     view.mirrored = pet ? pet->draw_mirrored : 0;

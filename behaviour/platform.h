@@ -12,6 +12,8 @@
 #include "behaviour/world.h"
 
 struct pet_state_record;
+struct pack_files;
+struct pack_messages;
 
 enum message_kind { message_error = 0, message_warning = 1 };
 
@@ -24,6 +26,18 @@ void platform_message(const char *text, int kind);
 int platform_load_settings(Settings *settings);
 // Writes every key of settings to the file, all at once or not at all; 1 on success.
 int platform_save_settings(const Settings *settings);
+
+// Pet packs (behaviour/pack.h). The folder of the pack called name (a plain folder name,
+// already checked): the first of the places this platform keeps packs that holds a folder
+// of that name, into folder; 0 when none does or the path would not fit.
+int platform_find_pack(const char *name, char *folder, int32_t folder_size);
+// The three files of the pack in folder, each read whole but bounded, nothing outside the
+// folder and no link followed, into files; *kept owns their bytes until
+// platform_free_pack_files (which takes none too). 0, with a line in messages, when the
+// folder itself cannot be opened.
+int platform_read_pack_files(const char *folder, pack_files *files, void **kept,
+                             pack_messages *messages);
+void platform_free_pack_files(void *kept);
 
 // The monitors, the primary first; each its work area when work_area is 1 (the monitor
 // where it has none). At least one, the whole screen, unless the screen cannot be read (0).

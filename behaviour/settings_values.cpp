@@ -22,10 +22,52 @@ const settings_key settings_keys[] = {
 };
 const int settings_key_count = (int)(sizeof settings_keys / sizeof settings_keys[0]);
 
+const settings_text_key settings_text_keys[] = {
+    {"Pet", &Settings::pet},
+};
+const int settings_text_key_count = (int)(sizeof settings_text_keys / sizeof settings_text_keys[0]);
+
 void set_default_settings(Settings *settings)
 {
     for (int k = 0; k < settings_key_count; k++)
         settings->*settings_keys[k].field = settings_keys[k].default_value;
+    for (int k = 0; k < settings_text_key_count; k++)
+        (settings->*settings_text_keys[k].field)[0] = 0;
+}
+
+static int is_space(char c) { return c == ' ' || c == '\t'; }
+
+int32_t pet_for_cat(const char *list, int32_t index, char *name, int32_t size)
+{
+    if (size <= 0)
+        return 0;
+    name[0] = 0;
+    if (!list)
+        return 0;
+    // The item at index, or the last one when the list is shorter.
+    const char *start = list;
+    for (int32_t k = 0; k < index; k++) {
+        const char *comma = start;
+        while (*comma && *comma != ',')
+            comma++;
+        if (!*comma)
+            break;
+        start = comma + 1;
+    }
+    const char *end = start;
+    while (*end && *end != ',')
+        end++;
+    while (start < end && is_space(*start))
+        start++;
+    while (end > start && is_space(end[-1]))
+        end--;
+    int32_t length = (int32_t)(end - start);
+    if (length > size - 1)
+        length = size - 1;
+    for (int32_t i = 0; i < length; i++)
+        name[i] = start[i];
+    name[length] = 0;
+    return length;
 }
 
 int timer_valid(int32_t timer) { return timer >= fastest_timer && timer <= slowest_timer; }
@@ -45,12 +87,19 @@ int32_t about_interval_for(int32_t tick_interval)
 int margins_fit(int32_t width, int32_t height, int32_t top, int32_t left, int32_t bottom,
                 int32_t right)
 {
+    return margins_fit_cell(width, height, top, left, bottom, right, frame_cell_size,
+                            frame_cell_size);
+}
+
+int margins_fit_cell(int32_t width, int32_t height, int32_t top, int32_t left, int32_t bottom,
+                     int32_t right, int32_t cell_width, int32_t cell_height)
+{
     if (top < 0 || left < 0 || bottom < 0 || right < 0)
         return 0;
     // Summed in 64 bits: margins from a hand-edited file can be near the int32 limit,
     // and a wrapped sum would let huge margins pass as valid.
-    int64_t room_x = (int64_t)width - frame_cell_size - left - right;
-    int64_t room_y = (int64_t)height - frame_cell_size - top - bottom;
+    int64_t room_x = (int64_t)width - cell_width - left - right;
+    int64_t room_y = (int64_t)height - cell_height - top - bottom;
     return room_x >= 0 && room_y >= 0;
 }
 

@@ -5,6 +5,9 @@
 
 #include <stdint.h>
 
+// The longest Pet value kept: a pack name for each cat and the commas between them.
+enum { pet_list_size = 16 * 65 };
+
 struct Settings {
     int32_t mode;  // 0 composited, 1 precomputed shapes, 2 shapes per change
     int32_t top_margin;
@@ -17,6 +20,7 @@ struct Settings {
     int32_t full_screen;  // 0: stays on top of full-screen programs; else hides while one shows
     int32_t walk_on_windows;  // 1: window tops are floors the cat walks on, falls from and rides
     int32_t cats;             // how many cats live on the desktop, 1..max_cats
+    char pet[pet_list_size];  // Pet: the packs the cats run (pet_for_cat); empty: the built-in cat
 };
 
 extern Settings current_settings;  // what this run uses, fixed after start-up
@@ -32,7 +36,22 @@ struct settings_key {
 extern const settings_key settings_keys[];
 extern const int settings_key_count;
 
+// The keys whose values are text, kept as read (no longer than the field, cut at a byte
+// boundary of the UTF-8 text) and written after the number keys. Pet's default is empty.
+struct settings_text_key {
+    const char *name;
+    char (Settings::*field)[pet_list_size];
+};
+extern const settings_text_key settings_text_keys[];
+extern const int settings_text_key_count;
+
 void set_default_settings(Settings *settings);
+
+// Pet holds a pack's folder name for every cat, comma-separated: the k-th name is cat k's
+// (counted from 0), and cats past the list's end take its last name, so that one name is
+// every cat's. Each name is trimmed of spaces; an empty one is the built-in cat. Writes cat
+// index's name into name (cut to size); returns its length.
+int32_t pet_for_cat(const char *list, int32_t index, char *name, int32_t size);
 
 // The tick intervals in milliseconds that the Option dialog accepts. A Timer outside them
 // can only come from a hand-edited file; the run then uses the default instead.
@@ -51,6 +70,9 @@ int32_t about_interval_for(int32_t tick_interval);
 // 42-pixel pet on both axes of a width by height screen.
 int margins_fit(int32_t width, int32_t height, int32_t top, int32_t left, int32_t bottom,
                 int32_t right);
+// The same for a pack's cell of cell_width by cell_height.
+int margins_fit_cell(int32_t width, int32_t height, int32_t top, int32_t left, int32_t bottom,
+                     int32_t right, int32_t cell_width, int32_t cell_height);
 
 // Start-up's rules for the values just read into current_settings, given whether their
 // margins fit the screen: margins that do not all become 0 for this run; saved_settings

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "behaviour/allocation.h"
+#include "behaviour/platform.h"
 
 static const char *const file_names[3] = {"pet.ini", "script.txt", "sheet.png"};
 static const size_t file_limits[3] = {pack_ini_max_bytes, pack_script_max_bytes, pack_sheet_max_bytes};
@@ -105,4 +106,32 @@ int write_pack_folder(const char *folder, const written_pack *pack, char *error,
         }
     }
     return 1;
+}
+
+// ---- the engine's calls
+
+int platform_read_pack_files(const char *folder, pack_files *files, void **kept,
+                             pack_messages *messages)
+{
+    *kept = 0;
+    pack_folder_bytes *bytes = (pack_folder_bytes *)block_alloc(sizeof(pack_folder_bytes));
+    if (!bytes) {
+        add_pack_error(messages, folder, 0, "out of memory");
+        return 0;
+    }
+    if (!read_pack_folder(folder, bytes, messages)) {
+        block_free(bytes);
+        return 0;
+    }
+    *files = bytes->files;
+    *kept = bytes;
+    return 1;
+}
+
+void platform_free_pack_files(void *kept)
+{
+    if (!kept)
+        return;
+    free_pack_folder((pack_folder_bytes *)kept);
+    block_free(kept);
 }

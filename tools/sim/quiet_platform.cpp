@@ -28,3 +28,11 @@ __attribute__((weak)) int platform_start_at_login(int) { return 1; }
 __attribute__((weak)) void platform_open_option_dialog(pet_state_record *) {}
 __attribute__((weak)) void platform_open_about_box(pet_state_record *) {}
 __attribute__((weak)) void platform_quit(void) {}
+__attribute__((weak)) int platform_find_pack(const char *, char *, int32_t) { return 0; }
+__attribute__((weak)) int platform_read_pack_files(const char *, pack_files *, void **kept,
+                                                   pack_messages *)
+{
+    *kept = 0;
+    return 0;
+}
+__attribute__((weak)) void platform_free_pack_files(void *) {}

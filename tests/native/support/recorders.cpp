@@ -3,6 +3,7 @@
 #include "support/recorders.h"
 
 #include <stdio.h>
+#include <sys/stat.h>
 
 std::vector<std::string> recorded_messages;
 std::vector<std::string> recorded_calls;
@@ -49,6 +50,16 @@ void clear_recorders(void)
 }
 
 void platform_message(const char *text, int) { recorded_messages.push_back(text ? text : "(null)"); }
+
+int platform_find_pack(const char *name, char *folder, int32_t folder_size)
+{
+    record_for(0, (std::string("find pack ") + name).c_str());
+    if (!stand_in_desktop.pack_place)
+        return 0;
+    int length = snprintf(folder, (size_t)folder_size, "%s/%s", stand_in_desktop.pack_place, name);
+    struct stat info;
+    return length > 0 && length < folder_size && stat(folder, &info) == 0 && S_ISDIR(info.st_mode);
+}
 
 int platform_load_settings(Settings *settings)
 {

@@ -41,6 +41,7 @@ struct recorded_desktop {
     int save_fails;              // platform_save_settings answers 0
     int starts_at_login;         // what the system records; the start-at-login calls change it
     int start_at_login_fails;    // platform_start_at_login answers 0 and changes nothing
+    const char *pack_place;      // packs are found in this folder (read for real); none: no pack
 };
 extern recorded_desktop stand_in_desktop;
 
