@@ -268,6 +268,29 @@ int pack_name_valid(const char *name)
     return 1;
 }
 
+int pack_display_name(const pack_file *ini, char *name, int32_t size)
+{
+    if (size <= 0)
+        return 0;
+    name[0] = 0;
+    if (!ini->data || ini->too_large || ini->refused)
+        return 0;
+    pet_pack *pack = (pet_pack *)block_alloc(sizeof(pet_pack));
+    pack_messages *messages = (pack_messages *)block_alloc(sizeof(pack_messages));
+    int found = 0;
+    if (pack && messages) {
+        memset(pack, 0, sizeof *pack);
+        clear_pack_messages(messages);
+        int32_t lines[number_key_count] = {0, 0, 0, 0, 0, 0};
+        read_pet_ini(ini, pack, lines, messages);
+        found = pack->name[0] != 0;
+        snprintf(name, (size_t)size, "%s", pack->name);
+    }
+    block_free(pack);
+    block_free(messages);
+    return found;
+}
+
 void free_written_pack(written_pack *out)
 {
     block_free(out->ini);

@@ -60,6 +60,10 @@ struct pack_files {
 int read_pet_pack(const pack_files *files, pet_pack *pack, pack_messages *messages);
 void free_pet_pack(pet_pack *pack);
 
+// The Name a pet.ini gives (for the Option dialog's list of packs), into name cut to size;
+// 0, with name empty, when the file has none or cannot be read.
+int pack_display_name(const pack_file *ini, char *name, int32_t size);
+
 // A pack's folder name as Pet= gives it: 1 when it is a plain name (no path separator, no
 // "..", not empty, at most 64 bytes of printable characters).
 int pack_name_valid(const char *name);

@@ -4,6 +4,9 @@
 
 #include "behaviour/cells.h"
 
+#include <stdio.h>
+#include <string.h>
+
 Settings current_settings;
 Settings saved_settings;
 
@@ -120,4 +123,30 @@ int settle_read_settings(int margins_fit_screen)
     if (!cats_valid(current_settings.cats))
         current_settings.cats = 1;
     return !margins_fit_screen;
+}
+
+int set_pet_for_cat(char *list, int32_t cats, int32_t index, const char *name)
+{
+    if (strchr(name, ',') || cats < 1 || cats > max_cats || index < -1 || index >= cats)
+        return 0;
+    if (index == -1)
+        return snprintf(list, pet_list_size, "%s", name) < pet_list_size;
+    char names[max_cats][pet_list_size];
+    for (int32_t k = 0; k < cats; k++)
+        pet_for_cat(list, k, names[k], pet_list_size);
+    snprintf(names[index], pet_list_size, "%s", name);
+    // Trailing names equal to the one before them are what the last name gives anyway.
+    int32_t used = cats;
+    while (used > 1 && strcmp(names[used - 1], names[used - 2]) == 0)
+        used--;
+    char joined[pet_list_size];
+    size_t length = 0;
+    for (int32_t k = 0; k < used; k++) {
+        int wrote = snprintf(joined + length, sizeof joined - length, "%s%s", k ? "," : "", names[k]);
+        if (wrote < 0 || (size_t)wrote >= sizeof joined - length)
+            return 0;
+        length += (size_t)wrote;
+    }
+    memcpy(list, joined, length + 1);
+    return 1;
 }

@@ -52,6 +52,11 @@ void set_default_settings(Settings *settings);
 // every cat's. Each name is trimmed of spaces; an empty one is the built-in cat. Writes cat
 // index's name into name (cut to size); returns its length.
 int32_t pet_for_cat(const char *list, int32_t index, char *name, int32_t size);
+// The Option dialog's choice: name (empty: the built-in cat) for cat index of cats, or for
+// every cat when index is -1, written into list (of pet_list_size bytes) so that pet_for_cat
+// gives every other cat what it gave before; the list is kept as short as that allows.
+// 0, with list unchanged, when the result would not fit or name holds a comma.
+int set_pet_for_cat(char *list, int32_t cats, int32_t index, const char *name);
 
 // The tick intervals in milliseconds that the Option dialog accepts. A Timer outside them
 // can only come from a hand-edited file; the run then uses the default instead.

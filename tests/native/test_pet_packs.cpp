@@ -219,3 +219,29 @@ TEST_F(GroupPacks, MarginsMustLeaveRoomForThePacksCell)
     EXPECT_EQ(48, pet_view(group.pets[0]).width);
     EXPECT_EQ(40, pet_view(group.pets[0]).height);
 }
+
+// The Option dialog's choice for one cat keeps every other cat's pack, in the shortest list.
+TEST(PetList, ChoosingForOneCatKeepsTheOthers)
+{
+    const struct {
+        const char *before;
+        int32_t cats, index;
+        const char *name, *after;
+    } rows[] = {
+        {"", 3, -1, "pip", "pip"},        {"pip", 3, -1, "", ""},
+        {"", 3, 1, "pip", ",pip,"},       {"", 3, 2, "pip", ",,pip"},
+        {"pip", 3, 0, "", ",pip"},        {"pip", 3, 2, "owl", "pip,pip,owl"},
+        {",pip", 2, 1, "", ""},           {"a,b,c", 3, 2, "b", "a,b"},
+        {"a,b", 4, 3, "c", "a,b,b,c"},    {"ж,b", 2, 0, "b", "b"},
+    };
+    for (const auto &r : rows) {
+        char list[pet_list_size];
+        snprintf(list, sizeof list, "%s", r.before);
+        EXPECT_EQ(1, set_pet_for_cat(list, r.cats, r.index, r.name)) << r.before;
+        EXPECT_STREQ(r.after, list) << r.before << " cat " << r.index << " " << r.name;
+    }
+    char list[pet_list_size] = "pip";
+    EXPECT_EQ(0, set_pet_for_cat(list, 3, 1, "a,b"));
+    EXPECT_EQ(0, set_pet_for_cat(list, 3, 3, "owl"));
+    EXPECT_STREQ("pip", list);
+}
