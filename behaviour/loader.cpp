@@ -45,6 +45,18 @@ static int32_t read_same_ratio(const char *text)
 
 // Parses row i into its record; returns the row's error count, or -1 when the load must
 // stop at once (no images, or no memory for them).
+static int32_t failed_column = -1;
+
+int32_t loader_failed_column(void) { return failed_column; }
+
+// Counts a parse's errors, noting its column when it failed.
+static int note_errors(int errors, int32_t column)
+{
+    if (errors)
+        failed_column = column;
+    return errors;
+}
+
 static int load_row(pet_state_record *pet, const script_tables *script, int32_t i, char *diagnostic)
 {
     const char *const *const *column = script->columns;
@@ -56,12 +68,13 @@ static int load_row(pet_state_record *pet, const script_tables *script, int32_t 
     int images = parse_image_list(pet, column[column_images][i], i + 1, images_of_action, diagnostic,
                                   &action->image_count, &action->images);
     if (images == image_list_failed)
-        return -1;
+        return note_errors(1, column_images), -1;
     if (images == image_list_invalid_image)
-        errors++;
+        errors += note_errors(1, column_images);
 
     // An empty next text is parsed too: every action needs successors.
-    errors += parse_choice_list(pet, column[column_next][i], i, diagnostic, &action->next_list);
+    errors += note_errors(parse_choice_list(pet, column[column_next][i], i, diagnostic, &action->next_list),
+                          column_next);
     action->dx = read_pixel_count(column[column_dx][i], half_width);
     action->dy = read_pixel_count(column[column_dy][i], half_height);
     action->needed_dx = read_pixel_count(column[column_needed_dx][i], half_width);
@@ -69,11 +82,17 @@ static int load_row(pet_state_record *pet, const script_tables *script, int32_t 
     action->same_ratio = read_same_ratio(column[column_same_ratio][i]);
     // Emptiness is judged before trimming: a text of blanks is parsed (and may fail).
     if (column[column_xbound][i][0])
-        errors += parse_choice_list(pet, column[column_xbound][i], i, diagnostic, &action->xbound_list);
+        errors += note_errors(
+            parse_choice_list(pet, column[column_xbound][i], i, diagnostic, &action->xbound_list),
+            column_xbound);
     if (column[column_ybound][i][0])
-        errors += parse_choice_list(pet, column[column_ybound][i], i, diagnostic, &action->ybound_list);
+        errors += note_errors(
+            parse_choice_list(pet, column[column_ybound][i], i, diagnostic, &action->ybound_list),
+            column_ybound);
     if (column[column_dislike][i][0])
-        errors += parse_dislike_list(pet, column[column_dislike][i], i, diagnostic, &action->dislike_list);
+        errors += note_errors(
+            parse_dislike_list(pet, column[column_dislike][i], i, diagnostic, &action->dislike_list),
+            column_dislike);
     // Bounded by the number of actions so that a drag never names a missing one.
     int32_t reference_limit = pet->action_count;
     action->drag_start_action = read_action_reference(column[column_drag_start][i], reference_limit);
@@ -90,6 +109,7 @@ int load_actions(pet_state_record *pet, char *diagnostic)
         write_diagnostic(diagnostic, "** ERROR : Fail to allocate memory ...");
         return 0;
     }
+    failed_column = -1;
     // A row with errors is parsed to its end, so the message left is its last failure.
     for (int32_t i = 0; i < count; i++)
         if (load_row(pet, script, i, diagnostic) != 0)

@@ -18,6 +18,9 @@ enum {
 // 1 on success, 0 on failure. Needs pet_state with action_count and image_count set and
 // the screen size known; builds actions and weights.
 int load_actions(pet_state_record *pet, char *diagnostic);
+// The column (script_tables.h) whose parse left the last load_actions' failure message; -1
+// when it succeeded or failed elsewhere. For a pack's messages, which name the line.
+int32_t loader_failed_column(void);
 
 // Error counts: 0 when the list parsed, 1 on an error. action_index is zero-based.
 int parse_choice_list(pet_state_record *pet, const char *text, int32_t action_index, char *diagnostic,

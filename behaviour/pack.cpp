@@ -11,6 +11,7 @@
 #include "behaviour/cells.h"
 #include "behaviour/checks.h"
 #include "behaviour/floors.h"
+#include "behaviour/loader.h"
 #include "behaviour/pet_state.h"
 #include "behaviour/script_message.h"
 #include "behaviour/settings_values.h"
@@ -172,7 +173,7 @@ struct loader_check {
 static void take_script_message(const char *text, void *context)
 {
     loader_check *check = (loader_check *)context;
-    int32_t line = pack_script_line_of(&check->pack->script, text);
+    int32_t line = pack_script_line_of(&check->pack->script, text, loader_failed_column());
     if (strncmp(text, "** ERROR : ", 11) == 0)
         add_pack_error(check->messages, "script.txt", line, "%s", text + 11);
     else

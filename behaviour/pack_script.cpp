@@ -22,6 +22,7 @@ void free_pack_script(pack_script *script)
     block_free(script->sequences);
     block_free(script->action_lines);
     block_free(script->sequence_lines);
+    block_free(script->key_lines);
     block_free(script->text);
     memset(script, 0, sizeof *script);
 }
@@ -79,7 +80,9 @@ int parse_pack_script(const char *bytes, size_t size, pack_script *script, pack_
     script->sequences = (const char **)block_alloc_zeroed(room, sizeof(const char *));
     script->action_lines = (int32_t *)block_alloc_zeroed(room, sizeof(int32_t));
     script->sequence_lines = (int32_t *)block_alloc_zeroed(room, sizeof(int32_t));
-    int allocated = script->text && script->sequences && script->action_lines && script->sequence_lines;
+    script->key_lines = (int32_t *)block_alloc_zeroed(room * script_column_count, sizeof(int32_t));
+    int allocated = script->text && script->sequences && script->action_lines &&
+                    script->sequence_lines && script->key_lines;
     for (int c = 0; c < script_column_count; c++)
         allocated = allocated && script->columns[c];
     if (!allocated) {
@@ -177,6 +180,7 @@ int parse_pack_script(const char *bytes, size_t size, pack_script *script, pack_
         }
         seen |= (uint16_t)(1u << column);
         script->columns[column][actions - 1] = value;
+        script->key_lines[(size_t)(actions - 1) * script_column_count + (size_t)column] = line_number;
     }
     if (messages->errors == errors_before && actions == 0)
         add_pack_error(messages, script_file, 0, "no actions: it starts with [Action 1]");
@@ -203,15 +207,40 @@ static int32_t number_after(const char *message, const char *word)
     return value;
 }
 
-int32_t pack_script_line_of(const pack_script *script, const char *message)
+// The column a message is about by its words, for those that say; -1 for the others.
+static int32_t column_named_by(const char *message)
+{
+    static const struct {
+        const char *words;
+        int32_t column;
+    } named[] = {
+        {"dislike", column_dislike},     {"x_bound", column_xbound},
+        {"y_bound", column_ybound},      {"X bounding", column_xbound},
+        {"Y bounding", column_ybound},   {"same ratio", column_same_ratio},
+        {"same_ratio", column_same_ratio}, {"Sum of ratio", column_next},
+        {"dead lock", column_next},      {"animation action", column_images},
+    };
+    for (size_t k = 0; k < sizeof named / sizeof named[0]; k++)
+        if (strstr(message, named[k].words))
+            return named[k].column;
+    return -1;
+}
+
+int32_t pack_script_line_of(const pack_script *script, const char *message, int32_t failed_column)
 {
     int32_t sequence = number_after(message, "dialog animation action");
     if (sequence > 0)
         return sequence <= script->tables.sequence_count ? script->sequence_lines[sequence - 1] : 0;
     int32_t action = number_after(message, "ction");
-    if (action > 0 && action <= script->tables.action_count)
-        return script->action_lines[action - 1];
-    return 0;
+    if (action <= 0 || action > script->tables.action_count)
+        return 0;
+    int32_t column = column_named_by(message);
+    if (column < 0)
+        column = failed_column;
+    int32_t line = 0;
+    if (column >= 0 && column < script_column_count && script->key_lines)
+        line = script->key_lines[(size_t)(action - 1) * script_column_count + (size_t)column];
+    return line ? line : script->action_lines[action - 1];
 }
 
 // Appends to a growing buffer; 0 when out of memory (the buffer is freed).

@@ -24,6 +24,7 @@ struct pack_script {
     const char **sequences;         // owned: sequence_count texts
     int32_t *action_lines;          // owned: the line of each [Action k]
     int32_t *sequence_lines;        // owned: the line of each sequence
+    int32_t *key_lines;             // owned: the line of action k's column c at k * columns + c; 0 when not given
     int32_t about_line;             // the [About] line; 0 when none
     char *text;                     // owned: the file, cut into the texts in place
 };
@@ -36,9 +37,10 @@ extern const char *const script_column_keys[script_column_count];
 int parse_pack_script(const char *bytes, size_t size, pack_script *script, pack_messages *messages);
 void free_pack_script(pack_script *script);
 
-// The line a loader or check message is about (its action's section, or its sequence), or
-// 0 when it names neither.
-int32_t pack_script_line_of(const pack_script *script, const char *message);
+// The line a loader or check message is about: the key it names (failed_column when the
+// loader says which one failed, else -1) of its action where that key is given, else its
+// action's section or its sequence; 0 when it names neither.
+int32_t pack_script_line_of(const pack_script *script, const char *message, int32_t failed_column);
 
 // Writes tables as script.txt text into a new buffer of *size bytes (block_alloc); none when
 // out of memory.

@@ -132,7 +132,7 @@ TEST(Pack, TheBuiltInCatAsAPackLivesAsTheBuiltInOne)
 TEST(Pack, DamagedPacksNameTheirFirstErrorToTheLine)
 {
     const pack_text good = builtin_pack();
-    const int first_action = line_of(good.script, "[Action 1]");
+    const int first_next = line_of(good.script, "Next = 1-6,");
     const int cell_width = line_of(good.ini, "Cell Width");
     std::string huge_sheet = good.sheet;
     huge_sheet[16] = 0, huge_sheet[17] = 0, huge_sheet[18] = 0x13, huge_sheet[19] = (char)0x88;  // 5000 wide
@@ -145,7 +145,7 @@ TEST(Pack, DamagedPacksNameTheirFirstErrorToTheLine)
         {"a reference to a missing action",
          {good.ini, replaced(good.script, "Next = 1-6,2-24,3-10,6-3,7-3,10-10,13-4,15-4,21-12,24-6,27-6,42-6,53-3,63-3",
                              "Next = 99-100"), good.sheet, 0, 0, 0},
-         "script.txt:" + std::to_string(first_action) + ": error: For action 1, invalid ratio 1000, or next action 99"},
+         "script.txt:" + std::to_string(first_next) + ": error: For action 1, invalid ratio 1000, or next action 99"},
         {"a bad number", {replaced(good.ini, "Cell Width=42", "Cell Width=4x2"), good.script, good.sheet, 0, 0, 0},
          "pet.ini:" + std::to_string(cell_width) + ": error: Cell Width must be a whole number from 16 to 256 (it is '4x2')"},
         {"a 0 by 0 cell", {replaced(replaced(good.ini, "Cell Width=42", "Cell Width=0"), "Cell Height=42", "Cell Height=0"),
@@ -159,7 +159,7 @@ TEST(Pack, DamagedPacksNameTheirFirstErrorToTheLine)
         {"more cells than the sheet holds", {replaced(good.ini, "Cells=108", "Cells=121"), good.script, good.sheet, 0, 0, 0},
          "pet.ini:" + std::to_string(line_of(good.ini, "Cells=")) + ": error: Cells is 121, but the sheet holds 120"},
         {"an image past the cells", {replaced(good.ini, "Cells=108", "Cells=100"), good.script, good.sheet, 0, 0, 0},
-         "script.txt:" + std::to_string(line_of(good.script, "[Action 55]")) + ": error: Invalid image no. for animation action : 55 ..."},
+         "script.txt:" + std::to_string(line_of(good.script, "[Action 55]") + 1) + ": error: Invalid image no. for animation action : 55 ..."},
         {"an unknown key", {good.ini, replaced(good.script, "Dx = -5", "Dxx = -5"), good.sheet, 0, 0, 0},
          "script.txt:" + std::to_string(line_of(good.script, "Dx = -5")) + ": error: unknown key 'Dxx' (Images, Next, Dx, Dy, X Bound, Y Bound, Needed Dx, Needed Dy, Same Ratio, Dislike, Drag Start, Drag End)"},
         {"actions out of order", {good.ini, replaced(good.script, "[Action 3]", "[Action 4]"), good.sheet, 0, 0, 0},
@@ -197,7 +197,7 @@ TEST(Pack, EveryErrorIsListed)
     pack_text warned = {good.ini, replaced(good.script, "Same Ratio = 1\n", "Same Ratio = 1\nX Bound = 1-100\n"), good.sheet, 0, 0, 0};
     EXPECT_EQ(1, check(warned, &lines)) << "a warning does not stop a pack";
     ASSERT_EQ(1u, lines.size());
-    EXPECT_EQ("script.txt:" + std::to_string(line_of(good.script, "[Action 1]")) +
+    EXPECT_EQ("script.txt:" + std::to_string(line_of(warned.script, "X Bound = 1-100")) +
                   ": warning: Action [1] have defined X bounding action list but have no horizontal movement",
               lines[0]);
 }

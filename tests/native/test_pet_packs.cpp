@@ -190,7 +190,7 @@ TEST_F(GroupPacks, AFaultyPackNamesItsFirstErrorByFileAndLine)
     ASSERT_EQ(1, start("faulty", 1));
     ASSERT_EQ(1u, recorded_messages.size());
     EXPECT_NE(std::string::npos, recorded_messages[0].find("\"faulty\"")) << recorded_messages[0];
-    EXPECT_NE(std::string::npos, recorded_messages[0].find("script.txt:18:")) << recorded_messages[0];
+    EXPECT_NE(std::string::npos, recorded_messages[0].find("script.txt:20:")) << recorded_messages[0];
     EXPECT_EQ(nullptr, pet_art(group.pets[0]).rgba);
 }
 
