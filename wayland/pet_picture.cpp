@@ -2,8 +2,9 @@
 // block, clear around the cat, from the built-in cat's sprites or a pack's sheet. Mode 1
 // keeps each cell's, as drawn and as mirrored, from its first showing on, within a budget,
 // once for all the cats of one art and size; otherwise, and in mode 2, the frame is drawn
-// into one of the cat's few scratch pictures that the compositor is not holding. Mode 0 (a backdrop captured from the screen) cannot be had on Wayland: the
-// program runs it as mode 1 (pet_window.cpp).
+// into one of the cat's few scratch pictures that the compositor is not holding. Mode 0 (a
+// backdrop captured from the screen) cannot be had on Wayland: the program runs it as mode 1
+// (pet_window.cpp).
 #include "wayland/pet_picture.h"
 
 #include <string.h>

@@ -38,8 +38,7 @@ static wl_region *make_region(const pet_art_record *art, int image, int mirrored
     silhouette_mask mask;
     if (art->rgba) {
         silhouette_mask pack_mask = {art->sheet_width, art->sheet_height, art->columns,
-                                     art->cell_width,  art->cell_height,  is_pack_pixel,
-                                     art};
+                                     art->cell_width, art->cell_height, is_pack_pixel, art};
         mask = pack_mask;
     } else if (silhouette) {
         silhouette_mask cat_mask = {(int32_t)silhouette->width, (int32_t)silhouette->height,
@@ -135,6 +134,7 @@ int make_shapes(wayland_cat *cat)
     choose_shape(cat);
     return 1;
 }
+
 void free_shapes(wayland_cat *cat) { forget_region(cat); }
 
 void free_shared_shapes(void) { keep_regions_at(0, 0, 0, NULL); }

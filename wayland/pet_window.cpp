@@ -202,7 +202,8 @@ static void open_surface(wayland_cat *cat, desktop_output *output)
     memset(target, 0, sizeof *target);
     target->output_global = output->global;
     target->output_scale = output->scale;
-    target->buffer_scale = buffer_scale_for(output->scale, cat->picture_width, cat->picture_height);
+    target->buffer_scale =
+        buffer_scale_for(output->scale, cat->picture_width, cat->picture_height);
     target->surface = wl_compositor_create_surface(wayland.compositor);
     target->layer = zwlr_layer_shell_v1_get_layer_surface(wayland.layer_shell, target->surface,
                                                           output->output, pet_layer(), "moony-paws");

@@ -26,8 +26,9 @@
                                       than the last one found, that state's cell, every sprite
                                       pixel an exact SCALE by SCALE block; the world's origin
                                       is DX, DY on the shots. The first third may show no
-                                      pet yet. Prints "states SEEN places PLACES" or why a
-                                      shot fits no state
+                                      pet yet. Prints "states SEEN places PLACES mirrored
+                                      MIRRORED" (shots of a mirrored cell) or why a shot fits
+                                      no state
 """
 import os
 import struct
@@ -223,6 +224,7 @@ def walk(argv):
     j = 0
     places = set()
     seen = 0
+    mirrored = 0
     for k, shot in enumerate(shots):
         found = next((i for i in range(j, min(j + 60, len(expected))) if state_shown(shot, expected[i])), None)
         if found is None and not seen and k < len(shots) // 3:
@@ -233,8 +235,9 @@ def walk(argv):
             return 1
         j = found
         seen += 1
+        mirrored += expected[j][3]
         places.add(expected[j][:2])
-    print("states %d places %d" % (seen, len(places)))
+    print("states %d places %d mirrored %d" % (seen, len(places), mirrored))
     return 0
 
 
