@@ -7,15 +7,23 @@
 
 #include "behaviour/pet_state.h"
 
-// The most strips a cell can have: every other pixel of every column set.
+// The most strips a cell of width by height can have: every other pixel of every column set.
+static inline int most_shape_strips(int32_t width, int32_t height)
+{
+    return width * (height / 2 + 1);
+}
+// The most the built-in cat's cells can have.
 enum { max_shape_strips = frame_cell_size * (frame_cell_size / 2 + 1) };
 
-// The mask: cells of frame_cell_size side, row-major, pixel(x, y) with y from the top. The
-// last column of cells may be cut by the mask's right edge.
+// The mask: cells of cell_width by cell_height (the built-in cat's are frame_cell_size
+// square; a pack's need not be), row-major, pixel(x, y) with y from the top. The last column
+// of cells may be cut by the mask's right edge.
 struct silhouette_mask {
     int32_t width;
     int32_t height;
     int32_t columns;  // cells in a row
+    int32_t cell_width;
+    int32_t cell_height;
     int (*pixel)(const void *data, int32_t x, int32_t y);  // 1 where the cat is
     const void *data;
 };
@@ -30,6 +38,7 @@ struct shape_strip {
 
 // The strips of cell (zero-based), mirrored left to right when asked, column by column from
 // the window's left and top to bottom in each; at most max_count. Parts of a cell outside the
-// mask have no strips. Returns the count; 0 for a cell outside the mask.
+// mask have no strips. Returns the count; 0 for a cell outside the mask, or a mask whose cells
+// have no size.
 int silhouette_strips(const silhouette_mask *mask, int32_t cell, int mirrored, int32_t scale,
                       shape_strip *strips, int max_count);

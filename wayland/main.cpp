@@ -4,6 +4,7 @@
 // the one tick, then the loop until Exit, and everything let go in the opposite order.
 #include <stdio.h>
 #include <stdlib.h>
+#include <string.h>
 
 #include "behaviour/command_line.h"
 #include "behaviour/engine.h"
@@ -26,6 +27,15 @@ static int hand_over_to_x11(char **argv, int kind, const char *program, const ch
     run_backend_program(backend_x11, argv, forced_x11);
     fprintf(stderr, "%s: %s, and the X11 program cannot be started\n", program, reason);
     return 1;
+}
+
+// --pack DIR: the pack in DIR for every cat (the last one counts). Read here until the
+// shared command line reads it for both Linux programs; it then goes.
+static void take_pack_option(int argc, char **argv)
+{
+    for (int i = 1; i + 1 < argc; i++)
+        if (strcmp(argv[i], "--pack") == 0)
+            use_pack_folder(argv[++i]);
 }
 
 int main(int argc, char **argv)
@@ -54,6 +64,7 @@ int main(int argc, char **argv)
         close_desktop();
         return hand_over_to_x11(argv, kind, program, reason);
     }
+    take_pack_option(argc, argv);
     if (!start_pet_life(&wayland.group)) {
         close_desktop();
         return 0;

@@ -107,14 +107,22 @@ void pet_surface_margins(const wayland_cat *cat, int32_t *left, int32_t *top)
     *top = margin_top(cat);
 }
 
-// The largest buffer scale up to the output's that divides the picture: a picture's size
-// must be a whole number of surface units.
-static int32_t buffer_scale_for(int32_t output_scale, int32_t size)
+// The largest buffer scale up to the output's that divides the picture: a picture's width
+// and height must be whole numbers of surface units.
+static int32_t buffer_scale_for(int32_t output_scale, int32_t width, int32_t height)
 {
     for (int32_t b = output_scale; b > 1; b--)
-        if (output_scale % b == 0 && size % b == 0)
+        if (output_scale % b == 0 && width % b == 0 && height % b == 0)
             return b;
     return 1;
+}
+
+// The surface's size in its units.
+static void set_surface_size(const wayland_cat *cat, const layer_window *target)
+{
+    int32_t b = target->buffer_scale;
+    zwlr_layer_surface_v1_set_size(target->layer, (uint32_t)(cat->picture_width / b),
+                                   (uint32_t)(cat->picture_height / b));
 }
 
 // The whole state of the cat's surface, committed: picture, region, place and size.
@@ -123,8 +131,7 @@ static void commit_shown(wayland_cat *cat, int picture_changed)
     layer_window *shown = &cat->shown;
     if (!shown->surface || !shown->configured || shown->closed)
         return;
-    int32_t units = cat->picture_size / shown->buffer_scale;
-    zwlr_layer_surface_v1_set_size(shown->layer, (uint32_t)units, (uint32_t)units);
+    set_surface_size(cat, shown);
     zwlr_layer_surface_v1_set_margin(shown->layer, margin_top(cat), 0, 0, margin_left(cat));
     wl_surface_set_buffer_scale(shown->surface, shown->buffer_scale);
     shm_picture *current = cat->current;
@@ -195,7 +202,8 @@ static void open_surface(wayland_cat *cat, desktop_output *output)
     memset(target, 0, sizeof *target);
     target->output_global = output->global;
     target->output_scale = output->scale;
-    target->buffer_scale = buffer_scale_for(output->scale, cat->picture_size);
+    target->buffer_scale =
+        buffer_scale_for(output->scale, cat->picture_width, cat->picture_height);
     target->surface = wl_compositor_create_surface(wayland.compositor);
     target->layer = zwlr_layer_shell_v1_get_layer_surface(wayland.layer_shell, target->surface,
                                                           output->output, pet_layer(), "moony-paws");
@@ -205,8 +213,7 @@ static void open_surface(wayland_cat *cat, desktop_output *output)
     // Work Area=1 keeps off the panels' zones; 0 lies over them as over everything else.
     zwlr_layer_surface_v1_set_exclusive_zone(target->layer, current_settings.work_area == 1 ? 0 : -1);
     zwlr_layer_surface_v1_set_keyboard_interactivity(target->layer, 0);
-    int32_t units = cat->picture_size / target->buffer_scale;
-    zwlr_layer_surface_v1_set_size(target->layer, (uint32_t)units, (uint32_t)units);
+    set_surface_size(cat, target);
     zwlr_layer_surface_v1_set_margin(target->layer, margin_top(cat), 0, 0, margin_left(cat));
     wl_surface_commit(target->surface);  // no picture yet: the compositor answers with a configure
 }

@@ -34,8 +34,11 @@ struct wayland_cat {
     uint32_t output_global;  // the registry name of its output
     layer_window shown;      // its surface
     layer_window carrier;    // while carried to another output: the surface the drag began on
-    // Its pictures (pet_picture.cpp), picture_size pixels square.
-    int32_t picture_size;
+    // Its pictures (pet_picture.cpp), picture_width by picture_height pixels, drawn from
+    // picture_art (its pack's sheet; none: the built-in cat).
+    int32_t picture_width;
+    int32_t picture_height;
+    const uint8_t *picture_art;
     picture_pool pool;
     shm_picture scratch[cat_scratch_pictures];
     shm_picture blank;       // the carrier's: nothing to see, nothing to click
@@ -46,19 +49,24 @@ struct wayland_cat {
 };
 
 // Mode 1's pictures, one per cell and mirroring from its first showing on, within a budget,
-// at one size for every cat; a cat of another size draws into its own scratch pictures.
+// of one art at one size for every cat; a cat of another art or size draws into its own
+// scratch pictures, and so does a pack's cell past the built-in cat's count.
 struct wayland_kept_pictures {
     picture_pool pool;
     shm_picture cells[sheet_image_count * 2];
     size_t bytes;
-    int32_t size;
+    int32_t width;
+    int32_t height;
+    const uint8_t *art;  // the pack's sheet they are drawn from; none: the built-in cat
 };
 
-// Mode 1's input regions, at one size and buffer scale for every cat.
+// Mode 1's input regions, of one art at one size and buffer scale for every cat.
 struct wayland_kept_regions {
     wl_region *cells[sheet_image_count * 2];
-    int32_t size;
+    int32_t width;
+    int32_t height;
     int32_t buffer_scale;
+    const uint8_t *art;
 };
 
 struct wayland_program {

@@ -22,9 +22,12 @@ static int mask_pixel(const void *data, int32_t x, int32_t y)
 }
 
 static std::string strips_text(const text_mask &source, int32_t cell, int mirrored, int32_t scale,
-                               int max_count = max_shape_strips)
+                               int max_count = max_shape_strips,
+                               int32_t cell_width = frame_cell_size,
+                               int32_t cell_height = frame_cell_size)
 {
-    silhouette_mask mask = {source.width, source.height, source.columns, mask_pixel, &source};
+    silhouette_mask mask = {source.width, source.height, source.columns, cell_width,
+                            cell_height, mask_pixel, &source};
     std::vector<shape_strip> strips(max_shape_strips);
     int count = silhouette_strips(&mask, cell, mirrored, scale, strips.data(), max_count);
     std::string text;
@@ -76,8 +79,37 @@ TEST(SilhouetteStrips, CappedAtTheCallersRoom)
         for (int32_t y = 0; y < 42; y += 2)
             stripes.on.push_back({x, y});
     EXPECT_EQ("0,0+1x1 0,2+1x1 0,4+1x1", strips_text(stripes, 0, 0, 1, 3));
-    silhouette_mask mask = {42, 42, 1, mask_pixel, &stripes};
+    silhouette_mask mask = {42, 42, 1, frame_cell_size, frame_cell_size, mask_pixel, &stripes};
     std::vector<shape_strip> strips(max_shape_strips);
     EXPECT_EQ(42 * 21, silhouette_strips(&mask, 0, 0, 1, strips.data(), max_shape_strips));
     EXPECT_GE((int)max_shape_strips, 42 * 21) << "the densest cell fits the most strips";
+}
+
+// A pack's cells: another size, not square; the next cell along and down, and mirroring,
+// count by that size. A mask whose cells have no size has no strips.
+TEST(SilhouetteStrips, CellsOfAnotherSize)
+{
+    // Two columns of 5 by 3 cells, two rows: cell 3 starts at 5, 3.
+    const text_mask packed = {10, 6, 2, {{0, 0}, {5, 3}, {5, 4}, {9, 5}}};
+    struct row {
+        const char *what;
+        int32_t cell;
+        int mirrored;
+        int32_t scale;
+        int32_t cell_width;
+        int32_t cell_height;
+        const char *strips;
+    } rows[] = {
+        {"the first cell", 0, 0, 1, 5, 3, "0,0+1x1"},
+        {"the second row's second cell", 3, 0, 1, 5, 3, "0,0+1x2 4,2+1x1"},
+        {"mirrored across the cell's own width", 3, 1, 1, 5, 3, "4,0+1x2 0,2+1x1"},
+        {"scale 2", 3, 0, 2, 5, 3, "0,0+2x4 8,4+2x2"},
+        {"the cell above holds none of the row below's pixels", 1, 0, 1, 5, 3, ""},
+        {"no width", 0, 0, 1, 0, 3, ""},
+        {"no height", 0, 0, 1, 5, 0, ""},
+    };
+    for (const row &r : rows)
+        EXPECT_EQ(r.strips, strips_text(packed, r.cell, r.mirrored, r.scale, max_shape_strips,
+                                        r.cell_width, r.cell_height))
+            << r.what;
 }

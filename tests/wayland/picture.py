@@ -8,12 +8,14 @@
                                       corner, is of one colour (a sprite pixel drawn N by N)
     picture.py line FILE X Y W H      "yes" when some row of the area is dark (every channel
                                       below 0x60) in all of its W pixels: a stroke across
+    SHEET MASK, where they come, are the built-in cat's bitmaps, or a pet pack's folder and -
+
     picture.py cell SHEET MASK SCALE X Y FILE [IX IY IW IH]
                                       the cell the shot shows at X, Y, its sprite pixels
                                       SCALE by SCALE: "IMAGE MIRRORED", or "none"; pixels
                                       inside the rectangle IX IY IW IH (a pointer drawn
                                       over the pet) are left out
-    picture.py mask MASK IMAGE MIRRORED X Y
+    picture.py mask MASK IMAGE MIRRORED X Y     (MASK: the silhouette, or a pack's folder)
                                       1 when pixel X, Y of the cell is the cat's, else 0
     picture.py inner MASK IMAGE MIRRORED
                                       "X Y": a pixel of the cell that is the cat's, with
@@ -24,11 +26,14 @@
                                       than the last one found, that state's cell, every sprite
                                       pixel an exact SCALE by SCALE block; the world's origin
                                       is DX, DY on the shots. The first third may show no
-                                      pet yet. Prints "states SEEN places PLACES" or why a
-                                      shot fits no state
+                                      pet yet. Prints "states SEEN places PLACES mirrored
+                                      MIRRORED" (shots of a mirrored cell) or why a shot fits
+                                      no state
 """
+import os
 import struct
 import sys
+import zlib
 
 
 def read_ppm(path):
@@ -74,21 +79,98 @@ def bitmap(path):
     return pixel, width, height
 
 
-def cell_table(sheet_path, mask_path):
-    """cell(image, mirrored): the cat's pixels of a cell as (x, y, 0xRRGGBB); .count cells."""
+def png_rgba(path):
+    """An 8-bit RGBA PNG, not interlaced (as a pack's sheet is): width, height and a pixel
+    function (x, y from the top) giving (0xRRGGBB, alpha)."""
+    data = open(path, "rb").read()
+    at, idat = 8, b""
+    while at < len(data):
+        length, tag = struct.unpack_from(">I4s", data, at)
+        body = data[at + 8:at + 8 + length]
+        if tag == b"IHDR":
+            width, height, depth, kind, _, _, interlace = struct.unpack(">IIBBBBB", body)
+            if (depth, kind, interlace) != (8, 6, 0):
+                sys.exit("picture.py: %s is not 8-bit RGBA, not interlaced" % path)
+        elif tag == b"IDAT":
+            idat += body
+        at += 12 + length
+    raw = zlib.decompress(idat)
+    stride = width * 4
+    rows, previous = [], bytearray(stride)
+    for y in range(height):
+        kind = raw[y * (stride + 1)]
+        line = bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+        for x in range(stride):
+            left = line[x - 4] if x >= 4 else 0
+            up = previous[x]
+            corner = previous[x - 4] if x >= 4 else 0
+            if kind == 1:
+                line[x] = (line[x] + left) & 255
+            elif kind == 2:
+                line[x] = (line[x] + up) & 255
+            elif kind == 3:
+                line[x] = (line[x] + (left + up) // 2) & 255
+            elif kind == 4:
+                guess = left + up - corner
+                near = min((abs(guess - left), 0, left), (abs(guess - up), 1, up),
+                           (abs(guess - corner), 2, corner))[2]
+                line[x] = (line[x] + near) & 255
+        rows.append(line)
+        previous = line
+
+    def pixel(x, y):
+        r, g, b, a = rows[y][x * 4:x * 4 + 4]
+        return r << 16 | g << 8 | b, a
+    return pixel, width, height
+
+
+def pack_cells(folder):
+    """A pack's folder: its sheet's pixel function as bitmap() gives (0 where the alpha is
+    below 128), its silhouette's, and the cell's width and height from pet.ini."""
+    size = {}
+    for line in open(os.path.join(folder, "pet.ini")):
+        key, _, value = line.split(";")[0].partition("=")
+        size[key.strip().lower()] = value.strip()
+    sheet, width, height = png_rgba(os.path.join(folder, "sheet.png"))
+    cell_width, cell_height = int(size["cell width"]), int(size["cell height"])
+    return ((lambda x, y: sheet(x, y)[0]), (lambda x, y: sheet(x, y)[1] >= 128),
+            width, height, cell_width, cell_height)
+
+
+def art(sheet_path, mask_path):
+    """The built-in cat's sprites and silhouette, or a pack (SHEET a pack's folder, MASK
+    then '-'): sheet, mask, sheet width and height, cell width and height."""
+    if os.path.isdir(sheet_path):
+        return pack_cells(sheet_path)
     sheet, sheet_width, sheet_height = bitmap(sheet_path)
     mask, _, _ = bitmap(mask_path)
-    columns = sheet_width // 42
+    return sheet, mask, sheet_width, sheet_height, 42, 42
+
+
+def silhouette(path):
+    """The built-in cat's silhouette bitmap, or a pack's folder: its pixel function, the
+    cell's width and height, and cells in a row."""
+    if os.path.isdir(path):
+        _, mask, width, _, cw, ch = pack_cells(path)
+        return mask, cw, ch, width // cw
+    mask, width, _ = bitmap(path)
+    return mask, 42, 42, width // 42
+
+
+def cell_table(sheet_path, mask_path):
+    """cell(image, mirrored): the cat's pixels of a cell as (x, y, 0xRRGGBB); .count cells."""
+    sheet, mask, sheet_width, sheet_height, cw, ch = art(sheet_path, mask_path)
+    columns = sheet_width // cw
     cells = {}
 
     def cell(image, mirrored):
         if (image, mirrored) not in cells:
             column, row = image % columns, image // columns
             cells[(image, mirrored)] = [
-                (41 - n if mirrored else n, i, sheet(column * 42 + n, row * 42 + i))
-                for n in range(42) for i in range(42) if mask(column * 42 + n, row * 42 + i)]
+                (cw - 1 - n if mirrored else n, i, sheet(column * cw + n, row * ch + i))
+                for n in range(cw) for i in range(ch) if mask(column * cw + n, row * ch + i)]
         return cells[(image, mirrored)]
-    cell.count = columns * (sheet_height // 42)
+    cell.count = columns * (sheet_height // ch)
     return cell
 
 
@@ -142,6 +224,7 @@ def walk(argv):
     j = 0
     places = set()
     seen = 0
+    mirrored = 0
     for k, shot in enumerate(shots):
         found = next((i for i in range(j, min(j + 60, len(expected))) if state_shown(shot, expected[i])), None)
         if found is None and not seen and k < len(shots) // 3:
@@ -152,8 +235,9 @@ def walk(argv):
             return 1
         j = found
         seen += 1
+        mirrored += expected[j][3]
         places.add(expected[j][:2])
-    print("states %d places %d" % (seen, len(places)))
+    print("states %d places %d mirrored %d" % (seen, len(places), mirrored))
     return 0
 
 
@@ -162,28 +246,23 @@ def main(argv):
         return walk(argv[2:])
     if argv[1] == "cell":
         return which_cell(argv[2:])
-    if argv[1] == "inner":
-        mask, sheet_width, _ = bitmap(argv[2])
+    if argv[1] in ("inner", "mask"):
+        mask, cw, ch, columns = silhouette(argv[2])
         image, mirrored = int(argv[3]), int(argv[4])
-        columns = sheet_width // 42
 
         def cat(x, y):
-            px = (image % columns) * 42 + (41 - x if mirrored else x)
-            return 0 <= x < 42 and 0 <= y < 42 and mask(px, (image // columns) * 42 + y)
-        for y in range(21, 42):
-            for x in range(10, 32):
+            px = (image % columns) * cw + (cw - 1 - x if mirrored else x)
+            return 0 <= x < cw and 0 <= y < ch and mask(px, (image // columns) * ch + y)
+        if argv[1] == "mask":
+            print(1 if cat(int(argv[5]), int(argv[6])) else 0)
+            return 0
+        for y in range(ch // 2, ch):
+            for x in range(cw // 4, cw - cw // 4):
                 if all(cat(x + a, y + b) for a in (-1, 0, 1) for b in (-1, 0, 1)):
                     print("%d %d" % (x, y))
                     return 0
         print("none")
         return 1
-    if argv[1] == "mask":
-        mask, sheet_width, _ = bitmap(argv[2])
-        image, mirrored, x, y = (int(v) for v in argv[3:7])
-        columns = sheet_width // 42
-        px = (image % columns) * 42 + (41 - x if mirrored else x)
-        print(1 if mask(px, (image // columns) * 42 + y) else 0)
-        return 0
     command, path = argv[1], argv[2]
     width, height, pixels = read_ppm(path)
     if command == "box":
