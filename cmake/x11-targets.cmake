@@ -162,6 +162,17 @@ if(GTest_FOUND)
   target_include_directories(x11_start_at_login_tests PRIVATE ${CMAKE_SOURCE_DIR})
   target_link_libraries(x11_start_at_login_tests PRIVATE moony_core GTest::gtest_main)
   add_test(NAME x11_start_at_login COMMAND x11_start_at_login_tests)
+  # The Option dialog's list of packs, from pack places of the test's own; under the
+  # sanitizers, since the folders and pet.ini files it reads are anyone's.
+  add_executable(x11_pack_list_tests ${CMAKE_SOURCE_DIR}/tests/x11/test_pack_list.cpp
+                 ${CMAKE_SOURCE_DIR}/linux_common/pack_list.cpp
+                 ${CMAKE_SOURCE_DIR}/linux_common/pack_places.cpp)
+  target_include_directories(x11_pack_list_tests PRIVATE ${CMAKE_SOURCE_DIR})
+  target_compile_options(x11_pack_list_tests PRIVATE -fsanitize=address,undefined
+                         -fno-sanitize-recover=all -fno-omit-frame-pointer)
+  target_link_options(x11_pack_list_tests PRIVATE -fsanitize=address,undefined)
+  target_link_libraries(x11_pack_list_tests PRIVATE moony_core GTest::gtest_main)
+  add_test(NAME x11_pack_list COMMAND x11_pack_list_tests)
   # The programs' own loop, on the test's clock and poll().
   add_executable(x11_event_loop_tests ${CMAKE_SOURCE_DIR}/tests/x11/test_event_loop.cpp
                  ${CMAKE_SOURCE_DIR}/linux_common/event_loop.cpp)
