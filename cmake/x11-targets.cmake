@@ -228,8 +228,9 @@ target_link_libraries(x11-floor PRIVATE ${X11_Xext_LIB} ${X11_X11_LIB})
 
 # The .deb (cpack --config build/x11/CPackConfig.cmake, or scripts/package-deb), laid out as
 # Debian's policy and lintian want it: the program as /usr/bin/moony-paws, hardened and
-# stripped; its desktop entry, AppStream data and manual page; the icon in the hicolor
-# theme as PNGs converted from the Windows icon; changelog and copyright in the doc folder.
+# stripped; its desktop entry, AppStream data and manual page; the icon in the hicolor theme
+# as PNGs converted from the Windows icon; changelog and copyright in the doc folder; the
+# pet packs of pets/ in /usr/share/moony-paws/pets.
 # The files written once for it live in packaging/.
 set(MOONY_MAINTAINER "Moony Paws maintainers <maintainers@moonypaws.org>")
 set(MOONY_HOMEPAGE "https://moonypaws.org/")
@@ -370,6 +371,14 @@ endforeach()
 install(FILES ${MOONY_DEB_STAGE}/moony-paws.1.gz DESTINATION share/man/man1)
 install(FILES ${MOONY_DEB_STAGE}/copyright ${MOONY_DEB_STAGE}/changelog.gz
         DESTINATION share/doc/moony-paws)
+# The packs shipped with the program, where the Linux programs look last for a pack by its
+# name (XDG_DATA_DIRS: linux_common/pack_places.h); their three files each, read-only to all.
+foreach(pack pip)
+  install(FILES ${CMAKE_SOURCE_DIR}/pets/${pack}/pet.ini ${CMAKE_SOURCE_DIR}/pets/${pack}/script.txt
+          ${CMAKE_SOURCE_DIR}/pets/${pack}/sheet.png
+          PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ
+          DESTINATION share/moony-paws/pets/${pack})
+endforeach()
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME moony-paws)
