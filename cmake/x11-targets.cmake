@@ -379,6 +379,9 @@ foreach(pack pip)
           PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ
           DESTINATION share/moony-paws/pets/${pack})
 endforeach()
+# lintian takes a pack's script.txt for documentation by its name; the override says why not.
+install(FILES ${MOONY_PACKAGING}/lintian-overrides DESTINATION share/lintian/overrides
+        RENAME moony-paws)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME moony-paws)
