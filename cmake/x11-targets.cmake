@@ -162,6 +162,17 @@ if(GTest_FOUND)
   target_include_directories(x11_start_at_login_tests PRIVATE ${CMAKE_SOURCE_DIR})
   target_link_libraries(x11_start_at_login_tests PRIVATE moony_core GTest::gtest_main)
   add_test(NAME x11_start_at_login COMMAND x11_start_at_login_tests)
+  # The Option dialog's list of packs, from pack places of the test's own; under the
+  # sanitizers, since the folders and pet.ini files it reads are anyone's.
+  add_executable(x11_pack_list_tests ${CMAKE_SOURCE_DIR}/tests/x11/test_pack_list.cpp
+                 ${CMAKE_SOURCE_DIR}/linux_common/pack_list.cpp
+                 ${CMAKE_SOURCE_DIR}/linux_common/pack_places.cpp)
+  target_include_directories(x11_pack_list_tests PRIVATE ${CMAKE_SOURCE_DIR})
+  target_compile_options(x11_pack_list_tests PRIVATE -fsanitize=address,undefined
+                         -fno-sanitize-recover=all -fno-omit-frame-pointer)
+  target_link_options(x11_pack_list_tests PRIVATE -fsanitize=address,undefined)
+  target_link_libraries(x11_pack_list_tests PRIVATE moony_core GTest::gtest_main)
+  add_test(NAME x11_pack_list COMMAND x11_pack_list_tests)
   # The programs' own loop, on the test's clock and poll().
   add_executable(x11_event_loop_tests ${CMAKE_SOURCE_DIR}/tests/x11/test_event_loop.cpp
                  ${CMAKE_SOURCE_DIR}/linux_common/event_loop.cpp)
@@ -217,8 +228,9 @@ target_link_libraries(x11-floor PRIVATE ${X11_Xext_LIB} ${X11_X11_LIB})
 
 # The .deb (cpack --config build/x11/CPackConfig.cmake, or scripts/package-deb), laid out as
 # Debian's policy and lintian want it: the program as /usr/bin/moony-paws, hardened and
-# stripped; its desktop entry, AppStream data and manual page; the icon in the hicolor
-# theme as PNGs converted from the Windows icon; changelog and copyright in the doc folder.
+# stripped; its desktop entry, AppStream data and manual page; the icon in the hicolor theme
+# as PNGs converted from the Windows icon; changelog and copyright in the doc folder; the
+# pet packs of pets/ in /usr/share/moony-paws/pets.
 # The files written once for it live in packaging/.
 set(MOONY_MAINTAINER "Moony Paws maintainers <maintainers@moonypaws.org>")
 set(MOONY_HOMEPAGE "https://moonypaws.org/")
@@ -359,6 +371,17 @@ endforeach()
 install(FILES ${MOONY_DEB_STAGE}/moony-paws.1.gz DESTINATION share/man/man1)
 install(FILES ${MOONY_DEB_STAGE}/copyright ${MOONY_DEB_STAGE}/changelog.gz
         DESTINATION share/doc/moony-paws)
+# The packs shipped with the program, where the Linux programs look last for a pack by its
+# name (XDG_DATA_DIRS: linux_common/pack_places.h); their three files each, read-only to all.
+foreach(pack pip)
+  install(FILES ${CMAKE_SOURCE_DIR}/pets/${pack}/pet.ini ${CMAKE_SOURCE_DIR}/pets/${pack}/script.txt
+          ${CMAKE_SOURCE_DIR}/pets/${pack}/sheet.png
+          PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ
+          DESTINATION share/moony-paws/pets/${pack})
+endforeach()
+# lintian takes a pack's script.txt for documentation by its name; the override says why not.
+install(FILES ${MOONY_PACKAGING}/lintian-overrides DESTINATION share/lintian/overrides
+        RENAME moony-paws)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME moony-paws)

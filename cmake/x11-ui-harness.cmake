@@ -4,7 +4,7 @@
 # whose toolkit link list it shares.
 set(MOONY_X11_UI_SOURCES ${MOONY_UI_SOURCES})
 list(REMOVE_ITEM MOONY_X11_UI_SOURCES ${CMAKE_SOURCE_DIR}/linux_ui/module.cpp)
-foreach(name start_at_login xft_dpi xft_dpi_value)
+foreach(name start_at_login xft_dpi xft_dpi_value pack_places pack_folder pack_list)
   list(APPEND MOONY_X11_UI_SOURCES ${CMAKE_SOURCE_DIR}/linux_common/${name}.cpp)
 endforeach()
 add_executable(x11-ui-harness ${CMAKE_SOURCE_DIR}/tests/x11/ui_harness.cpp

@@ -1,7 +1,7 @@
 // The About box with FLTK: a modeless window that opens at most once, with the logo (its
 // black transparent), the portrait, the texts and a film strip in which the cat plays a
-// random About sequence from the sprite sheet while the film's holes scroll upwards, on a
-// timer three halves as long as the pet's tick. At the desktop's DPI the layout and the font
+// random About sequence from its own cells (the sprite sheet, or a pack's sheet) while the
+// film's holes scroll upwards, on a timer three halves as long as the pet's tick. At the desktop's DPI the layout and the font
 // grow in proportion and the pictures by the pet's whole-number scale, each of their pixels
 // an exact block.
 #include "linux_ui/ui.h"
@@ -127,6 +127,35 @@ static void place_cat(const art_image *frame, int image)
     }
 }
 
+// A pack's cell of a signed one-based image number, centred in the frame's window for the
+// cat; one bigger than the window is shrunk by the smallest whole number that fits it, a
+// pixel of each block standing for the block.
+static void place_pack_cell(const art_image *frame, const pet_art_record *art, int image)
+{
+    int cell = abs(image) - 1;
+    if (cell < 0 || cell >= art->cells || art->cell_width <= 0 || art->cell_height <= 0)
+        return;
+    int shrink = 1;
+    while (art->cell_width / shrink > frame_cell_size || art->cell_height / shrink > frame_cell_size)
+        shrink++;
+    int width = art->cell_width / shrink;
+    int height = art->cell_height / shrink;
+    int left = cat_left + (frame_cell_size - width) / 2;
+    int top = cat_top + (frame_cell_size - height) / 2;
+    for (int y = 0; y < height && top + y < frame->height; y++) {
+        int source_y = y * shrink + shrink / 2;
+        for (int x = 0; x < width && left + x < frame->width; x++) {
+            int source_x = x * shrink + shrink / 2;
+            if (image < 0)
+                source_x = art->cell_width - 1 - source_x;
+            uint32_t colour;
+            if (pack_art_pixel(art, cell, source_x, source_y, &colour))
+                put_pixel(about.film_pixels + ((size_t)(top + y) * frame->width + left + x) * 3,
+                          colour);
+        }
+    }
+}
+
 static void compose_film_strip(void)
 {
     const art_image *frame = artwork(IDB_FILM_FRAME);
@@ -138,8 +167,13 @@ static void compose_film_strip(void)
         place_hole(frame, hole, left_holes_x, y);
         place_hole(frame, hole, right_holes_x, y);
     }
-    if (about.has_sequence)
-        place_cat(frame, current_about_image(about.pet));
+    if (about.has_sequence) {
+        pet_art_record art = pet_art(about.pet);
+        if (art.rgba)
+            place_pack_cell(frame, &art, current_about_image(about.pet));
+        else
+            place_cat(frame, current_about_image(about.pet));
+    }
 }
 
 class film_strip : public Fl_Widget {
@@ -291,7 +325,7 @@ static void build_box(pet_state_record *pet)
     window->end();
     window->callback(close_box);  // the close box and Escape
 
-    // The built-in script always has About sequences.
+    // A script without About sequences shows its first cell.
     about.has_sequence = about.pet != 0;
     if (about.has_sequence)
         pick_about_sequence(about.pet);

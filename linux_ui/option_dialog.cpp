@@ -1,8 +1,8 @@
 // The Option dialog with FLTK: a modeless window that shows saved_settings, checks the
 // entries on OK in the same order and with the same messages as the Win32 dialog, then the
-// Cats field (the Desktop group's last), and saves every key when a value differs from what
-// is saved (nothing when none does). The running cats are not touched; the values apply at
-// the next start.
+// Cats field, and saves every key when a value differs from what is saved (nothing when none
+// does), Pet as the Pet and Cat drop-downs left it. The running cats are not touched; the
+// values apply at the next start.
 #include "linux_ui/ui.h"
 #include "linux_ui/ui_toolkit.h"
 
@@ -14,6 +14,7 @@
 #include <FL/Fl_Box.H>
 #include <FL/Fl_Button.H>
 #include <FL/Fl_Check_Button.H>
+#include <FL/Fl_Choice.H>
 #include <FL/Fl_Double_Window.H>
 #include <FL/Fl_Group.H>
 #include <FL/Fl_Input.H>
@@ -23,6 +24,7 @@
 
 #include "behaviour/option_rules.h"
 #include "behaviour/settings_values.h"
+#include "linux_common/pack_list.h"
 #include "linux_common/settings_store.h"
 #include "linux_ui/ui_widgets.h"
 
@@ -38,6 +40,8 @@ struct option_controls {
     Fl_Input *speed;
     Fl_Input *scale;
     Fl_Input *cats;
+    Fl_Choice *pet;  // the pet of the cat (or cats) the Cat drop-down names
+    Fl_Choice *cat;  // "All", then "1" to max_cats
     Fl_Check_Button *switches[3];
     Fl_Check_Button *start_at_login;
 };
@@ -50,6 +54,23 @@ enum { floors_note_units = 11 };
 // The Cats row, under Scale as the template has it: its field's top, and what the rows
 // below it, the group and the dialog are moved down by.
 enum { cats_top_units = 201, cats_row_units = 15 };
+// The Pet row under it, in the same way; the rows under both are moved down by both.
+enum { pet_top_units = 216, pet_row_units = 15, rows_added_units = cats_row_units + pet_row_units };
+
+// The Pet drop-down's items: the built-in cat, the packs found, then each name the Pet list
+// gives a cat that no pack found has, shown as it is so that OK keeps it. Made as the dialog
+// opens; the list the drop-downs edit is saved on OK.
+enum { most_pet_items = 1 + pack_list_max + max_cats, pet_label_size = 2 * pack_text_size + 80 };
+struct pet_choices {
+    pack_list_entry packs[pack_list_max];
+    char missing[max_cats][pet_list_size];
+    const char *folders[most_pet_items];  // each item's folder name; "" for the built-in cat
+    char labels[most_pet_items][pet_label_size];
+    Fl_Menu_Item items[most_pet_items + 1];
+    int item_count;
+    char list[pet_list_size];
+};
+static pet_choices pets;
 
 // The radio buttons and the display modes they stand for, in the order OK reads them: when
 // several are checked, the last one wins.
@@ -81,9 +102,9 @@ struct switch_box {
     int top_units;
 };
 static const switch_box switch_boxes[] = {  // Work Area, Full Screen, Walk On Windows
-    {"Stay above the taskbar (use the work area)", 203 + cats_row_units},
-    {"Hide while a full-screen program shows", 217 + cats_row_units},
-    {"Walk On Windows", 245 + cats_row_units},
+    {"Stay above the taskbar (use the work area)", 203 + rows_added_units},
+    {"Hide while a full-screen program shows", 217 + rows_added_units},
+    {"Walk On Windows", 245 + rows_added_units},
 };
 
 static void show_number(Fl_Input *field, int32_t value)
@@ -121,6 +142,90 @@ static int read_entries(Settings *values)
     return refusal == 0;
 }
 
+// A label FLTK shows as it is: '&' would underline the next letter, '@' start a symbol.
+static void menu_label(char *label, size_t size, const char *text, const char *folder)
+{
+    size_t used = 0;
+    for (const char *c = text; *c && used + 3 < size; c++) {
+        if (*c == '&' || *c == '@')
+            label[used++] = *c;
+        label[used++] = *c;
+    }
+    label[used] = 0;
+    if (folder) {
+        char escaped[pet_label_size];
+        menu_label(escaped, sizeof escaped, folder, 0);
+        size_t length = strlen(escaped);
+        if (used + length + 4 < size)
+            snprintf(label + used, size - used, " (%s)", escaped);
+    }
+}
+
+static int add_pet_item(const char *folder, const char *label_text, const char *bracketed)
+{
+    if (pets.item_count >= most_pet_items)
+        return 0;
+    int item = pets.item_count++;
+    pets.folders[item] = folder;
+    menu_label(pets.labels[item], sizeof pets.labels[item], label_text, bracketed);
+    pets.items[item].label(pets.labels[item]);
+    pets.items[item].labelsize(ui_text_size);
+    return 1;
+}
+
+static int pet_item_of(const char *folder)
+{
+    for (int item = 0; item < pets.item_count; item++)
+        if (strcmp(pets.folders[item], folder) == 0)
+            return item;
+    return -1;
+}
+
+// The items for saved_settings' Pet, into pets.
+static void make_pet_items(void)
+{
+    memset(&pets, 0, sizeof pets);
+    snprintf(pets.list, sizeof pets.list, "%s", saved_settings.pet);
+    add_pet_item("", "Moony (built-in)", 0);
+    int32_t found = list_packs(pets.packs, pack_list_max);
+    for (int32_t k = 0; k < found; k++) {
+        const pack_list_entry *pack = &pets.packs[k];
+        // The list is sorted by Name: a Name shared comes with its neighbours.
+        int shared = (k > 0 && strcmp(pets.packs[k - 1].name, pack->name) == 0) ||
+                     (k + 1 < found && strcmp(pets.packs[k + 1].name, pack->name) == 0);
+        add_pet_item(pack->folder, pack->name, shared ? pack->folder : 0);
+    }
+    int missing = 0;
+    for (int32_t cat = 0; cat < max_cats; cat++) {
+        char *name = pets.missing[missing];
+        pet_for_cat(pets.list, cat, name, pet_list_size);
+        if (pet_item_of(name) < 0 && add_pet_item(name, name, 0))
+            missing++;
+    }
+}
+
+// The pet of the cat the Cat drop-down names ("All": the first cat's).
+static void show_cat_pet(void)
+{
+    char name[pet_list_size];
+    int32_t cat = dialog.cat->value() > 0 ? dialog.cat->value() - 1 : 0;
+    pet_for_cat(pets.list, cat, name, sizeof name);
+    int item = pet_item_of(name);
+    dialog.pet->value(item >= 0 ? item : 0);
+}
+
+static void cat_chosen(Fl_Widget *, void *) { show_cat_pet(); }
+
+// A pet chosen for the cat named, or for every cat under "All".
+static void pet_chosen(Fl_Widget *, void *)
+{
+    int item = dialog.pet->value();
+    if (item < 0 || item >= pets.item_count)
+        return;
+    if (!set_pet_for_cat(pets.list, max_cats, dialog.cat->value() - 1, pets.folders[item]))
+        show_cat_pet();  // a list that would not fit: it stays as it was
+}
+
 static void close_dialog(void)
 {
     if (!dialog.window)
@@ -137,6 +242,7 @@ static void accept(Fl_Widget *, void *)
     Settings entries;
     if (!read_entries(&entries))
         return;
+    snprintf(entries.pet, sizeof entries.pet, "%s", pets.list);
     const char *failure = accept_option_values(&entries, dialog.start_at_login->value() != 0);
     if (failure) {
         ui_message(failure, 1);
@@ -163,7 +269,7 @@ static void make_label(const char *text, int left_units, int top_units, int widt
 
 static void build_dialog(void)
 {
-    int extra_units = (no_window_floors ? floors_note_units : 0) + cats_row_units;
+    int extra_units = (no_window_floors ? floors_note_units : 0) + rows_added_units;
     Fl_Double_Window *window =
         new Fl_Double_Window(px(231), px(264 + extra_units), "Moony Paws - Option");
     dialog.window = window;
@@ -211,12 +317,29 @@ static void build_dialog(void)
     make_label("Cats (1 to 16)", 11, cats_top_units + 2, 150, 11);
     dialog.cats = make_field(165, cats_top_units, 31);
     show_number(dialog.cats, saved_settings.cats);
+    make_label("Pet:", 11, pet_top_units + 2, 18, 11);
+    dialog.pet = new Fl_Choice(px(30), px(pet_top_units), px(112), px(12));
+    dialog.pet->textsize(ui_text_size);
+    dialog.pet->menu(pets.items);
+    dialog.pet->callback(pet_chosen);
+    make_label("Cat:", 148, pet_top_units + 2, 16, 11);
+    dialog.cat = new Fl_Choice(px(165), px(pet_top_units), px(40), px(12));
+    dialog.cat->textsize(ui_text_size);
+    dialog.cat->add("All");
+    for (int cat = 1; cat <= max_cats; cat++) {
+        char number[4];
+        snprintf(number, sizeof number, "%d", cat);
+        dialog.cat->add(number);
+    }
+    dialog.cat->value(0);
+    dialog.cat->callback(cat_chosen);
+    show_cat_pet();
     // Made top to bottom for Tab: the two switches, Start at login, then Walk On Windows.
     for (int i = 0; i < 3; i++) {
         if (i == 2) {
             // Not a key of the file: the autostart entry's own state, read as the dialog opens.
             dialog.start_at_login =
-                new Fl_Check_Button(px(11), px(231 + cats_row_units), px(200), px(10),
+                new Fl_Check_Button(px(11), px(231 + rows_added_units), px(200), px(10),
                                     "Start at login");
             dialog.start_at_login->labelsize(ui_text_size);
             dialog.start_at_login->value(start_at_login_shown_on());
@@ -232,7 +355,7 @@ static void build_dialog(void)
     if (no_window_floors) {
         dialog.switches[2]->value(0);
         dialog.switches[2]->deactivate();
-        make_label(no_window_floors, 22, 257 + cats_row_units, 200, 10);
+        make_label(no_window_floors, 22, 257 + rows_added_units, 200, 10);
     }
 
     window->end();
@@ -247,8 +370,9 @@ void ui_open_option_dialog(void)
         return;
     ui_open_toolkit();
     ui_follow_dpi();
-    int extra_units = (no_window_floors ? floors_note_units : 0) + cats_row_units;
+    int extra_units = (no_window_floors ? floors_note_units : 0) + rows_added_units;
     ui_fit_dpi(231 * 7 / 4, (264 + extra_units) * 7 / 4);  // px() of the window's size at 96 DPI
+    make_pet_items();
     build_dialog();
 }
 

@@ -350,6 +350,14 @@ TEST(OptionRules, SaveWritesChangesOnly)
     EXPECT_EQ((std::vector<std::string>{"save settings", "save settings"}), recorded_calls);
     EXPECT_EQ(1, save_option_values(&values));
     EXPECT_EQ(2u, recorded_calls.size()) << "saved once: the same values again write nothing";
+
+    // The Pet drop-down alone changed: a text key is a change too.
+    snprintf(values.pet, sizeof values.pet, ",pip,");
+    EXPECT_EQ(1, save_option_values(&values));
+    EXPECT_EQ(3u, recorded_calls.size()) << "a new Pet is written";
+    EXPECT_STREQ(",pip,", saved_settings.pet);
+    EXPECT_EQ(1, save_option_values(&values));
+    EXPECT_EQ(3u, recorded_calls.size()) << "the same Pet again writes nothing";
     set_default_settings(&saved_settings);
     clear_recorders();
 }

@@ -101,7 +101,7 @@ protected:
 TEST_F(SettingsStore, NoFileGivesDefaultsAndFirstSaveMakesFolderAndAllKeys)
 {
     read_settings();
-    Settings defaults;
+    Settings defaults = Settings();  // zeroed: the bytes after Pet's end are compared too
     set_default_settings(&defaults);
     EXPECT_EQ(0, memcmp(&defaults, &current_settings, sizeof defaults));
     Settings values = defaults;

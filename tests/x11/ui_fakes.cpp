@@ -70,6 +70,8 @@ int platform_save_settings(const Settings *values)
     fprintf(file, "[Setup]\n");
     for (int k = 0; k < settings_key_count; k++)
         fprintf(file, "%s=%d\n", settings_keys[k].name, (int)(values->*settings_keys[k].field));
+    for (int k = 0; k < settings_text_key_count; k++)
+        fprintf(file, "%s=%s\n", settings_text_keys[k].name, values->*settings_text_keys[k].field);
     if (fclose(file) != 0 || rename(temporary, fake_save_path) != 0) {
         remove(temporary);
         return 0;

@@ -3,7 +3,8 @@
 //   x11-ui-harness menu X Y                    prints "command: continue|option|about|exit"
 //   x11-ui-harness option FILE [Key=value...]  the Option dialog over saved settings with
 //                                              those values; saves go to FILE
-//   x11-ui-harness about                       the About box
+//   x11-ui-harness about [PACK]                the About box, its pet the built-in cat or
+//                                              the pack in folder PACK
 //   x11-ui-harness message TEXT [error]        one message box
 // Every dialog is asked to open twice; the run ends with "closed" once none is open.
 #include <stdio.h>
@@ -21,12 +22,20 @@
 
 static const char *command_names[] = {"continue", "option", "about", "exit"};
 
-// "Top Margin=700" sets that key of saved_settings; 0 for an unknown key.
+// "Top Margin=700" or "Pet=,pip" sets that key of saved_settings; 0 for an unknown key.
 static int set_saved_value(const char *assignment)
 {
     const char *equals = strchr(assignment, '=');
     if (!equals)
         return 0;
+    for (int k = 0; k < settings_text_key_count; k++) {
+        const char *name = settings_text_keys[k].name;
+        if (strlen(name) == (size_t)(equals - assignment) &&
+            strncmp(name, assignment, equals - assignment) == 0) {
+            snprintf(saved_settings.*settings_text_keys[k].field, pet_list_size, "%s", equals + 1);
+            return 1;
+        }
+    }
     for (int k = 0; k < settings_key_count; k++) {
         const char *name = settings_keys[k].name;
         if (strlen(name) == (size_t)(equals - assignment) &&
@@ -74,6 +83,8 @@ int main(int argc, char **argv)
         return 0;
     }
     if (strcmp(argv[1], "about") == 0) {
+        if (argc > 2)
+            use_pack_folder(argv[2]);
         pet_group group;
         if (!start_pet_life(&group))
             return 1;
