@@ -29,7 +29,8 @@ HRGN build_scaled_shape_region(int index, int mirrored, int scale)
     const silhouette_image &image = program.silhouette;
     if (!image.bits || index < 0 || index >= silhouette_cell_count(&image))
         return NULL;
-    silhouette_mask mask = {image.width, image.height, image.columns, is_silhouette_pixel, NULL};
+    silhouette_mask mask = {image.width,     image.height,        image.columns,
+                            frame_cell_size, frame_cell_size, is_silhouette_pixel, NULL};
     static shape_strip strips[max_shape_strips];
     int count = silhouette_strips(&mask, index, mirrored, scale < 1 ? 1 : scale, strips,
                                   max_shape_strips);
