@@ -142,6 +142,13 @@ if(GTest_FOUND)
   target_include_directories(x11_settings_tests PRIVATE ${CMAKE_SOURCE_DIR} ${X11_INCLUDE_DIR})
   target_link_libraries(x11_settings_tests PRIVATE moony_core GTest::gtest_main)
   add_test(NAME x11_settings COMMAND x11_settings_tests)
+  # The packs found for the Option dialog's list, in folders the test makes.
+  add_executable(x11_pack_places_tests ${CMAKE_SOURCE_DIR}/tests/x11/test_pack_places.cpp
+                 ${CMAKE_SOURCE_DIR}/linux_common/pack_places.cpp
+                 ${CMAKE_SOURCE_DIR}/tools/sim/quiet_platform.cpp)
+  target_include_directories(x11_pack_places_tests PRIVATE ${CMAKE_SOURCE_DIR})
+  target_link_libraries(x11_pack_places_tests PRIVATE moony_core GTest::gtest_main)
+  add_test(NAME x11_pack_places COMMAND x11_pack_places_tests)
   # The monitors and work areas read from a real server: a private Xvfb of its own, and the
   # address sanitizer on the code that reads the root's properties.
   add_executable(x11_desktop_tests ${CMAKE_SOURCE_DIR}/tests/x11/test_desktop.cpp

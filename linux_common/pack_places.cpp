@@ -7,6 +7,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -112,7 +113,9 @@ static int by_name(const void *a, const void *b)
 {
     const found_pack *left = (const found_pack *)a;
     const found_pack *right = (const found_pack *)b;
-    int order = strcmp(left->name, right->name);
+    int order = strcasecmp(left->name, right->name);
+    if (!order)
+        order = strcmp(left->name, right->name);
     return order ? order : strcmp(left->folder, right->folder);
 }
 
