@@ -18,6 +18,6 @@ struct found_pack {
 };
 
 // The packs of every place into packs, at most max_packs, sorted by Name (whatever its
-// letters' case) and then folder;
-// a folder name found in two places is the first place's. Returns how many.
+// letters' case) and then folder; a folder name found in two places is the first place's.
+// Returns how many.
 int32_t list_packs(found_pack *packs, int32_t max_packs);
