@@ -13,7 +13,7 @@ enum command_request {
     bad_arguments_request = 3,  // show text (why, and the usage) and end with exit_bad_arguments
 };
 
-enum { exit_bad_arguments = 2, command_text_size = 1024 };
+enum { exit_bad_arguments = 2, command_text_size = 2048 };
 
 struct command_line {
     int request;       // a command_request

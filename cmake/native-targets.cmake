@@ -42,7 +42,7 @@ endif()
 file(GLOB SIM_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/sim/*.cpp)
 if(SIM_SOURCES)
   # With the built-in cat's sheet and silhouette, for --export-pack, and the POSIX pack
-  # folder reader the Linux programs use.
+  # folder reader and pack commands the Linux programs use.
   set(SIM_ART_SOURCE ${CMAKE_BINARY_DIR}/generated/sim_artwork_data.cpp)
   find_package(Python3 COMPONENTS Interpreter REQUIRED)
   add_custom_command(
@@ -57,7 +57,8 @@ if(SIM_SOURCES)
     VERBATIM)
   add_executable(moony-paws-sim ${SIM_SOURCES} ${SIM_ART_SOURCE}
                  ${CMAKE_SOURCE_DIR}/linux_common/artwork.cpp
-                 ${CMAKE_SOURCE_DIR}/linux_common/pack_folder.cpp)
+                 ${CMAKE_SOURCE_DIR}/linux_common/pack_folder.cpp
+                 ${CMAKE_SOURCE_DIR}/linux_common/pack_commands.cpp)
   target_include_directories(moony-paws-sim PRIVATE ${CMAKE_BINARY_DIR})
   target_link_libraries(moony-paws-sim PRIVATE moony_core)
 endif()

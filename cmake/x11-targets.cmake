@@ -113,7 +113,8 @@ endif()
 # The simulator, so that the tests compare the program with it from this one build.
 file(GLOB SIM_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/sim/*.cpp)
 add_executable(moony-paws-sim ${SIM_SOURCES} ${MOONY_ART_SOURCE}
-               ${CMAKE_SOURCE_DIR}/linux_common/artwork.cpp ${CMAKE_SOURCE_DIR}/linux_common/pack_folder.cpp)
+               ${CMAKE_SOURCE_DIR}/linux_common/artwork.cpp ${CMAKE_SOURCE_DIR}/linux_common/pack_folder.cpp
+               ${CMAKE_SOURCE_DIR}/linux_common/pack_commands.cpp)
 target_link_libraries(moony-paws-sim PRIVATE moony_core)
 
 # A module with the right build tag and another table, for tests/x11/run module_faults.

@@ -29,15 +29,6 @@ static int hand_over_to_x11(char **argv, int kind, const char *program, const ch
     return 1;
 }
 
-// --pack DIR: the pack in DIR for every cat (the last one counts). Read here until the
-// shared command line reads it for both Linux programs; it then goes.
-static void take_pack_option(int argc, char **argv)
-{
-    for (int i = 1; i + 1 < argc; i++)
-        if (strcmp(argv[i], "--pack") == 0)
-            use_pack_folder(argv[++i]);
-}
-
 int main(int argc, char **argv)
 {
     int exit_code = 0;
@@ -64,7 +55,6 @@ int main(int argc, char **argv)
         close_desktop();
         return hand_over_to_x11(argv, kind, program, reason);
     }
-    take_pack_option(argc, argv);
     if (!start_pet_life(&wayland.group)) {
         close_desktop();
         return 0;

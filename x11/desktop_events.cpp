@@ -85,8 +85,8 @@ static void check_full_screen(void);
 static void reread_cat_world(x11_cat *cat)
 {
     pet_view_record view = pet_view(cat->pet);
-    int centre_x = view.x + view.size / 2;
-    int centre_y = view.y + view.size / 2;
+    int centre_x = view.x + view.width / 2;
+    int centre_y = view.y + view.height / 2;
     int index = 0;
     for (int i = 0; i < monitor_count; i++) {
         const screen_rect *m = &monitors[i];

@@ -97,7 +97,8 @@ static int overlaps_a_cat(const x11_cat *cat)
         if (other == cat)
             continue;
         pet_view_record b = pet_view(other->pet);
-        if (a.x < b.x + b.size && b.x < a.x + a.size && a.y < b.y + b.size && b.y < a.y + a.size)
+        if (a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height &&
+            b.y < a.y + a.height)
             return 1;
     }
     return 0;

@@ -1,6 +1,7 @@
-// A cat's frame on the server: composed from the sprite sheet (over the captured backdrop
-// in mode 0, clear around the cat on a visual with alpha), put as a picture, which mode 1
-// keeps per cell once for all the cats, and shown as the window's background pixmap.
+// A cat's frame on the server: composed from the sprite sheet or its pack's (over the
+// captured backdrop in mode 0, clear around the cat on a visual with alpha), put as a
+// picture, which mode 1 keeps per cell once for all the cats of one art and size, and shown
+// as the window's background pixmap.
 #include "x11/pet_picture.h"
 
 #include <stdlib.h>
@@ -12,6 +13,8 @@
 #include "behaviour/settings_values.h"
 #include "linux_common/artwork.h"
 #include "resources/resource_ids.h"
+
+static_assert((int)sheet_image_count <= (int)max_kept_cells, "mode 1 keeps every built-in cell");
 
 static const art_image *sprites;
 
@@ -74,24 +77,51 @@ static uint32_t cell_pixel(int image, int mirrored, int cx, int cy)
     return art_pixel(sprites, (size_t)y * (size_t)sprites->width + (size_t)x);
 }
 
-// The frame: the cell, every sprite pixel an s by s block; in mode 0 its key colour shows
-// the backdrop.
+// A pixel of a pack's cell, as drawn or mirrored; the key colour outside the silhouette
+// (a pack may draw with that colour itself, so inside says which it is).
+static uint32_t pack_cell_pixel(const pet_art_record *art, int image, int mirrored, int cx,
+                                int cy, int *inside)
+{
+    uint32_t rgb = 0;
+    *inside = pack_art_pixel(art, image, mirrored ? art->cell_width - 1 - cx : cx, cy, &rgb);
+    return *inside ? rgb : key_colour;
+}
+
+// The frame: the cell, every sprite pixel an s by s block; in mode 0 its key colour (outside
+// a pack's silhouette) shows the backdrop.
 static void compose_frame(x11_cat *cat, const pet_view_record *view)
 {
-    int size = cat->picture_size;
-    int scale = size / frame_cell_size;
-    if (!sprites || sprites->width < frame_cell_size || view->cell < 0 || scale < 1)
-        return;
+    int width = cat->picture_width;
+    int height = cat->picture_height;
+    pet_art_record art = pet_art(cat->pet);
+    int scale;
+    if (art.rgba) {
+        scale = width / art.cell_width;
+        if (view->cell < 0 || view->cell >= art.cells || scale < 1)
+            return;
+    } else {
+        scale = width / frame_cell_size;
+        if (!sprites || sprites->width < frame_cell_size || view->cell < 0 || scale < 1)
+            return;
+    }
     int alpha_window = x11.alpha_colormap != None;
-    for (int y = 0; y < size; y++) {
-        for (int x = 0; x < size; x++) {
-            uint32_t pixel = cell_pixel(view->cell, view->mirrored, x / scale, y / scale);
-            if (current_settings.mode == 0 && pixel == key_colour)
-                pixel = cat->backdrop[(size_t)y * (size_t)size + (size_t)x];
+    for (int y = 0; y < height; y++) {
+        for (int x = 0; x < width; x++) {
+            int inside;
+            uint32_t pixel;
+            if (art.rgba) {
+                pixel = pack_cell_pixel(&art, view->cell, view->mirrored, x / scale, y / scale,
+                                        &inside);
+            } else {
+                pixel = cell_pixel(view->cell, view->mirrored, x / scale, y / scale);
+                inside = pixel != key_colour;
+            }
+            if (current_settings.mode == 0 && !inside)
+                pixel = cat->backdrop[(size_t)y * (size_t)width + (size_t)x];
             else if (alpha_window)
-                pixel = pixel == key_colour ? 0 : 0xff000000u | pixel;
+                pixel = inside ? 0xff000000u | pixel : 0;
             if (cat->direct_pixels)
-                cat->frame_pixels[(size_t)y * (size_t)size + (size_t)x] = pixel;
+                cat->frame_pixels[(size_t)y * (size_t)width + (size_t)x] = pixel;
             else
                 XPutPixel(cat->frame_image, x, y, visual_pixel(cat, pixel));
         }
@@ -123,15 +153,16 @@ static uint32_t rgb_of(const x11_cat *cat, XImage *image, int x, int y)
 // What the screen shows at the cat's place; the root's image includes the windows on it.
 static void capture_into(x11_cat *cat, uint32_t *target)
 {
-    int size = cat->picture_size;
+    int width = cat->picture_width;
+    int height = cat->picture_height;
     pet_view_record view = pet_view(cat->pet);
-    XImage *screen = XGetImage(x11.display, x11.root, view.x, view.y, (unsigned)size,
-                               (unsigned)size, AllPlanes, ZPixmap);
+    XImage *screen = XGetImage(x11.display, x11.root, view.x, view.y, (unsigned)width,
+                               (unsigned)height, AllPlanes, ZPixmap);
     if (!screen)
         return;
-    for (int y = 0; y < size; y++)
-        for (int x = 0; x < size; x++)
-            target[(size_t)y * (size_t)size + (size_t)x] = rgb_of(cat, screen, x, y);
+    for (int y = 0; y < height; y++)
+        for (int x = 0; x < width; x++)
+            target[(size_t)y * (size_t)width + (size_t)x] = rgb_of(cat, screen, x, y);
     XDestroyImage(screen);
 }
 
@@ -141,18 +172,21 @@ void recapture_backdrop(x11_cat *cat, int32_t old_x, int32_t old_y)
 {
     if (!cat->backdrop)
         return;
-    int size = cat->picture_size;
-    memcpy(cat->old_backdrop, cat->backdrop, (size_t)size * (size_t)size * sizeof(uint32_t));
+    int width = cat->picture_width;
+    int height = cat->picture_height;
+    memcpy(cat->old_backdrop, cat->backdrop, (size_t)width * (size_t)height * sizeof(uint32_t));
     capture_into(cat, cat->backdrop);
     pet_view_record view = pet_view(cat->pet);
-    backdrop_overlap keep;
-    if (!backdrop_shift(old_x, old_y, view.x, view.y, size, &keep))
+    // Across and down apart: a pack's window need not be square.
+    backdrop_overlap across, down;
+    if (!backdrop_shift(old_x, 0, view.x, 0, width, &across) ||
+        !backdrop_shift(0, old_y, 0, view.y, height, &down))
         return;
-    for (int y = keep.top; y < keep.top + keep.height; y++)
-        memcpy(&cat->backdrop[(size_t)y * (size_t)size + (size_t)keep.left],
-               &cat->old_backdrop[(size_t)(y + keep.shift_y) * (size_t)size +
-                                  (size_t)(keep.left + keep.shift_x)],
-               (size_t)keep.width * sizeof(uint32_t));
+    for (int y = down.top; y < down.top + down.height; y++)
+        memcpy(&cat->backdrop[(size_t)y * (size_t)width + (size_t)across.left],
+               &cat->old_backdrop[(size_t)(y + down.shift_y) * (size_t)width +
+                                  (size_t)(across.left + across.shift_x)],
+               (size_t)across.width * sizeof(uint32_t));
 }
 
 void platform_capture_backdrop(pet_state_record *pet, int32_t old_x, int32_t old_y)
@@ -160,17 +194,19 @@ void platform_capture_backdrop(pet_state_record *pet, int32_t old_x, int32_t old
     recapture_backdrop(cat_of(pet), old_x, old_y);
 }
 
-// Mode 1's kept pictures at a new size: those of the old one go.
-static void keep_pictures_at(int32_t size)
+// Mode 1's kept pictures of other art or at a new size: those of the old ones go.
+static void keep_pictures_of(const uint8_t *art, int32_t width, int32_t height)
 {
     x11_kept_pictures *kept = &x11.kept_pictures;
-    if (kept->size == size)
+    if (kept->art == art && kept->width == width && kept->height == height)
         return;
-    for (int i = 0; i < sheet_image_count * 2; i++)
+    for (int i = 0; i < max_kept_cells * 2; i++)
         if (kept->cells[i])
             XFreePixmap(x11.display, kept->cells[i]);
     memset(kept, 0, sizeof *kept);
-    kept->size = size;
+    kept->art = art;
+    kept->width = width;
+    kept->height = height;
 }
 
 int make_pictures(x11_cat *cat)
@@ -179,11 +215,14 @@ int make_pictures(x11_cat *cat)
     Visual *visual = x11.visual;
     if (!x11.gc)
         x11.gc = XCreateGC(x11.display, cat->window, 0, 0);
-    int size = pet_view(cat->pet).size;
-    cat->picture_size = size;
-    cat->scratch_picture = XCreatePixmap(x11.display, cat->window, (unsigned)size, (unsigned)size,
-                                         (unsigned)x11.depth);
-    size_t pixels = (size_t)size * (size_t)size;
+    pet_view_record view = pet_view(cat->pet);
+    int width = view.width;
+    int height = view.height;
+    cat->picture_width = width;
+    cat->picture_height = height;
+    cat->scratch_picture = XCreatePixmap(x11.display, cat->window, (unsigned)width,
+                                         (unsigned)height, (unsigned)x11.depth);
+    size_t pixels = (size_t)width * (size_t)height;
     cat->frame_pixels = (uint32_t *)calloc(pixels, sizeof(uint32_t));
     if (current_settings.mode == 0) {
         cat->backdrop = (uint32_t *)calloc(pixels, sizeof(uint32_t));
@@ -193,8 +232,8 @@ int make_pictures(x11_cat *cat)
     }
     if (cat->frame_pixels)
         cat->frame_image = XCreateImage(x11.display, visual, (unsigned)x11.depth, ZPixmap, 0,
-                                        (char *)cat->frame_pixels, (unsigned)size,
-                                        (unsigned)size, 32, 0);
+                                        (char *)cat->frame_pixels, (unsigned)width,
+                                        (unsigned)height, 32, 0);
     if (!cat->frame_pixels || !cat->frame_image)
         return 0;
     cat->direct_pixels = cat->frame_image->bits_per_pixel == 32 && visual->red_mask == 0xff0000 &&
@@ -205,7 +244,7 @@ int make_pictures(x11_cat *cat)
         cat->frame_image->byte_order = *(unsigned char *)&probe == 1 ? LSBFirst : MSBFirst;
     }
     if (current_settings.mode == 1)
-        keep_pictures_at(size);
+        keep_pictures_of(pet_art(cat->pet).rgba, width, height);
     return 1;
 }
 
@@ -227,7 +266,7 @@ void free_pictures(x11_cat *cat)
 
 void free_shared_pictures(void)
 {
-    keep_pictures_at(0);
+    keep_pictures_of(0, 0, 0);
     if (x11.gc)
         XFreeGC(x11.display, x11.gc);
     x11.gc = 0;
@@ -237,12 +276,16 @@ void free_shared_pictures(void)
 static Pixmap frame_picture(x11_cat *cat)
 {
     pet_view_record view = pet_view(cat->pet);
-    int size = cat->picture_size;
-    size_t bytes = (size_t)size * (size_t)size * 4;
+    pet_art_record art = pet_art(cat->pet);
+    int width = cat->picture_width;
+    int height = cat->picture_height;
+    size_t bytes = (size_t)width * (size_t)height * 4;
+    int cells = art.rgba ? art.cells : sheet_image_count;
     x11_kept_pictures *shared = &x11.kept_pictures;
     Pixmap *kept = 0;
-    if (current_settings.mode == 1 && shared->size == size && view.cell >= 0 &&
-        view.cell < sheet_image_count) {
+    if (current_settings.mode == 1 && shared->art == art.rgba && shared->width == width &&
+        shared->height == height && view.cell >= 0 && view.cell < cells &&
+        view.cell < max_kept_cells) {
         kept = &shared->cells[view.cell * 2 + (view.mirrored ? 1 : 0)];
         if (*kept)
             return *kept;
@@ -253,13 +296,13 @@ static Pixmap frame_picture(x11_cat *cat)
     Pixmap target = cat->scratch_picture;
     if (kept) {
         // On the root, so that it outlives the window it was first shown in.
-        *kept = XCreatePixmap(x11.display, x11.root, (unsigned)size, (unsigned)size,
+        *kept = XCreatePixmap(x11.display, x11.root, (unsigned)width, (unsigned)height,
                               (unsigned)x11.depth);
         shared->bytes += bytes;
         target = *kept;
     }
-    XPutImage(x11.display, target, x11.gc, cat->frame_image, 0, 0, 0, 0, (unsigned)size,
-              (unsigned)size);
+    XPutImage(x11.display, target, x11.gc, cat->frame_image, 0, 0, 0, 0, (unsigned)width,
+              (unsigned)height);
     return target;
 }
 

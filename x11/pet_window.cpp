@@ -1,7 +1,8 @@
-// The cats' windows: each an override-redirect window of one cell, created on the visual its
-// frame needs (one with alpha on Xwayland, whose compositor may draw an X window's whole
-// square whatever its shape: sway does, in black), with the cursors all share, and the move,
-// hiding and showing. The shape and picture are pet_shape's and pet_picture's.
+// The cats' windows: each an override-redirect window of one cell (a pack's may be wider
+// than tall), created on the visual its frame needs (one with alpha on Xwayland, whose
+// compositor may draw an X window's whole square whatever its shape: sway does, in black),
+// with the cursors all share, and the move, hiding and showing. The shape and picture are
+// pet_shape's and pet_picture's.
 #include "x11/pet_window.h"
 
 #include <stdio.h>
@@ -115,8 +116,8 @@ int create_pet_window(x11_cat *cat, pet_state_record *pet, int quiet)
     // No StructureNotifyMask: the window's own moves would wake the program at every step.
     attributes.event_mask = ButtonPressMask | ButtonReleaseMask | PointerMotionMask |
                             VisibilityChangeMask | LeaveWindowMask;
-    cat->window = XCreateWindow(x11.display, x11.root, view.x, view.y, (unsigned)view.size,
-                                (unsigned)view.size, 0, x11.depth, InputOutput, x11.visual,
+    cat->window = XCreateWindow(x11.display, x11.root, view.x, view.y, (unsigned)view.width,
+                                (unsigned)view.height, 0, x11.depth, InputOutput, x11.visual,
                                 attribute_mask, &attributes);
     if (!cat->window) {
         if (!quiet)
@@ -138,8 +139,8 @@ int remake_pet_window(x11_cat *cat)
     free_pictures(cat);
     if (!make_drawing(cat, 0))
         return 0;
-    int size = cat->picture_size;
-    XResizeWindow(x11.display, cat->window, (unsigned)size, (unsigned)size);
+    XResizeWindow(x11.display, cat->window, (unsigned)cat->picture_width,
+                  (unsigned)cat->picture_height);
     apply_shape(cat);
     return 1;
 }

@@ -15,8 +15,9 @@ struct x11_cat {
     Window window;          // none until made
     screen_rect monitor;    // the whole monitor it lives on (work area or not)
     int obscured;           // something lies over it: raised at the next tick
-    // Its frame (pet_picture.cpp), at picture_size by picture_size pixels.
-    int32_t picture_size;
+    // Its frame (pet_picture.cpp), at picture_width by picture_height pixels.
+    int32_t picture_width;
+    int32_t picture_height;
     XImage *frame_image;     // its data is frame_pixels
     uint32_t *frame_pixels;  // 0x00RRGGBB, or the visual's pixels
     uint32_t *backdrop;      // mode 0: what lies under the window
@@ -25,20 +26,29 @@ struct x11_cat {
     int direct_pixels;       // 1: the visual takes 0x00RRGGBB as it stands
 };
 
+// The most cells mode 1 keeps pictures and shapes of: a pack's most (behaviour/pack.h).
+enum { max_kept_cells = 1024 };
+
 // Mode 1's pictures on the server, one per cell and mirroring from its first showing on,
-// within a budget, at one size for every cat; a cat of another size composes its own.
+// within a budget, of one art (the built-in cat's, or one pack sheet's) at one size for
+// every cat; a cat of other art or another size composes its own.
 struct x11_kept_pictures {
-    Pixmap cells[sheet_image_count * 2];
+    Pixmap cells[max_kept_cells * 2];
     size_t bytes;
-    int32_t size;
+    const uint8_t *art;  // pet_art's rgba: none for the built-in cat
+    int32_t width;
+    int32_t height;
 };
 
-// Mode 1's shapes, every cell's rectangles at one size, packed one list after another.
+// Mode 1's shapes, every cell's rectangles of one art at one size, packed one list after
+// another.
 struct x11_kept_shapes {
     XRectangle *rects;  // none until made
-    size_t starts[sheet_image_count * 2];
-    int counts[sheet_image_count * 2];
-    int32_t size;
+    size_t starts[max_kept_cells * 2];
+    int counts[max_kept_cells * 2];
+    const uint8_t *art;
+    int32_t width;
+    int32_t height;
 };
 
 struct x11_program {

@@ -6,10 +6,11 @@
 
 #include "behaviour/silhouette_strips.h"
 
-// A mask of width by height, every pixel off but those listed.
+// A mask of width by height, every pixel off but those listed; cells of 42 unless told.
 struct text_mask {
     int32_t width, height, columns;
     std::vector<std::pair<int32_t, int32_t>> on;
+    int32_t cell_width = 42, cell_height = 42;
 };
 
 static int mask_pixel(const void *data, int32_t x, int32_t y)
@@ -22,12 +23,10 @@ static int mask_pixel(const void *data, int32_t x, int32_t y)
 }
 
 static std::string strips_text(const text_mask &source, int32_t cell, int mirrored, int32_t scale,
-                               int max_count = max_shape_strips,
-                               int32_t cell_width = frame_cell_size,
-                               int32_t cell_height = frame_cell_size)
+                               int max_count = max_shape_strips)
 {
-    silhouette_mask mask = {source.width, source.height, source.columns, cell_width,
-                            cell_height, mask_pixel, &source};
+    silhouette_mask mask = {source.width, source.height, source.columns, source.cell_width,
+                            source.cell_height, mask_pixel, &source};
     std::vector<shape_strip> strips(max_shape_strips);
     int count = silhouette_strips(&mask, cell, mirrored, scale, strips.data(), max_count);
     std::string text;
@@ -44,6 +43,8 @@ TEST(SilhouetteStrips, Cases)
     const text_mask second_cell = {84, 42, 2, {{42, 10}, {83, 0}}};
     const text_mask short_mask = {42, 50, 1, {{3, 43}, {5, 48}, {5, 49}}};
     const text_mask cut = {62, 42, 2, {{42, 0}, {61, 2}, {61, 3}}};
+    // A pack's cells of 48 by 40, two a row: cell 3 is the second of the second row.
+    const text_mask wide = {96, 80, 2, {{49, 43}, {49, 78}, {49, 79}, {95, 40}}, 48, 40};
     struct row {
         const char *what;
         const text_mask *mask;
@@ -65,6 +66,11 @@ TEST(SilhouetteStrips, Cases)
          "0,0+1x1 19,2+1x2"},
         {"the same cell mirrored", &cut, 1, 1, 1, "41,0+1x1 22,2+1x2"},
         {"a cell below the mask", &column, 2, 0, 1, ""},
+        {"cells of 48 by 40: rows of 40, a run ending at the cell's foot", &wide, 3, 0, 1,
+         "1,3+1x1 1,38+1x2 47,0+1x1"},
+        {"cells of 48 by 40 mirrored: columns from the 48th", &wide, 3, 1, 2,
+         "92,6+2x2 92,76+2x4 0,0+2x2"},
+        {"cells of 48 by 40: the first cell holds none of them", &wide, 0, 0, 1, ""},
         {"a negative cell", &dot, -1, 0, 1, ""},
     };
     for (const row &r : rows)
@@ -79,7 +85,7 @@ TEST(SilhouetteStrips, CappedAtTheCallersRoom)
         for (int32_t y = 0; y < 42; y += 2)
             stripes.on.push_back({x, y});
     EXPECT_EQ("0,0+1x1 0,2+1x1 0,4+1x1", strips_text(stripes, 0, 0, 1, 3));
-    silhouette_mask mask = {42, 42, 1, frame_cell_size, frame_cell_size, mask_pixel, &stripes};
+    silhouette_mask mask = {42, 42, 1, 42, 42, mask_pixel, &stripes};
     std::vector<shape_strip> strips(max_shape_strips);
     EXPECT_EQ(42 * 21, silhouette_strips(&mask, 0, 0, 1, strips.data(), max_shape_strips));
     EXPECT_GE((int)max_shape_strips, 42 * 21) << "the densest cell fits the most strips";
@@ -108,8 +114,10 @@ TEST(SilhouetteStrips, CellsOfAnotherSize)
         {"no width", 0, 0, 1, 0, 3, ""},
         {"no height", 0, 0, 1, 5, 0, ""},
     };
-    for (const row &r : rows)
-        EXPECT_EQ(r.strips, strips_text(packed, r.cell, r.mirrored, r.scale, max_shape_strips,
-                                        r.cell_width, r.cell_height))
-            << r.what;
+    for (const row &r : rows) {
+        text_mask sized = packed;
+        sized.cell_width = r.cell_width;
+        sized.cell_height = r.cell_height;
+        EXPECT_EQ(r.strips, strips_text(sized, r.cell, r.mirrored, r.scale)) << r.what;
+    }
 }

@@ -18,14 +18,17 @@
                                        the pet is on top again by then
     probe.py watch WID SECONDS         each change of position or shape: "x y SHAPE", SHAPE
                                        the sorted pixels of the bounding shape, hashed
-    probe.py walk WID SECONDS SIM MASK compares the watched path and shapes with the
+    probe.py walk WID SECONDS SIM MASK [WxH]
+                                       compares the watched path and shapes with the
                                        simulator's lines (file SIM) and the silhouette (MASK)
     probe.py scaled WID SCALE MASK     1 when the shape is some cell's silhouette (MASK), every
                                        pixel of it a SCALE by SCALE block
-    probe.py pictures WID SECONDS SHEET MASK
+    probe.py pictures WID SECONDS SHEET MASK [WxH]
                                        for SECONDS, each new frame's pixels inside the shape
                                        compared with the cell of the sheet (SHEET) whose
                                        silhouette (MASK) the shape is
+    (MASK and SHEET are the built-in cat's bitmaps, cells of 42 by 42, or a pack's sheet.png,
+    whose alpha is its silhouette, with its cells' size WxH given)
     probe.py full-screen WID W H [WID...]
                                        plays a window manager's part: a window marked
                                        _NET_WM_STATE_FULLSCREEN made the root's
@@ -45,6 +48,7 @@ import struct
 import sys
 import time
 import types
+import zlib
 
 x11 = ctypes.CDLL(ctypes.util.find_library("X11"))
 xext = ctypes.CDLL(ctypes.util.find_library("Xext"))
@@ -272,7 +276,83 @@ def watch(window, seconds):
     return seen
 
 
-def mask_cells(path):
+def png_rgba(path):
+    """An 8-bit RGBA PNG (a pack's sheet) as width, height and rows of bytes, 4 a pixel."""
+    data = open(path, "rb").read()
+    if data[:8] != b"\x89PNG\r\n\x1a\n":
+        sys.exit("probe: %s is not a PNG" % path)
+    at, packed, header = 8, b"", None
+    while at + 8 <= len(data):
+        length, kind = struct.unpack_from(">I4s", data, at)
+        body = data[at + 8:at + 8 + length]
+        if kind == b"IHDR":
+            header = struct.unpack(">IIBBBBB", body)
+        elif kind == b"IDAT":
+            packed += body
+        elif kind == b"IEND":
+            break
+        at += 12 + length
+    if not header or header[2] != 8 or header[3] != 6 or header[6] != 0:
+        sys.exit("probe: %s is not an 8-bit RGBA PNG without interlace" % path)
+    width, height = header[0], header[1]
+    raw = zlib.decompress(packed)
+    stride = width * 4
+    rows, previous, at = [], bytearray(stride), 0
+    for _ in range(height):
+        kind, line = raw[at], bytearray(raw[at + 1:at + 1 + stride])
+        at += 1 + stride
+        for i in range(stride):
+            a = line[i - 4] if i >= 4 else 0
+            b = previous[i]
+            c = previous[i - 4] if i >= 4 else 0
+            if kind == 1:
+                line[i] = (line[i] + a) & 255
+            elif kind == 2:
+                line[i] = (line[i] + b) & 255
+            elif kind == 3:
+                line[i] = (line[i] + (a + b) // 2) & 255
+            elif kind == 4:
+                p = a + b - c
+                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+                line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
+        rows.append(bytes(line))
+        previous = line
+    return width, height, rows
+
+
+def cell_size(text):
+    """WxH as two numbers; 42 by 42 without it."""
+    if not text:
+        return 42, 42
+    width, height = text.split("x")
+    return int(width), int(height)
+
+
+def mask_cells(path, size=(42, 42)):
+    cw, ch = size
+    if path.endswith(".png"):
+        width, height, rows = png_rgba(path)
+
+        def pixel(px, py):
+            return rows[py][px * 4 + 3] >= 128
+    else:
+        width, height, pixel = bmp_mask(path)
+    columns = width // cw
+
+    def cell(image, mirrored):
+        column, row = image % columns, image // columns
+        result = set()
+        for n in range(cw):
+            for i in range(ch):
+                if pixel(column * cw + n, row * ch + i):
+                    result.add((cw - 1 - n if mirrored else n, i))
+        return frozenset(result)
+    cell.count = columns * (height // ch)
+    return cell
+
+
+def bmp_mask(path):
+    """The built-in silhouette bitmap: width, height and whether a pixel is the cat's."""
     data = open(path, "rb").read()
     offset = struct.unpack_from("<I", data, 10)[0]
     width, height = struct.unpack_from("<ii", data, 18)
@@ -284,23 +364,32 @@ def mask_cells(path):
         row = height - 1 - py
         bit = (data[offset + row * stride + px // 8] >> (7 - px % 8)) & 1
         return bit != inverted
+    return width, height, pixel
 
-    columns = width // 42
+
+def sheet_cells(path, size=(42, 42)):
+    """The 0xRRGGBB pixels of a cell of a 4- or 8-bit sheet or a pack's, as drawn or
+    mirrored."""
+    cw, ch = size
+    if path.endswith(".png"):
+        width, height, rows = png_rgba(path)
+
+        def colour(px, py):
+            r, g, b = rows[py][px * 4:px * 4 + 3]
+            return r << 16 | g << 8 | b
+    else:
+        width, height, colour = bmp_colours(path)
+    columns = width // cw
 
     def cell(image, mirrored):
         column, row = image % columns, image // columns
-        result = set()
-        for n in range(42):
-            for i in range(42):
-                if pixel(column * 42 + n, row * 42 + i):
-                    result.add((41 - n if mirrored else n, i))
-        return frozenset(result)
-    cell.count = columns * (height // 42)
-    return cell
+        return {(cw - 1 - n if mirrored else n, i): colour(column * cw + n, row * ch + i)
+                for n in range(cw) for i in range(ch)}
+    return cell, columns * (height // ch)
 
 
-def sheet_cells(path):
-    """The 0xRRGGBB pixels of a cell of a 4- or 8-bit sheet, as drawn or mirrored."""
+def bmp_colours(path):
+    """The built-in sheet, a 4- or 8-bit bitmap: width, height and a pixel's 0xRRGGBB."""
     data = open(path, "rb").read()
     offset = struct.unpack_from("<I", data, 10)[0]
     header, width, height = struct.unpack_from("<Iii", data, 14)
@@ -313,18 +402,11 @@ def sheet_cells(path):
         index = byte if bits == 8 else (byte >> 4 if px % 2 == 0 else byte & 15)
         b, g, r = palette[index]
         return r << 16 | g << 8 | b
-
-    columns = width // 42
-
-    def cell(image, mirrored):
-        column, row = image % columns, image // columns
-        return {(41 - n if mirrored else n, i): colour(column * 42 + n, row * 42 + i)
-                for n in range(42) for i in range(42)}
-    return cell, columns * (height // 42)
+    return width, height, colour
 
 
-def window_pixels(window, points, size=42):
-    image = x11.XGetImage(display, window, 0, 0, size, size, 0xffffffff, 2)  # ZPixmap
+def window_pixels(window, points, size=(42, 42)):
+    image = x11.XGetImage(display, window, 0, 0, size[0], size[1], 0xffffffff, 2)  # ZPixmap
     if not image:
         return None
     pixels = {(x, y): x11.XGetPixel(image, x, y) & 0xffffff for x, y in points}
@@ -332,9 +414,9 @@ def window_pixels(window, points, size=42):
     return pixels
 
 
-def pictures(window, seconds, sheet_path, mask_path):
-    silhouette = mask_cells(mask_path)
-    cell, count = sheet_cells(sheet_path)
+def pictures(window, seconds, sheet_path, mask_path, size=(42, 42)):
+    silhouette = mask_cells(mask_path, size)
+    cell, count = sheet_cells(sheet_path, size)
     by_shape = {}
     for image in range(count):
         for mirrored in (0, 1):
@@ -344,7 +426,7 @@ def pictures(window, seconds, sheet_path, mask_path):
     def check():
         """None for a frame read between two changes and matching; else why not."""
         before = shape(window)
-        pixels = window_pixels(window, before)
+        pixels = window_pixels(window, before, size)
         if before != shape(window) or pixels is None:
             return None, "unsteady"
         if before not in by_shape:
@@ -394,8 +476,8 @@ def scaled(window, scale, mask_path):
     return False
 
 
-def walk(window, seconds, sim_path, mask_path):
-    cell = mask_cells(mask_path)
+def walk(window, seconds, sim_path, mask_path, size=(42, 42)):
+    cell = mask_cells(mask_path, size)
     # The simulator's states as X sees them: cells of the same silhouette look alike.
     expected = []
     cells = {}
@@ -626,8 +708,8 @@ def main(argv):
         a = attributes(window)
         if a is None:
             return 1
-        size = min(a.width, a.height)
-        pixels = window_pixels(window, [(x, y) for y in range(size) for x in range(size)], size)
+        pixels = window_pixels(window, [(x, y) for y in range(a.height) for x in range(a.width)],
+                               (a.width, a.height))
         print(a.x, a.y, hash(tuple(sorted(pixels.items()))) if pixels else "-")
         return 0
     if command == "cat-point":
@@ -660,12 +742,14 @@ def main(argv):
         full_screen([window] + [int(w) for w in argv[5:]], int(argv[3]), int(argv[4]))
         return 0
     if command == "walk":
-        return walk(window, float(argv[3]), argv[4], argv[5])
+        return walk(window, float(argv[3]), argv[4], argv[5],
+                    cell_size(argv[6] if len(argv) > 6 else ""))
     if command == "scaled":
         print(1 if scaled(window, int(argv[3]), argv[4]) else 0)
         return 0
     if command == "pictures":
-        return pictures(window, float(argv[3]), argv[4], argv[5])
+        return pictures(window, float(argv[3]), argv[4], argv[5],
+                        cell_size(argv[6] if len(argv) > 6 else ""))
     if command == "icon":
         return icon(window, argv[3])
     return 2

@@ -14,9 +14,7 @@
 #include "behaviour/settings_values.h"
 #include "behaviour/text.h"
 #include "behaviour/tick.h"
-#include "linux_common/artwork.h"
-#include "linux_common/pack_folder.h"
-#include "resources/resource_ids.h"
+#include "linux_common/pack_commands.h"
 
 enum { exit_ok = 0, exit_start_failed = 1, exit_usage = 2 };
 enum { max_floor_changes = 64, max_change_segments = 64 };
@@ -281,59 +279,6 @@ static void change_floors(const sim_options *options, pet_state_record *pet, uin
             set_pet_floors(pet, options->changes[i].segments, options->changes[i].count);
 }
 
-// Reads and checks the pack in folder into pack; its messages printed to out, all of them
-// when all is set, else only the errors. 1 when it would run.
-static int load_pack(const char *folder, pet_pack *pack, FILE *out, int all)
-{
-    static pack_messages messages;
-    clear_pack_messages(&messages);
-    pack_folder_bytes bytes;
-    int ok = read_pack_folder(folder, &bytes, &messages) &&
-             read_pet_pack(&bytes.files, pack, &messages);
-    free_pack_folder(&bytes);
-    for (int32_t i = 0; i < messages.count; i++)
-        if (all || messages.is_error[i])
-            fprintf(out, "%s%s\n", all ? "" : "moony-paws-sim: ", messages.lines[i]);
-    int32_t left_out = messages.errors + messages.warnings - messages.count;
-    if (left_out > 0)
-        fprintf(out, "%s: %d more not shown\n", folder, (int)left_out);
-    return ok;
-}
-
-// The built-in cat as a pack in folder: its sheet's pixels with the silhouette as alpha.
-static int export_pack(const char *folder)
-{
-    const art_image *sprites = artwork(IDB_SPRITES);
-    const art_image *silhouette = artwork(IDB_SILHOUETTE);
-    if (!sprites || !silhouette || sprites->width != silhouette->width ||
-        sprites->height != silhouette->height) {
-        fprintf(stderr, "moony-paws-sim: the built-in artwork is missing\n");
-        return exit_start_failed;
-    }
-    size_t count = (size_t)sprites->width * (size_t)sprites->height;
-    uint8_t *rgba = (uint8_t *)malloc(count * 4);
-    if (!rgba)
-        return exit_start_failed;
-    for (size_t at = 0; at < count; at++) {
-        uint32_t pixel = art_pixel(sprites, at);
-        rgba[at * 4] = (uint8_t)(pixel >> 16);
-        rgba[at * 4 + 1] = (uint8_t)(pixel >> 8);
-        rgba[at * 4 + 2] = (uint8_t)pixel;
-        rgba[at * 4 + 3] = art_pixel(silhouette, at) != 0 ? 255 : 0;
-    }
-    written_pack pack;
-    int ok = write_builtin_pack(rgba, sprites->width, sprites->height, &pack);
-    free(rgba);
-    char error[512] = "out of memory";
-    ok = ok && write_pack_folder(folder, &pack, error, sizeof error);
-    free_written_pack(&pack);
-    if (!ok) {
-        fprintf(stderr, "moony-paws-sim: %s\n", error);
-        return exit_start_failed;
-    }
-    return exit_ok;
-}
-
 int main(int argc, char **argv)
 {
     static sim_options options;
@@ -345,15 +290,11 @@ int main(int argc, char **argv)
     if (parsed != exit_ok)
         return parsed;
     if (options.export_pack)
-        return export_pack(options.export_pack);
+        return export_pack_command(options.export_pack, "moony-paws-sim");
+    if (options.check_pack)
+        return check_pack_command(options.check_pack);
     static pet_pack pack;
-    if (options.check_pack) {
-        int ok = load_pack(options.check_pack, &pack, stdout, 1);
-        if (ok)
-            free_pet_pack(&pack);
-        return ok ? exit_ok : exit_start_failed;
-    }
-    if (options.pack && !load_pack(options.pack, &pack, stderr, 0))
+    if (options.pack && !load_pack_folder(options.pack, &pack, stderr, 0, "moony-paws-sim"))
         return exit_start_failed;
 
     set_default_settings(&current_settings);
