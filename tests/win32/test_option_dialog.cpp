@@ -395,7 +395,7 @@ TEST_F(OptionDialog, EachFieldIsReadByTheNumberRule)
             EXPECT_EQ(1, asking_opens_a_dialog()) << "no dialog opens after closing";
             EXPECT_EQ(0u, recorded_boxes.size()) << describe_recorded_boxes();
             EXPECT_EQ(r.stored, saved_settings.*r.field) << describe(saved_settings);
-            EXPECT_EQ((size_t)settings_key_count, file_keys(path).size()) << read_whole_file(path);
+            EXPECT_EQ((size_t)(settings_key_count + settings_text_key_count), file_keys(path).size()) << read_whole_file(path);
             continue;
         }
         ASSERT_EQ(1u, recorded_boxes.size()) << describe_recorded_boxes();
@@ -727,7 +727,7 @@ TEST_F(OptionDialog, ASaveFailingAtAnyStepLeavesFileAndSavedCopyAsTheyWere)
         EXPECT_EQ("mpaws.ini", folder_listing(folder)) << "a copy was left behind";
         SendMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
     }
-    EXPECT_EQ(settings_key_count + 3, step) << "the copy, each key and the replace each failed";
+    EXPECT_EQ(settings_key_count + settings_text_key_count + 3, step) << "the copy, each key and the replace each failed";
     EXPECT_TRUE(recorded_boxes.empty()) << describe_recorded_boxes();
     EXPECT_EQ(200, saved_settings.timer);
     std::map<std::string, std::string> keys = file_keys(path);
