@@ -432,7 +432,7 @@ TEST_F(SettingsFile, FoldersNamedInOtherAlphabets)
         WritePrivateProfileStringW(NULL, NULL, NULL, settings_path);
         EXPECT_EQ("[Setup]\r\nScale=3\r\nTimer=90\r\nMode=0\r\nTop Margin=5\r\nBottom Margin=6\r\n"
                   "Left Margin=7\r\nRight Margin=8\r\nWork Area=1\r\nFull Screen=0\r\n"
-                  "Walk On Windows=0\r\nCats=4\r\n",
+                  "Walk On Windows=0\r\nCats=4\r\nPet=\r\n",
                   read_wide_file(place + L"\\mpaws.ini"));
         EXPECT_EQ("mpaws.ini", wide_folder_listing(place));
         remove_wide_tree(place);
