@@ -541,7 +541,7 @@ TEST_F(SettingsFile, TheProfileReaderAndOursAgreeOnEveryTextCase)
         EXPECT_EQ(c.expected != nullptr, found) << "ours: " << c.what;
         EXPECT_EQ(expected, std::string(value.get())) << "ours: " << c.what;
 
-        if (strcmp(c.section, "Setup") != 0 || strcmp(c.key, "Pet") != 0 || c.size < pet_list_size)
+        if (strcmp(c.section, "Setup") != 0 || strcmp(c.key, "Pet") != 0 || c.size != profile_text_whole)
             continue;
         std::wstring long_file = long_place + L"\\mpaws.ini";
         ASSERT_TRUE(write_wide_file(long_file, std::string(c.text, c.length)));
