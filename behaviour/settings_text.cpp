@@ -373,9 +373,9 @@ size_t profile_value_to_write(const char *value, char *line, size_t size)
         quote = is_blank(first) || is_blank(last) || first == '"' || first == '\'' ||
                 last == '"' || last == '\'';
     }
-    size_t room = size - 1 - (quote ? 2 : 0);
     if (size < 3)
-        quote = 0, room = size - 1;
+        quote = 0;  // no room for the quotes
+    size_t room = size - 1 - (quote ? 2 : 0);
     size_t kept = utf8_fitting(value, length, room);
     size_t at = 0;
     if (quote)
