@@ -100,7 +100,8 @@ int same_settings(const Settings *a, const Settings *b)
         if (a->*settings_keys[k].field != b->*settings_keys[k].field)
             return 0;
     for (int k = 0; k < settings_text_key_count; k++)
-        if (strcmp(a->*settings_text_keys[k].field, b->*settings_text_keys[k].field) != 0)
+        if (strncmp(a->*settings_text_keys[k].field, b->*settings_text_keys[k].field,
+                    sizeof(a->*settings_text_keys[k].field)) != 0)
             return 0;
     return 1;
 }

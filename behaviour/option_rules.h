@@ -48,7 +48,7 @@ int work_area_shown_on(const Settings *settings);
 int full_screen_shown_on(const Settings *settings);
 int walk_on_windows_shown_on(const Settings *settings);
 
-// 1 when every key of the tables (numbers and texts) holds the same value in both.
+// 1 when every key of both tables, numbers and text, holds the same value in both.
 int same_settings(const Settings *a, const Settings *b);
 
 // The Start at login box shows what the system records when the dialog opens, read here

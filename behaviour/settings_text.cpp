@@ -232,11 +232,172 @@ int32_t profile_int(const char *bytes, size_t length, const char *section, const
     return read_value(text, line, fallback);
 }
 
+// ---- text values
+
+static const unsigned replacement_character = 0xfffd;
+
+// The code point at units[*i] of a UTF-16 text ending at end; a lone surrogate reads as
+// U+FFFD, as WideCharToMultiByte gives it.
+static unsigned utf16_code_point(const unit_text &text, size_t *i, size_t end)
+{
+    unsigned unit = unit_at(text, (*i)++);
+    if (unit >= 0xd800 && unit < 0xdc00 && *i < end) {
+        unsigned low = unit_at(text, *i);
+        if (low >= 0xdc00 && low < 0xe000) {
+            (*i)++;
+            return 0x10000 + ((unit - 0xd800) << 10) + (low - 0xdc00);
+        }
+    }
+    return unit >= 0xd800 && unit < 0xe000 ? replacement_character : unit;
+}
+
+static size_t utf8_encode(unsigned c, char *out)
+{
+    if (c < 0x80) {
+        out[0] = (char)c;
+        return 1;
+    }
+    if (c < 0x800) {
+        out[0] = (char)(0xc0 | c >> 6);
+        out[1] = (char)(0x80 | (c & 0x3f));
+        return 2;
+    }
+    if (c < 0x10000) {
+        out[0] = (char)(0xe0 | c >> 12);
+        out[1] = (char)(0x80 | (c >> 6 & 0x3f));
+        out[2] = (char)(0x80 | (c & 0x3f));
+        return 3;
+    }
+    out[0] = (char)(0xf0 | c >> 18);
+    out[1] = (char)(0x80 | (c >> 12 & 0x3f));
+    out[2] = (char)(0x80 | (c >> 6 & 0x3f));
+    out[3] = (char)(0x80 | (c & 0x3f));
+    return 4;
+}
+
+// The length of the UTF-8 sequence at text[i] (of length bytes): 1 for a byte that begins
+// none, or a sequence cut short or malformed, so that every byte belongs to one character.
+static size_t utf8_sequence(const unsigned char *text, size_t i, size_t length)
+{
+    unsigned lead = text[i];
+    size_t need = lead >= 0xf0 && lead < 0xf5 ? 4 : lead >= 0xe0 ? 3 : lead >= 0xc2 ? 2 : 1;
+    if (lead >= 0xf5 || i + need > length)
+        return 1;
+    for (size_t k = 1; k < need; k++)
+        if ((text[i + k] & 0xc0) != 0x80)
+            return 1;
+    return need;
+}
+
+size_t utf8_fitting(const char *text, size_t length, size_t room)
+{
+    const unsigned char *t = (const unsigned char *)text;
+    size_t kept = 0;
+    while (kept < length) {
+        size_t next = utf8_sequence(t, kept, length);
+        if (kept + next > room)
+            break;
+        kept += next;
+    }
+    return kept;
+}
+
+// The code point of the UTF-8 sequence at text[*i]; a byte of no sequence reads as U+FFFD.
+static unsigned utf8_code_point(const unsigned char *text, size_t *i, size_t length)
+{
+    size_t n = utf8_sequence(text, *i, length);
+    unsigned c = text[*i];
+    if (n == 1) {
+        (*i)++;
+        return c < 0x80 ? c : replacement_character;
+    }
+    c &= n == 2 ? 0x1f : n == 3 ? 0x0f : 0x07;
+    for (size_t k = 1; k < n; k++)
+        c = c << 6 | (text[*i + k] & 0x3f);
+    *i += n;
+    // Overlong forms, surrogates and code points past U+10FFFF are no characters.
+    if ((n == 3 && c < 0x800) || (n == 4 && (c < 0x10000 || c > 0x10ffff)) ||
+        (c >= 0xd800 && c < 0xe000))
+        return replacement_character;
+    return c;
+}
+
+int profile_string(const char *bytes, size_t length, const char *section, const char *key,
+                   char *value, size_t size)
+{
+    unit_text text = open_units(bytes, length);
+    profile_line line;
+    if (size == 0 || !find_key(text, section, key, &line) || !line.has_value)
+        return 0;
+    size_t start = line.value_start;
+    size_t end = start;
+    while (end < line.end && unit_at(text, end) != 0)
+        end++;
+    if (end - start >= 2) {
+        unsigned first = unit_at(text, start);
+        if ((first == '"' || first == '\'') && unit_at(text, end - 1) == first) {
+            start++;
+            end--;
+        }
+    }
+    size_t room = size - 1;
+    size_t kept = 0;
+    if (text.width == 1) {
+        const char *from = (const char *)text.bytes + text.first + start;
+        kept = utf8_fitting(from, end - start, room);
+        memcpy(value, from, kept);
+    } else {
+        for (size_t i = start; i < end;) {
+            char encoded[4];
+            size_t n = utf8_encode(utf16_code_point(text, &i, end), encoded);
+            if (kept + n > room)
+                break;
+            memcpy(value + kept, encoded, n);
+            kept += n;
+        }
+    }
+    value[kept] = 0;
+    return 1;
+}
+
+size_t profile_value_to_write(const char *value, char *line, size_t size)
+{
+    if (size == 0)
+        return 0;
+    size_t length = 0;
+    while (value[length] && !is_line_end((unsigned char)value[length]))
+        length++;
+    int quote = 0;
+    if (length > 0) {
+        unsigned first = (unsigned char)value[0], last = (unsigned char)value[length - 1];
+        quote = is_blank(first) || is_blank(last) || first == '"' || first == '\'' ||
+                last == '"' || last == '\'';
+    }
+    if (size < 3)
+        quote = 0;  // no room for the quotes
+    size_t room = size - 1 - (quote ? 2 : 0);
+    size_t kept = utf8_fitting(value, length, room);
+    size_t at = 0;
+    if (quote)
+        line[at++] = '"';
+    memcpy(line + at, value, kept);
+    at += kept;
+    if (quote)
+        line[at++] = '"';
+    line[at] = 0;
+    return at;
+}
+
 void read_settings_text(const char *bytes, size_t length, Settings *settings)
 {
     for (int k = 0; k < settings_key_count; k++) {
         const settings_key &key = settings_keys[k];
         settings->*key.field = profile_int(bytes, length, setup_section, key.name, settings->*key.field);
+    }
+    for (int k = 0; k < settings_text_key_count; k++) {
+        const settings_text_key &key = settings_text_keys[k];
+        profile_string(bytes, length, setup_section, key.name, settings->*key.field,
+                       sizeof(settings->*key.field));
     }
 }
 
@@ -288,12 +449,65 @@ static void put_key(merge_output *out, int k, const Settings *values, const char
     put_ascii(out, line_end);
 }
 
+// UTF-8 text in the file's encoding: as it is in a file of bytes, as UTF-16 units in a
+// UTF-16 file (a byte of no character as U+FFFD).
+static void put_utf8(merge_output *out, const char *text, size_t length)
+{
+    if (out->text->width == 1) {
+        put_bytes(out, text, length);
+        return;
+    }
+    const unsigned char *t = (const unsigned char *)text;
+    for (size_t i = 0; i < length;) {
+        unsigned c = utf8_code_point(t, &i, length);
+        unsigned units[2] = {c, 0};
+        int count = 1;
+        if (c >= 0x10000) {
+            units[0] = 0xd800 + ((c - 0x10000) >> 10);
+            units[1] = 0xdc00 + ((c - 0x10000) & 0x3ff);
+            count = 2;
+        }
+        for (int u = 0; u < count; u++) {
+            unsigned char pair[2] = {(unsigned char)(units[u] & 0xff), (unsigned char)(units[u] >> 8)};
+            if (out->text->big_endian) {
+                pair[0] = (unsigned char)(units[u] >> 8);
+                pair[1] = (unsigned char)(units[u] & 0xff);
+            }
+            put_bytes(out, pair, 2);
+        }
+    }
+}
+
+static void put_text_key(merge_output *out, int k, const Settings *values, const char *line_end)
+{
+    static char line[profile_value_line_size];
+    size_t length = profile_value_to_write(values->*settings_text_keys[k].field, line, sizeof line);
+    put_ascii(out, settings_text_keys[k].name);
+    put_ascii(out, "=");
+    put_utf8(out, line, length);
+    put_ascii(out, line_end);
+}
+
+// Key k of both tables: the number keys first, then the text keys.
+static void put_any_key(merge_output *out, int k, const Settings *values, const char *line_end)
+{
+    if (k < settings_key_count)
+        put_key(out, k, values, line_end);
+    else
+        put_text_key(out, k - settings_key_count, values, line_end);
+}
+
+static const char *any_key_name(int k)
+{
+    return k < settings_key_count ? settings_keys[k].name : settings_text_keys[k - settings_key_count].name;
+}
+
 static void put_missing_keys(merge_output *out, int *written, const Settings *values,
                              const char *line_end)
 {
-    for (int k = 0; k < settings_key_count; k++) {
+    for (int k = 0; k < settings_key_count + settings_text_key_count; k++) {
         if (!written[k])
-            put_key(out, k, values, line_end);
+            put_any_key(out, k, values, line_end);
         written[k] = 1;
     }
 }
@@ -304,14 +518,19 @@ int merge_settings_text(const char *bytes, size_t length, const Settings *values
     *merged = 0;
     *merged_length = 0;
     enum { most_keys = 32 };
-    if (settings_key_count > most_keys)
+    int key_count = settings_key_count + settings_text_key_count;
+    if (key_count > most_keys)
         return 0;
     unit_text text = open_units(bytes, length);
     merge_output out = {0, 0, 0, &text};
     // Room for the old bytes, a line end after a last line without one, a section line
-    // and every key, each unit at most two bytes.
+    // and every key, each unit at most two bytes. A text value takes no more units than
+    // its UTF-8 bytes.
+    size_t text_room = 0;
+    for (int k = 0; k < settings_text_key_count; k++)
+        text_room += strlen(settings_text_keys[k].name) + 1 + profile_value_line_size + strlen(line_end);
     out.capacity = length + 2 * (strlen(line_end) * 2 + sizeof setup_section + 2 +
-                                 (size_t)settings_key_count * (longest_key_line + 2));
+                                 (size_t)settings_key_count * (longest_key_line + 2) + text_room);
     out.bytes = (char *)block_alloc(out.capacity);
     if (!out.bytes)
         return 0;
@@ -329,13 +548,13 @@ int merge_settings_text(const char *bytes, size_t length, const Settings *values
             inside = !had_section && is_section_line(text, line, setup_section);
             had_section |= inside;
         } else if (inside) {
-            for (int k = 0; k < settings_key_count && key < 0; k++)
-                if (!written[k] && is_key_line(text, line, settings_keys[k].name))
+            for (int k = 0; k < key_count && key < 0; k++)
+                if (!written[k] && is_key_line(text, line, any_key_name(k)))
                     key = k;
         }
         if (key >= 0) {
             written[key] = 1;
-            put_key(&out, key, values, "");
+            put_any_key(&out, key, values, "");
         } else {
             put_units(&out, line.raw_start, line.raw_end);
         }

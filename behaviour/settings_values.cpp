@@ -34,8 +34,9 @@ void set_default_settings(Settings *settings)
 {
     for (int k = 0; k < settings_key_count; k++)
         settings->*settings_keys[k].field = settings_keys[k].default_value;
+    // The whole field cleared, not only its first byte, so that copies compare whole.
     for (int k = 0; k < settings_text_key_count; k++)
-        (settings->*settings_text_keys[k].field)[0] = 0;
+        memset(settings->*settings_text_keys[k].field, 0, sizeof(settings->*settings_text_keys[k].field));
 }
 
 static int is_space(char c) { return c == ' ' || c == '\t'; }

@@ -80,5 +80,5 @@ if(Python3_Interpreter_FOUND)
            COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/tools/check-settings-keys
                    ${CMAKE_SOURCE_DIR}/tests/native/fixtures/settings-keys-faults)
   set_tests_properties(settings_keys_checker_finds_faults PROPERTIES PASS_REGULAR_EXPRESSION
-    "README.md: the key Walk On Windows is missing.*release/README.txt: the key Timer shows 100, not its default 150.*moony-paws.1.in:2: says \"all two keys\", but there are 3 keys")
+    "README.md: the key Walk On Windows is missing.*release/README.txt: the key Timer shows 100, not its default 150.*release/README.txt: the key Pet shows tabby, not its default \\(empty\\).*moony-paws.1.in:2: says \"all two keys\", but there are 4 keys")
 endif()

@@ -142,6 +142,42 @@ static int read_file_bytes(const wchar_t *path, char **bytes, size_t *length, in
     return 1;
 }
 
+// A text value's room in UTF-16 units: more than the field's bytes, so that a value cut
+// by the buffer still fills the field (each unit is at least one UTF-8 byte), with a unit to
+// spare for a cut that splits a surrogate pair and one for Windows' quirk of dropping the
+// last unit copied from a quoted value that just fits.
+enum { text_units = pet_list_size + 4, text_utf8_bytes = text_units * 3 + 1 };
+static wchar_t text_wide[text_units];
+static char text_utf8[text_utf8_bytes];
+
+int profile_text_from_file(const wchar_t *path, const wchar_t *section, const char *key,
+                           char *value, int size)
+{
+    if (size <= 0)
+        return 0;
+    wchar_t name[64];
+    if (!MultiByteToWideChar(CP_UTF8, 0, key, -1, name, 64))
+        return 0;
+    // No default tells a missing key from an empty one; two unlike defaults do: a key with a
+    // value gives it both times.
+    DWORD length = GetPrivateProfileStringW(section, name, L"", text_wide, text_units, path);
+    if (length == 0 &&
+        GetPrivateProfileStringW(section, name, L"-", text_wide, text_units, path) != 0)
+        return 0;
+    if (length >= text_units - 1 && length > 0 && text_wide[length - 1] >= 0xd800 &&
+        text_wide[length - 1] < 0xdc00)
+        length--;  // half of a pair the buffer cut
+    int bytes = length ? WideCharToMultiByte(CP_UTF8, 0, text_wide, (int)length, text_utf8,
+                                             text_utf8_bytes - 1, NULL, NULL)
+                       : 0;
+    if (bytes < 0)
+        bytes = 0;
+    size_t kept = utf8_fitting(text_utf8, (size_t)bytes, (size_t)size - 1);
+    memcpy(value, text_utf8, kept);
+    value[kept] = 0;
+    return 1;
+}
+
 static int load_through_profile_functions(Settings *settings)
 {
     for (int k = 0; k < settings_key_count; k++) {
@@ -150,6 +186,11 @@ static int load_through_profile_functions(Settings *settings)
         MultiByteToWideChar(CP_ACP, 0, key.name, -1, name, 32);
         settings->*key.field =
             (int32_t)GetPrivateProfileIntW(settings_section, name, key.default_value, settings_path);
+    }
+    for (int k = 0; k < settings_text_key_count; k++) {
+        const settings_text_key &key = settings_text_keys[k];
+        profile_text_from_file(settings_path, settings_section, key.name, settings->*key.field,
+                               (int)sizeof(settings->*key.field));
     }
     return GetFileAttributesW(settings_path) != INVALID_FILE_ATTRIBUTES;
 }
@@ -208,40 +249,6 @@ static int start_copy(const wchar_t *file, const wchar_t *copy, int *step)
     return DeleteFileW(copy) || GetLastError() == ERROR_FILE_NOT_FOUND;
 }
 
-static int write_keys(const wchar_t *copy, int *step)
-{
-    for (int k = 0; k < settings_key_count; k++) {
-        const settings_key &key = settings_keys[k];
-        wchar_t name[32];
-        wchar_t value[16];
-        MultiByteToWideChar(CP_ACP, 0, key.name, -1, name, 32);
-        swprintf(value, 16, L"%d", (int)(saved_settings.*key.field));
-        if (injected_failure(step) || !WritePrivateProfileStringW(settings_section, name, value, copy))
-            return 0;
-    }
-    forget_cached_profile(copy);
-    return 1;
-}
-
-static int write_through_profile_functions(void)
-{
-    static wchar_t copy[MAX_PATH];
-    size_t length = wcslen(settings_path);
-    wmemcpy(copy, settings_path, length);
-    wmemcpy(copy + length, copy_suffix, copy_suffix_length + 1);
-
-    int step = 0;
-    forget_cached_profile(settings_path);
-    if (!start_copy(settings_path, copy, &step) || !write_keys(copy, &step) ||
-        injected_failure(&step) ||
-        !MoveFileExW(copy, settings_path, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        forget_cached_profile(copy);
-        remove_copy(copy);
-        return 0;
-    }
-    return 1;
-}
-
 // The merged text into a new copy, on the disk; it keeps the file's hidden and similar
 // attributes, as a copy made by CopyFileW would.
 static int write_copy(const wchar_t *copy, const char *bytes, size_t length, DWORD attributes)
@@ -260,6 +267,104 @@ static int write_copy(const wchar_t *copy, const char *bytes, size_t length, DWO
     ok = FlushFileBuffers(file) && ok;
     ok = CloseHandle(file) && ok;
     return ok;
+}
+
+static int text_outside_ascii(void)
+{
+    for (int k = 0; k < settings_text_key_count; k++)
+        for (const char *c = saved_settings.*settings_text_keys[k].field; *c; c++)
+            if ((unsigned char)*c >= 0x80)
+                return 1;
+    return 0;
+}
+
+// The profile functions write a file without a byte order mark (a new one too) in the ANSI
+// code page, where a text value's letters outside it would come back as question marks.
+// Such a copy becomes UTF-16 first, its old lines read as Windows reads them, and the
+// functions keep it UTF-16. A file with a mark keeps its encoding.
+static int copy_keeps_text(const wchar_t *copy)
+{
+    if (!text_outside_ascii())
+        return 1;
+    DWORD attributes = GetFileAttributesW(copy);
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY))
+        return 0;  // the keys would be refused anyway
+    char *bytes;
+    size_t length;
+    if (!read_file_bytes(copy, &bytes, &length, NULL))
+        return 0;
+    const unsigned char *b = (const unsigned char *)bytes;
+    int marked = length >= 2 && ((b[0] == 0xff && b[1] == 0xfe) || (b[0] == 0xfe && b[1] == 0xff) ||
+                                 (length >= 3 && b[0] == 0xef && b[1] == 0xbb && b[2] == 0xbf));
+    if (marked) {
+        block_free(bytes);
+        return 1;
+    }
+    int units = length ? MultiByteToWideChar(CP_ACP, 0, bytes, (int)length, NULL, 0) : 0;
+    char *utf16 = (char *)block_alloc(2 + (size_t)units * 2);
+    int ok = utf16 != 0 && (length == 0 || units > 0);
+    if (ok) {
+        utf16[0] = (char)0xff;
+        utf16[1] = (char)0xfe;
+        if (units)
+            MultiByteToWideChar(CP_ACP, 0, bytes, (int)length, (wchar_t *)(utf16 + 2), units);
+        ok = write_copy(copy, utf16, 2 + (size_t)units * 2, attributes);
+    }
+    block_free(utf16);
+    block_free(bytes);
+    forget_cached_profile(copy);
+    return ok;
+}
+
+static int write_keys(const wchar_t *copy, int *step)
+{
+    for (int k = 0; k < settings_key_count; k++) {
+        const settings_key &key = settings_keys[k];
+        wchar_t name[32];
+        wchar_t value[16];
+        MultiByteToWideChar(CP_ACP, 0, key.name, -1, name, 32);
+        swprintf(value, 16, L"%d", (int)(saved_settings.*key.field));
+        if (injected_failure(step) || !WritePrivateProfileStringW(settings_section, name, value, copy))
+            return 0;
+    }
+    for (int k = 0; k < settings_text_key_count; k++) {
+        const settings_text_key &key = settings_text_keys[k];
+        static char line[profile_value_line_size];
+        static wchar_t wide_line[profile_value_line_size];
+        wchar_t name[64];
+        size_t length = profile_value_to_write(saved_settings.*key.field, line, sizeof line);
+        // A UTF-8 value never takes more UTF-16 units than it has bytes.
+        int units = length ? MultiByteToWideChar(CP_UTF8, 0, line, (int)length, wide_line,
+                                                 profile_value_line_size - 1)
+                           : 0;
+        if (length && units <= 0)
+            return 0;
+        wide_line[units] = 0;
+        if (!MultiByteToWideChar(CP_UTF8, 0, key.name, -1, name, 64) || injected_failure(step) ||
+            !WritePrivateProfileStringW(settings_section, name, wide_line, copy))
+            return 0;
+    }
+    forget_cached_profile(copy);
+    return 1;
+}
+
+static int write_through_profile_functions(void)
+{
+    static wchar_t copy[MAX_PATH];
+    size_t length = wcslen(settings_path);
+    wmemcpy(copy, settings_path, length);
+    wmemcpy(copy + length, copy_suffix, copy_suffix_length + 1);
+
+    int step = 0;
+    forget_cached_profile(settings_path);
+    if (!start_copy(settings_path, copy, &step) || !copy_keeps_text(copy) || !write_keys(copy, &step) ||
+        injected_failure(&step) ||
+        !MoveFileExW(copy, settings_path, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        forget_cached_profile(copy);
+        remove_copy(copy);
+        return 0;
+    }
+    return 1;
 }
 
 static int write_by_our_own_code(void)

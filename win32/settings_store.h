@@ -35,8 +35,15 @@ int settings_file_blocked(void);
 // The box that says the settings cannot be kept beside the program.
 extern const char settings_nowhere_text[];
 
+// The text key's value in the file at path as GetPrivateProfileStringW gives it, in UTF-8
+// cut to size - 1 bytes at a character's boundary: 1 with value set; 0 when the key has
+// none (missing, or no "="), value left as it was. The same rules as profile_string's.
+int profile_text_from_file(const wchar_t *path, const wchar_t *section, const char *key,
+                           char *value, int size);
+
 // Tests set this to make the n-th step of write_settings fail as if the platform had
-// refused it (as it refuses a file another program holds): through the profile functions, 1 the copy, then one step per key in the
-// table's order, then the replace; through our own code (a long path), 1 reading the file,
-// 2 writing the copy, 3 the replace. 0 (the program's value) fails nothing.
+// refused it (as it refuses a file another program holds): through the profile functions,
+// 1 the copy, then one step per key in the tables' order (the numbers, then the text keys),
+// then the replace; through our own code (a long path), 1 reading the file, 2 writing the
+// copy, 3 the replace. 0 (the program's value) fails nothing.
 extern int settings_write_failing_step;

@@ -76,8 +76,13 @@ write('world', 'int32-ends', world(2, [(2147483647 - 10, 0, 100, 100), (-2147483
 write('world', 'no-monitors', world(0, [], (0, 0, 0, 0), 1, 96, 1, 0, 0, (0, 0), (0, 0), (42, 42)))
 
 
-# The settings file: the ten values to merge in, then a file as users and programs write them.
-values = struct.pack('<10i', 2, 10, 20, 30, 40, 300, 2, 1, 0, 1)
+# The settings file: the eleven numbers and Pet to merge in, a text field's size, then a file
+# as users and programs write them.
+def pet_value(text):
+    data = text.encode('utf-8')
+    return struct.pack('<H', len(data)) + data
+
+values = struct.pack('<11i', 2, 10, 20, 30, 40, 300, 2, 1, 0, 1, 3) + pet_value('Котик, tabby') + bytes([8])
 settings_files = {
     'plain': b'[Setup]\r\nMode=1\r\nTop Margin=0\r\nTimer=150\r\n',
     'other-sections': b'[Other]\nMode=2\n[Setup]\n  Timer = 40 ms\n;Mode=0\n[Setup]\nMode=0\n[Tail]\nkept=1\n',
@@ -86,6 +91,10 @@ settings_files = {
     'utf8-bom': b'\xef\xbb\xbf[Setup]\nScale=3\n',
     'utf16': '\ufeff[Setup]\r\nWork Area=1\r\n'.encode('utf-16-le'),
     'numbers': b'[Setup]\nMode=+2\nTimer=0x1F\nScale=99999999999\nTop Margin="40"\n',
+    'pet-quoted': b'[Setup]\nCats=2\nPet = " tabby , moon "  \nPet=ginger\n',
+    'pet-utf8-bom': '\ufeff[Setup]\nPet=Котик, Γάτα\n'.encode('utf-8'),
+    'pet-utf16': '\ufeff[Setup]\r\nPet=Котик, \U0001f63a\r\n'.encode('utf-16-le'),
+    'pet-utf16-big-endian': '\ufeff[Setup]\nPet="tabby"\n'.encode('utf-16-be'),
 }
 for name, text in settings_files.items():
     write('settings_text', name, values + text)

@@ -177,6 +177,30 @@ TEST(OptionRules, FieldsAreReadAsSeventyNineCharacters)
     EXPECT_EQ(7, values.right_margin);
 }
 
+// The dialog has no Pet of its own to read: OK keeps the file's Pet as it is, and an OK
+// that changed nothing writes nothing; a Pet that differs is a change, saved.
+TEST(OptionRules, OkKeepsPetAndAChangedPetIsSaved)
+{
+    const char *const margins[4] = {"1", "2", "3", "4"};
+    option_entries entries;
+    fill_entries(&entries, margins, "200", "3");
+    Settings saved = file_settings(), values;
+    strcpy(saved.pet, " Котик, tabby ");
+    ASSERT_EQ(nullptr, check_option_entries(&entries, &saved, &values, fits_standard_screen));
+    EXPECT_STREQ(" Котик, tabby ", values.pet);
+
+    clear_recorders();
+    saved_settings = saved;
+    EXPECT_EQ(1, save_option_values(&values));
+    EXPECT_EQ(std::vector<std::string>{}, recorded_calls) << "nothing changed, nothing written";
+    strcpy(values.pet, "tabby");
+    EXPECT_EQ(1, save_option_values(&values));
+    EXPECT_EQ(std::vector<std::string>{"save settings"}, recorded_calls);
+    EXPECT_STREQ("tabby", saved_settings.pet);
+    set_default_settings(&saved_settings);
+    clear_recorders();
+}
+
 // The Cats field: one to four digits inside blanks naming 1 to 16; anything else is refused
 // with the message that names the range, and the value is left alone.
 TEST(OptionRules, CatsFieldHoldsOneToSixteen)

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <string.h>
 
 #include "behaviour/allocation.h"
 #include "behaviour/settings_text.h"
@@ -30,6 +31,20 @@ TEST(SettingsText, ReadsEveryCaseAsWindowsDoes)
     }
 }
 
+// Each text case into a field of exactly its size on the heap: a write past it is the
+// sanitizer's to see. nullptr cases leave the field as it was.
+TEST(SettingsText, ReadsEveryTextCaseAsWindowsDoes)
+{
+    for (const profile_text_case &c : profile_text_cases) {
+        std::unique_ptr<char[]> text = exact_copy(c.text, c.length);
+        std::unique_ptr<char[]> value(new char[c.size]);
+        strcpy(value.get(), "-");
+        int found = profile_string(text.get(), c.length, c.section, c.key, value.get(), c.size);
+        EXPECT_EQ(c.expected != nullptr, found) << c.what;
+        EXPECT_EQ(std::string(c.expected ? c.expected : "-"), std::string(value.get())) << c.what;
+    }
+}
+
 static std::string merged_text(const std::string &old, const Settings &values, const char *end = "\n")
 {
     char *merged = nullptr;
@@ -43,7 +58,8 @@ static std::string merged_text(const std::string &old, const Settings &values, c
 
 static Settings sample_values(void)
 {
-    Settings values = {2, 11, 22, 33, 44, 555, 3, 1, 0};
+    Settings values = {2, 11, 22, 33, 44, 555, 3, 1, 0, 1, 3, ""};
+    strcpy(values.pet, "Котик, tabby");
     return values;
 }
 
@@ -52,6 +68,7 @@ static Settings read_back(const std::string &text)
     Settings read;
     set_default_settings(&read);
     read.mode = -99;  // a key the merge failed to write shows
+    strcpy(read.pet, "(not written)");
     read_settings_text(text.data(), text.size(), &read);
     return read;
 }
@@ -61,6 +78,8 @@ static std::string describe(const Settings &s)
     std::string text;
     for (int k = 0; k < settings_key_count; k++)
         text += std::string(settings_keys[k].name) + "=" + std::to_string(s.*settings_keys[k].field) + " ";
+    for (int k = 0; k < settings_text_key_count; k++)
+        text += std::string(settings_text_keys[k].name) + "=[" + (s.*settings_text_keys[k].field) + "] ";
     return text;
 }
 
@@ -83,6 +102,81 @@ TEST(SettingsText, MergedKeysReadBackFromEveryCase)
     }
 }
 
+TEST(SettingsText, MergedKeysReadBackFromEveryTextCase)
+{
+    Settings values = sample_values();
+    for (const profile_text_case &c : profile_text_cases) {
+        std::string merged = merged_text(std::string(c.text, c.length), values);
+        EXPECT_EQ(describe(values), describe(read_back(merged))) << c.what;
+        if (std::string(c.section) == "Setup" && std::string(c.key) == "Pet")
+            continue;
+        std::unique_ptr<char[]> value(new char[c.size]);
+        strcpy(value.get(), "-");
+        EXPECT_EQ(c.expected != nullptr,
+                  profile_string(merged.data(), merged.size(), c.section, c.key, value.get(), c.size))
+            << c.what;
+    }
+}
+
+// A text value reads back as it was written, in a file of bytes and in UTF-16 of either
+// order: blanks and quotes at its ends are kept by quoting it; a line end would end it, and
+// so it ends there.
+TEST(SettingsText, TextValuesReadBackAsWritten)
+{
+    const struct {
+        const char *value, *line, *read;
+    } cases[] = {
+        {"", "Pet=", ""},
+        {"tabby", "Pet=tabby", "tabby"},
+        {"Котик, tabby", "Pet=Котик, tabby", "Котик, tabby"},
+        {" tabby", "Pet=\" tabby\"", " tabby"},
+        {"tabby\t", "Pet=\"tabby\t\"", "tabby\t"},
+        {"\"tabby\"", "Pet=\"\"tabby\"\"", "\"tabby\""},
+        {"'", "Pet=\"'\"", "'"},
+        {"tab\"by", "Pet=tab\"by", "tab\"by"},
+        {"tabby\nTimer=5", "Pet=tabby", "tabby"},
+        {"\r", "Pet=", ""},
+        {"\xf0\x9f\x98\xba", "Pet=\xf0\x9f\x98\xba", "\xf0\x9f\x98\xba"},
+    };
+    for (const auto &c : cases) {
+        Settings values;
+        set_default_settings(&values);
+        strcpy(values.pet, c.value);
+        std::string merged = merged_text("[Setup]\nPet=old\n", values);
+        EXPECT_EQ("[Setup]\n" + std::string(c.line) + "\n" + std::string(merged, merged.find("Mode=")),
+                  merged)
+            << c.value;
+        EXPECT_EQ(std::string(c.read), read_back(merged).pet) << c.value;
+        for (int big_endian = 0; big_endian <= 1; big_endian++) {
+            std::string utf16 = big_endian ? "\xfe\xff" : "\xff\xfe";
+            merged = merged_text(utf16, values, "\r\n");
+            EXPECT_EQ(std::string(c.read), read_back(merged).pet) << c.value << ", " << big_endian;
+        }
+    }
+}
+
+// The longest Pet, written and read back whole; one byte longer would not be kept.
+TEST(SettingsText, TheLongestPetReadsBackWhole)
+{
+    Settings values;
+    set_default_settings(&values);
+    std::string longest;
+    while (longest.size() + 2 <= pet_list_size - 1)
+        longest += "Ж";
+    longest += "x";
+    ASSERT_EQ((size_t)pet_list_size - 1, longest.size());
+    strcpy(values.pet, longest.c_str());
+    for (const char *old : {"", "\xff\xfe", "\xfe\xff"}) {
+        std::string merged = merged_text(old, values, "\r\n");
+        EXPECT_EQ(longest, read_back(merged).pet) << old;
+    }
+    EXPECT_EQ(longest, std::string(read_back("[Setup]\nPet=" + longest + "y\n").pet));
+    std::string letters = longest.substr(0, longest.size() - 1);
+    EXPECT_EQ("xx" + letters.substr(0, letters.size() - 2),
+              std::string(read_back("[Setup]\nPet=xx" + letters + "\n").pet))
+        << "cut before a letter that does not fit";
+}
+
 TEST(SettingsText, MergeKeepsTheFileAndReplacesEachKeyOnce)
 {
     Settings values;
@@ -90,13 +184,13 @@ TEST(SettingsText, MergeKeepsTheFileAndReplacesEachKeyOnce)
     values.top_margin = 12;
     const std::string every_key = "Mode=1\nTop Margin=12\nBottom Margin=0\nLeft Margin=0\n"
                                   "Right Margin=0\nTimer=150\nScale=0\nWork Area=0\nFull Screen=1\n"
-                                  "Walk On Windows=0\nCats=1\n";
+                                  "Walk On Windows=0\nCats=1\nPet=\n";
     const std::string but_mode_and_timer = "Top Margin=12\nBottom Margin=0\nLeft Margin=0\n"
                                            "Right Margin=0\nScale=0\nWork Area=0\nFull Screen=1\n"
-                                           "Walk On Windows=0\nCats=1\n";
+                                           "Walk On Windows=0\nCats=1\nPet=\n";
     const std::string but_mode = "Top Margin=12\nBottom Margin=0\nLeft Margin=0\n"
                                  "Right Margin=0\nTimer=150\nScale=0\nWork Area=0\nFull Screen=1\n"
-                                 "Walk On Windows=0\nCats=1\n";
+                                 "Walk On Windows=0\nCats=1\nPet=\n";
     const struct {
         const char *what;
         std::string old, expected;
@@ -106,7 +200,7 @@ TEST(SettingsText, MergeKeepsTheFileAndReplacesEachKeyOnce)
         {"no file, Windows line ends", "",
          "[Setup]\r\nMode=1\r\nTop Margin=12\r\nBottom Margin=0\r\nLeft Margin=0\r\n"
          "Right Margin=0\r\nTimer=150\r\nScale=0\r\nWork Area=0\r\nFull Screen=1\r\n"
-         "Walk On Windows=0\r\nCats=1\r\n", "\r\n"},
+         "Walk On Windows=0\r\nCats=1\r\nPet=\r\n", "\r\n"},
         {"only another section, its last line without an end", "[Other]\nx=1",
          "[Other]\nx=1\n[Setup]\n" + every_key, "\n"},
         {"other sections, comments, a key in another case and a blank line",
@@ -156,6 +250,10 @@ TEST(SettingsText, MergeHasRoomForEveryKeyInUtf16)
     Settings longest;
     for (int k = 0; k < settings_key_count; k++)
         longest.*settings_keys[k].field = -2147483647 - 1;
+    // The longest Pet, with a blank at its start so that it is written in quotes.
+    memset(longest.pet, 'x', sizeof longest.pet - 1);
+    longest.pet[0] = ' ';
+    longest.pet[sizeof longest.pet - 1] = 0;
     const struct {
         const char *what;
         std::string ascii;  // after the mark, each character a unit

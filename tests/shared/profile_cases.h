@@ -213,3 +213,110 @@ static const profile_case profile_cases[] = {
     {"UTF-16 without a mark",
      PROFILE_TEXT("[\0S\0e\0t\0u\0p\0]\0\r\0\n\0T\0i\0m\0e\0r\0=\0004\0000\0\r\0\n\0"), "Setup", "Timer", -7},
 };
+
+// The text keys' cases: the value GetPrivateProfileStringW reads, converted to UTF-8 and cut
+// to size - 1 bytes at a character's boundary, or nullptr where the key has no value (the
+// section or key missing, or no equals sign), so that the program keeps what it held. A
+// file without a byte order mark is the bytes as they are to our reader, but the ANSI code
+// page's to Windows: letters outside ASCII are asked of files with a mark only.
+struct profile_text_case {
+    const char *what;
+    const char *text;
+    size_t length;
+    const char *section;
+    const char *key;
+    size_t size;
+    const char *expected;
+};
+
+// A field with room for every whole value of the table: the cases about cutting ask with
+// less, and only the others read alike through the program's own field.
+enum { profile_text_whole = 64 };
+
+// "Котик", a cat's folder name in Cyrillic, as UTF-16 little-endian units.
+#define PROFILE_KOTIK_UTF16LE "\x1a\x04\x3e\x04\x42\x04\x38\x04\x3a\x04"
+
+static const profile_text_case profile_text_cases[] = {
+    // The value as written
+    {"one name", PROFILE_TEXT("[Setup]\nPet=tabby\n"), "Setup", "Pet", profile_text_whole, "tabby"},
+    {"a list of names", PROFILE_TEXT("[Setup]\r\nPet=tabby, ginger,,moon\r\n"), "Setup", "Pet", profile_text_whole,
+     "tabby, ginger,,moon"},
+    {"spaces around the name and the equals sign", PROFILE_TEXT("[Setup]\n  Pet  =   tabby  \t\n"),
+     "Setup", "Pet", profile_text_whole, "tabby"},
+    {"spaces and a tab inside the value", PROFILE_TEXT("[Setup]\nPet=my  tab\tby\n"), "Setup", "Pet",
+     profile_text_whole, "my  tab\tby"},
+    {"a comment after the value is part of it", PROFILE_TEXT("[Setup]\nPet=tabby ; mine\n"), "Setup",
+     "Pet", profile_text_whole, "tabby ; mine"},
+    {"Ctrl-Z after the value", PROFILE_TEXT("[Setup]\nPet=tabby\x1a\n"), "Setup", "Pet", profile_text_whole, "tabby"},
+    {"a NUL byte ends the value", PROFILE_TEXT("[Setup]\nPet=tab\0by\n"), "Setup", "Pet", profile_text_whole, "tab"},
+    {"the last line without an end", PROFILE_TEXT("[Setup]\nPet=tabby"), "Setup", "Pet", profile_text_whole, "tabby"},
+
+    // Quotes
+    {"double quotes", PROFILE_TEXT("[Setup]\nPet=\"tabby\"\n"), "Setup", "Pet", profile_text_whole, "tabby"},
+    {"single quotes", PROFILE_TEXT("[Setup]\nPet='tabby'\n"), "Setup", "Pet", profile_text_whole, "tabby"},
+    {"spaces inside the quotes are kept", PROFILE_TEXT("[Setup]\nPet=\" tabby \"\n"), "Setup", "Pet",
+     profile_text_whole, " tabby "},
+    {"quotes around spaces around quotes", PROFILE_TEXT("[Setup]\nPet=  \"tabby\"  \n"), "Setup",
+     "Pet", profile_text_whole, "tabby"},
+    {"only one pair is dropped", PROFILE_TEXT("[Setup]\nPet=\"\"tabby\"\"\n"), "Setup", "Pet", profile_text_whole,
+     "\"tabby\""},
+    {"quotes that do not match", PROFILE_TEXT("[Setup]\nPet=\"tabby'\n"), "Setup", "Pet", profile_text_whole,
+     "\"tabby'"},
+    {"an opening quote only", PROFILE_TEXT("[Setup]\nPet=\"tabby\n"), "Setup", "Pet", profile_text_whole, "\"tabby"},
+    {"a closing quote only", PROFILE_TEXT("[Setup]\nPet=tabby'\n"), "Setup", "Pet", profile_text_whole, "tabby'"},
+    {"one quote", PROFILE_TEXT("[Setup]\nPet=\"\n"), "Setup", "Pet", profile_text_whole, "\""},
+    {"empty quotes", PROFILE_TEXT("[Setup]\nPet=\"\"\n"), "Setup", "Pet", profile_text_whole, ""},
+    {"quotes inside the value", PROFILE_TEXT("[Setup]\nPet=tab\"by\"\n"), "Setup", "Pet", profile_text_whole,
+     "tab\"by\""},
+
+    // Empty and missing
+    {"empty value", PROFILE_TEXT("[Setup]\nPet=\n"), "Setup", "Pet", profile_text_whole, ""},
+    {"only spaces after the equals sign", PROFILE_TEXT("[Setup]\nPet=   \n"), "Setup", "Pet", profile_text_whole, ""},
+    {"no equals sign", PROFILE_TEXT("[Setup]\nPet\n"), "Setup", "Pet", profile_text_whole, nullptr},
+    {"no key", PROFILE_TEXT("[Setup]\nTimer=40\n"), "Setup", "Pet", profile_text_whole, nullptr},
+    {"no section", PROFILE_TEXT("Pet=tabby\n"), "Setup", "Pet", profile_text_whole, nullptr},
+    {"empty file", PROFILE_TEXT(""), "Setup", "Pet", profile_text_whole, nullptr},
+    {"key in the section after ours", PROFILE_TEXT("[Setup]\nTimer=40\n[Other]\nPet=tabby\n"), "Setup",
+     "Pet", profile_text_whole, nullptr},
+    {"commented out", PROFILE_TEXT("[Setup]\n;Pet=tabby\n"), "Setup", "Pet", profile_text_whole, nullptr},
+    {"a longer key", PROFILE_TEXT("[Setup]\nPets=tabby\n"), "Setup", "Pet", profile_text_whole, nullptr},
+    {"repeated key: the first counts", PROFILE_TEXT("[Setup]\nPet=tabby\nPet=ginger\n"), "Setup",
+     "Pet", profile_text_whole, "tabby"},
+    {"repeated key, the first empty", PROFILE_TEXT("[Setup]\nPet=\nPet=ginger\n"), "Setup", "Pet", profile_text_whole,
+     ""},
+    {"section and key in another case", PROFILE_TEXT("[SETUP]\npET=tabby\n"), "Setup", "Pet", profile_text_whole,
+     "tabby"},
+
+    // Letters outside ASCII
+    {"Cyrillic name in UTF-8 with its mark", PROFILE_TEXT("\xef\xbb\xbf[Setup]\nPet=Котик\n"), "Setup",
+     "Pet", profile_text_whole, "Котик"},
+    {"Cyrillic and Greek names in a list", PROFILE_TEXT("\xef\xbb\xbf[Setup]\nPet=Котик, Γάτα\n"),
+     "Setup", "Pet", profile_text_whole, "Котик, Γάτα"},
+    {"Cyrillic name in UTF-16 little-endian",
+     PROFILE_TEXT("\xff\xfe[\0S\0e\0t\0u\0p\0]\0\r\0\n\0P\0e\0t\0=\0" PROFILE_KOTIK_UTF16LE "\r\0\n\0"),
+     "Setup", "Pet", profile_text_whole, "Котик"},
+    {"quoted name in UTF-16 big-endian",
+     PROFILE_TEXT("\xfe\xff\0[\0S\0e\0t\0u\0p\0]\0\n\0P\0e\0t\0=\0\"\0t\0a\0b\0\"\0\n"), "Setup", "Pet",
+     profile_text_whole, "tab"},
+    {"a character outside the first plane in UTF-16",
+     PROFILE_TEXT("\xff\xfe[\0S\0e\0t\0u\0p\0]\0\n\0P\0e\0t\0=\0\x3d\xd8\x3a\xde\n\0"), "Setup", "Pet", profile_text_whole,
+     "\xf0\x9f\x98\xba"},
+
+    // Cut to the field's size, never inside a character
+    {"ASCII cut to the field", PROFILE_TEXT("[Setup]\nPet=tabby\n"), "Setup", "Pet", 4, "tab"},
+    {"a value of the field's size less one", PROFILE_TEXT("[Setup]\nPet=tabby\n"), "Setup", "Pet", 6,
+     "tabby"},
+    {"a long value cut to the field", PROFILE_TEXT("[Setup]\nPet=" PROFILE_X100 "yy\n"), "Setup", "Pet",
+     101, PROFILE_X100},
+    {"quoted value cut to the field", PROFILE_TEXT("[Setup]\nPet=\"tabby\"\n"), "Setup", "Pet", 4,
+     "tab"},
+    {"Cyrillic cut before a letter that does not fit",
+     PROFILE_TEXT("\xef\xbb\xbf[Setup]\nPet=Котик\n"), "Setup", "Pet", 8, "Кот"},
+    {"Cyrillic cut where a letter ends", PROFILE_TEXT("\xef\xbb\xbf[Setup]\nPet=Котик\n"), "Setup",
+     "Pet", 7, "Кот"},
+    {"UTF-16 Cyrillic cut before a letter that does not fit",
+     PROFILE_TEXT("\xff\xfe[\0S\0e\0t\0u\0p\0]\0\n\0P\0e\0t\0=\0" PROFILE_KOTIK_UTF16LE "\n\0"), "Setup",
+     "Pet", 6, "Ко"},
+    {"cut before a character of four bytes", PROFILE_TEXT("\xef\xbb\xbf[Setup]\nPet=ab\xf0\x9f\x98\xba\n"),
+     "Setup", "Pet", 6, "ab"},
+};

@@ -395,7 +395,7 @@ TEST_F(OptionDialog, EachFieldIsReadByTheNumberRule)
             EXPECT_EQ(1, asking_opens_a_dialog()) << "no dialog opens after closing";
             EXPECT_EQ(0u, recorded_boxes.size()) << describe_recorded_boxes();
             EXPECT_EQ(r.stored, saved_settings.*r.field) << describe(saved_settings);
-            EXPECT_EQ((size_t)settings_key_count, file_keys(path).size()) << read_whole_file(path);
+            EXPECT_EQ((size_t)(settings_key_count + settings_text_key_count), file_keys(path).size()) << read_whole_file(path);
             continue;
         }
         ASSERT_EQ(1u, recorded_boxes.size()) << describe_recorded_boxes();
@@ -527,9 +527,32 @@ TEST_F(OptionDialog, ChangingOnlyTheSpeedWritesAllKeys)
         {"Mode", "2"},        {"Top Margin", "1"},   {"Bottom Margin", "2"},
         {"Left Margin", "3"}, {"Right Margin", "4"}, {"Timer", "200"},
         {"Scale", "0"},       {"Work Area", "0"},    {"Full Screen", "1"},
-        {"Walk On Windows", "0"}, {"Cats", "1"},
+        {"Walk On Windows", "0"}, {"Cats", "1"},  {"Pet", ""},
     };
     EXPECT_EQ(expected, file_keys(path)) << read_whole_file(path);
+}
+
+// The dialog shows no Pet: an OK that changes the speed writes the file's Pet back as it was
+// read, in any alphabet, and the run reads it so again. The file has a UTF-8 mark: without
+// one, Windows reads it in the ANSI code page.
+TEST_F(OptionDialog, OkKeepsTheFilesPet)
+{
+    for (const char *pet : {"tabby, moon", "Котик, tabby", " 'tabby' "}) {
+        SCOPED_TRACE(pet);
+        write_fixture(path, "\xef\xbb\xbf[Setup]\r\nTimer=150\r\nPet=\"" + std::string(pet) + "\"\r\n");
+        read_settings();
+        EXPECT_STREQ(pet, saved_settings.pet);
+        HWND dialog = open();
+        ASSERT_NE(nullptr, dialog);
+        SetDlgItemTextA(dialog, IDC_SPEED, "200");
+        press_ok(dialog);
+        EXPECT_FALSE(IsWindow(dialog));
+        EXPECT_EQ(200, saved_settings.timer);
+        set_default_settings(&saved_settings);
+        read_settings();
+        EXPECT_STREQ(pet, saved_settings.pet) << read_whole_file(path);
+        EXPECT_EQ(200, saved_settings.timer);
+    }
 }
 
 TEST_F(OptionDialog, TheLastCheckedButtonGivesTheMode)
@@ -727,7 +750,7 @@ TEST_F(OptionDialog, ASaveFailingAtAnyStepLeavesFileAndSavedCopyAsTheyWere)
         EXPECT_EQ("mpaws.ini", folder_listing(folder)) << "a copy was left behind";
         SendMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
     }
-    EXPECT_EQ(settings_key_count + 3, step) << "the copy, each key and the replace each failed";
+    EXPECT_EQ(settings_key_count + settings_text_key_count + 3, step) << "the copy, each key and the replace each failed";
     EXPECT_TRUE(recorded_boxes.empty()) << describe_recorded_boxes();
     EXPECT_EQ(200, saved_settings.timer);
     std::map<std::string, std::string> keys = file_keys(path);

@@ -7,6 +7,7 @@
 #include <stdio.h>
 #include <string.h>
 
+#include <memory>
 #include <string>
 
 #include "behaviour/pet_state.h"
@@ -89,6 +90,7 @@ static void expect_settings(const Settings &expected, const Settings &actual, co
     EXPECT_EQ(expected.full_screen, actual.full_screen) << which;
     EXPECT_EQ(expected.walk_on_windows, actual.walk_on_windows) << which;
     EXPECT_EQ(expected.cats, actual.cats) << which;
+    EXPECT_STREQ(expected.pet, actual.pet) << which;
 }
 
 TEST_F(SettingsFile, MissingFileOrKeysGiveTheDefaultsSilently)
@@ -252,7 +254,7 @@ TEST_F(SettingsFile, WritingCreatesTheFileAndReportsFailure)
     WritePrivateProfileStringA(NULL, NULL, NULL, path.c_str());
     EXPECT_EQ("[Setup]\r\nMode=0\r\nTop Margin=1\r\nBottom Margin=2\r\nLeft Margin=3\r\n"
               "Right Margin=4\r\nTimer=100\r\nScale=0\r\nWork Area=0\r\nFull Screen=1\r\n"
-              "Walk On Windows=0\r\nCats=1\r\n",
+              "Walk On Windows=0\r\nCats=1\r\nPet=\r\n",
               file_text());
 
     use_settings_path(std::string(folder) + "\\no-such-folder\\mpaws.ini");
@@ -286,7 +288,7 @@ TEST_F(SettingsFile, AFailureAtAnyStepLeavesTheOldFileWhole)
             EXPECT_EQ(std::string::npos, folder_listing(folder).find(".new")) << folder_listing(folder);
             ASSERT_LT(failing_step, 100) << "the injected failure is never reached";
         }
-        EXPECT_EQ(1 + settings_key_count + 1, failing_step - 1)
+        EXPECT_EQ(1 + settings_key_count + settings_text_key_count + 1, failing_step - 1)
             << "steps: the copy, one per key, the replace";
         EXPECT_EQ(std::string::npos, folder_listing(folder).find(".new")) << folder_listing(folder);
         std::string after = file_text();
@@ -430,7 +432,7 @@ TEST_F(SettingsFile, FoldersNamedInOtherAlphabets)
         WritePrivateProfileStringW(NULL, NULL, NULL, settings_path);
         EXPECT_EQ("[Setup]\r\nScale=3\r\nTimer=90\r\nMode=0\r\nTop Margin=5\r\nBottom Margin=6\r\n"
                   "Left Margin=7\r\nRight Margin=8\r\nWork Area=1\r\nFull Screen=0\r\n"
-                  "Walk On Windows=0\r\nCats=4\r\n",
+                  "Walk On Windows=0\r\nCats=4\r\nPet=\r\n",
                   read_wide_file(place + L"\\mpaws.ini"));
         EXPECT_EQ("mpaws.ini", wide_folder_listing(place));
         remove_wide_tree(place);
@@ -512,6 +514,102 @@ TEST_F(SettingsFile, TheProfileReaderAndOursAgreeOnEveryCase)
         }
     }
     remove_wide_tree(widen(folder) + L"\\" + std::wstring(200, L't'));
+}
+
+// The text keys' cases: Windows' reader (GetPrivateProfileStringW, converted and cut as the
+// program does) and ours give the answers written there, each into a field of exactly the
+// case's size; the program at a long path reads Pet so too.
+TEST_F(SettingsFile, TheProfileReaderAndOursAgreeOnEveryTextCase)
+{
+    std::wstring long_place = widen(folder) + L"\\" + std::wstring(200, L't') + L"\\" + std::wstring(100, L'u');
+    ASSERT_TRUE(make_wide_folders(long_place));
+    int number = 0;
+    for (const profile_text_case &c : profile_text_cases) {
+        std::wstring file = widen(folder) + L"\\text-" + std::to_wstring(++number) + L".ini";
+        ASSERT_TRUE(write_wide_file(file, std::string(c.text, c.length)));
+        std::string expected = c.expected ? c.expected : "-";
+        std::unique_ptr<char[]> value(new char[c.size]);
+        strcpy(value.get(), "-");
+        int found = profile_text_from_file(file.c_str(), widen(c.section).c_str(), c.key, value.get(),
+                                           (int)c.size);
+        WritePrivateProfileStringW(NULL, NULL, NULL, file.c_str());
+        DeleteFileW(file.c_str());
+        EXPECT_EQ(c.expected != nullptr, found) << "Windows: " << c.what;
+        EXPECT_EQ(expected, std::string(value.get())) << "Windows: " << c.what;
+        strcpy(value.get(), "-");
+        found = profile_string(c.text, c.length, c.section, c.key, value.get(), c.size);
+        EXPECT_EQ(c.expected != nullptr, found) << "ours: " << c.what;
+        EXPECT_EQ(expected, std::string(value.get())) << "ours: " << c.what;
+
+        if (strcmp(c.section, "Setup") != 0 || strcmp(c.key, "Pet") != 0 || c.size != profile_text_whole)
+            continue;
+        std::wstring long_file = long_place + L"\\mpaws.ini";
+        ASSERT_TRUE(write_wide_file(long_file, std::string(c.text, c.length)));
+        wcscpy(settings_path, long_file.c_str());
+        Settings read;
+        set_default_settings(&read);
+        strcpy(read.pet, "-");
+        EXPECT_EQ(1, platform_load_settings(&read));
+        EXPECT_EQ(expected, std::string(read.pet)) << "the program at a long path: " << c.what;
+    }
+    remove_wide_tree(widen(folder) + L"\\" + std::wstring(200, L't'));
+}
+
+// Pet written by a save reads back as it was, through the profile functions and at a long
+// path, into no file, a file of bytes, a UTF-16 file and one with a UTF-8 mark; the other
+// lines stay.
+TEST_F(SettingsFile, PetIsWrittenAndReadBack)
+{
+    std::wstring long_place = widen(folder) + L"\\" + std::wstring(200, L'q') + L"\\" + std::wstring(100, L'r');
+    ASSERT_TRUE(make_wide_folders(long_place));
+    std::string utf16 = "\xff\xfe";
+    for (char ch : std::string("[Setup]\r\nPet=old\r\nNote=kept\r\n")) {
+        utf16 += ch;
+        utf16 += '\0';
+    }
+    const struct {
+        const char *what;
+        const char *start;  // nullptr: no file
+        size_t length;
+    } starts[] = {
+        {"no file", nullptr, 0},
+        {"a file of bytes", PROFILE_TEXT("[Setup]\r\nTimer=90\r\nNote=kept\r\n")},
+        {"a UTF-16 file", utf16.data(), utf16.size()},
+        {"a file with a UTF-8 mark", PROFILE_TEXT("\xef\xbb\xbf[Setup]\r\nPet=old\r\nNote=kept\r\n")},
+    };
+    const char *values[] = {"tabby", "", "Котик, tabby", " tabby", "\"quoted\"", "\xf0\x9f\x98\xba"};
+    int number = 0;
+    for (int long_path = 0; long_path <= 1; long_path++) {
+        for (const auto &start : starts) {
+            for (const char *value : values) {
+                SCOPED_TRACE(std::string(start.what) + ", Pet \"" + value + "\"" +
+                             (long_path ? ", a long path" : ""));
+                std::wstring file = (long_path ? long_place : widen(folder)) + L"\\pet-" +
+                                    std::to_wstring(++number) + L".ini";
+                if (start.start)
+                    ASSERT_TRUE(write_wide_file(file, std::string(start.start, start.length)));
+                wcscpy(settings_path, file.c_str());
+                set_default_settings(&saved_settings);
+                strcpy(saved_settings.pet, value);
+                EXPECT_EQ(1, write_settings());
+                WritePrivateProfileStringW(NULL, NULL, NULL, file.c_str());
+                Settings read;
+                set_default_settings(&read);
+                strcpy(read.pet, "-");
+                EXPECT_EQ(1, platform_load_settings(&read));
+                EXPECT_EQ(std::string(value), std::string(read.pet)) << read_wide_file(file);
+                if (start.start) {
+                    char note[16] = "-";
+                    std::string text = read_wide_file(file);
+                    profile_string(text.data(), text.size(), "Setup", "Note", note, sizeof note);
+                    EXPECT_STREQ("kept", note) << text;
+                }
+                WritePrivateProfileStringW(NULL, NULL, NULL, file.c_str());
+                DeleteFileW(extended(file).c_str());
+            }
+        }
+    }
+    remove_wide_tree(widen(folder) + L"\\" + std::wstring(200, L'q'));
 }
 
 // The path is the executable's folder plus "mpaws.ini", at any length; a name without a

@@ -109,7 +109,7 @@ TEST_F(SettingsStore, NoFileGivesDefaultsAndFirstSaveMakesFolderAndAllKeys)
     values.timer = 40;
     ASSERT_EQ(1, save_settings(&values));
     EXPECT_EQ("[Setup]\nMode=2\nTop Margin=0\nBottom Margin=0\nLeft Margin=0\nRight Margin=0\n"
-              "Timer=40\nScale=0\nWork Area=0\nFull Screen=1\nWalk On Windows=0\nCats=1\n",
+              "Timer=40\nScale=0\nWork Area=0\nFull Screen=1\nWalk On Windows=0\nCats=1\nPet=\n",
               read_text(file));
     EXPECT_EQ("<none>", read_text(temporary));
     read_settings();
@@ -127,7 +127,7 @@ TEST_F(SettingsStore, SaveKeepsOtherLinesAndSectionsAndReplacesEachKeyOnce)
     ASSERT_EQ(1, save_settings(&values));
     EXPECT_EQ("; my cat\n[Other]\nMode=9\n[setup]\nMode=1\nTimer=150\nmine=1\n\nTop Margin=12\n"
               "Bottom Margin=0\nLeft Margin=0\nRight Margin=0\nScale=0\nWork Area=0\n"
-              "Full Screen=1\nWalk On Windows=0\nCats=1\n[Last]\nx=y\n",
+              "Full Screen=1\nWalk On Windows=0\nCats=1\nPet=\n[Last]\nx=y\n",
               read_text(file));
     EXPECT_EQ(12, saved_settings.top_margin);
 }
@@ -205,6 +205,42 @@ TEST_F(SettingsStore, ReadsTheFileAsWindowsReadsIt)
         }
     }
     EXPECT_GT(asked, 100);
+}
+
+// The text keys' cases, each that asks for Pet with a field of its full size, read through
+// the file by the program's reader; a key without a value keeps what the field held.
+TEST_F(SettingsStore, ReadsPetAsWindowsReadsIt)
+{
+    int asked = 0;
+    for (const profile_text_case &c : profile_text_cases) {
+        if (strcmp(c.section, "Setup") != 0 || strcmp(c.key, "Pet") != 0 || c.size != profile_text_whole)
+            continue;
+        write_text(file, c.text, c.length);
+        Settings read;
+        set_default_settings(&read);
+        strcpy(read.pet, "-");
+        EXPECT_EQ(1, platform_load_settings(&read)) << c.what;
+        EXPECT_STREQ(c.expected ? c.expected : "-", read.pet) << c.what;
+        asked++;
+    }
+    EXPECT_GT(asked, 20);
+}
+
+// Pet saved (with a list in two alphabets, quotes kept) reads back as it was, and the
+// file's other lines stay.
+TEST_F(SettingsStore, PetIsSavedAndReadBack)
+{
+    for (const char *pet : {"Котик, tabby", " \"tabby\" ", ""}) {
+        write_text(file, "[Setup]\nPet=old\nmine=1\n");
+        Settings values;
+        set_default_settings(&values);
+        strcpy(values.pet, pet);
+        ASSERT_EQ(1, save_settings(&values)) << pet;
+        EXPECT_NE(std::string::npos, read_text(file).find("mine=1\n")) << read_text(file);
+        read_settings();
+        EXPECT_STREQ(pet, current_settings.pet);
+        EXPECT_STREQ(pet, saved_settings.pet);
+    }
 }
 
 // XDG_CONFIG_HOME names the folder only as an absolute path; a relative or empty one is
