@@ -7,15 +7,19 @@
 
 #include "behaviour/pet_state.h"
 
-// The most strips a cell can have: every other pixel of every column set.
+// The most strips a cell of the built-in cat can have: every other pixel of every column set;
+// a cell of w by h pixels has at most w * (h / 2 + 1).
 enum { max_shape_strips = frame_cell_size * (frame_cell_size / 2 + 1) };
 
-// The mask: cells of frame_cell_size side, row-major, pixel(x, y) with y from the top. The
-// last column of cells may be cut by the mask's right edge.
+// The mask: cells of cell_width by cell_height (the built-in cat's frame_cell_size square,
+// a pack's its own), row-major, pixel(x, y) with y from the top. The last column of cells
+// may be cut by the mask's right edge.
 struct silhouette_mask {
     int32_t width;
     int32_t height;
     int32_t columns;  // cells in a row
+    int32_t cell_width;
+    int32_t cell_height;
     int (*pixel)(const void *data, int32_t x, int32_t y);  // 1 where the cat is
     const void *data;
 };

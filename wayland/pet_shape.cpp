@@ -27,7 +27,8 @@ static wl_region *make_region(int image, int mirrored, int32_t size, int32_t b)
         return region;
     static shape_strip strips[max_shape_strips];
     silhouette_mask mask = {(int32_t)silhouette->width, (int32_t)silhouette->height,
-                            (int32_t)silhouette->width / frame_cell_size, is_silhouette_pixel,
+                            (int32_t)silhouette->width / frame_cell_size, frame_cell_size,
+                            frame_cell_size, is_silhouette_pixel,
                             NULL};
     int count = silhouette_strips(&mask, image, mirrored, size / frame_cell_size, strips,
                                   max_shape_strips);

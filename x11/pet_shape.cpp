@@ -28,7 +28,8 @@ static int build_shape(int index, int mirrored, int32_t size, XRectangle *rects)
     if (!silhouette)
         return 0;
     silhouette_mask mask = {(int32_t)silhouette->width, (int32_t)silhouette->height,
-                            (int32_t)silhouette->width / frame_cell_size, is_silhouette_pixel,
+                            (int32_t)silhouette->width / frame_cell_size, frame_cell_size,
+                            frame_cell_size, is_silhouette_pixel,
                             NULL};
     static shape_strip strips[max_shape_strips];
     int count = silhouette_strips(&mask, index, mirrored, size / frame_cell_size,

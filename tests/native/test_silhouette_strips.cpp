@@ -24,7 +24,7 @@ static int mask_pixel(const void *data, int32_t x, int32_t y)
 static std::string strips_text(const text_mask &source, int32_t cell, int mirrored, int32_t scale,
                                int max_count = max_shape_strips)
 {
-    silhouette_mask mask = {source.width, source.height, source.columns, mask_pixel, &source};
+    silhouette_mask mask = {source.width, source.height, source.columns, 42, 42, mask_pixel, &source};
     std::vector<shape_strip> strips(max_shape_strips);
     int count = silhouette_strips(&mask, cell, mirrored, scale, strips.data(), max_count);
     std::string text;
@@ -76,7 +76,7 @@ TEST(SilhouetteStrips, CappedAtTheCallersRoom)
         for (int32_t y = 0; y < 42; y += 2)
             stripes.on.push_back({x, y});
     EXPECT_EQ("0,0+1x1 0,2+1x1 0,4+1x1", strips_text(stripes, 0, 0, 1, 3));
-    silhouette_mask mask = {42, 42, 1, mask_pixel, &stripes};
+    silhouette_mask mask = {42, 42, 1, 42, 42, mask_pixel, &stripes};
     std::vector<shape_strip> strips(max_shape_strips);
     EXPECT_EQ(42 * 21, silhouette_strips(&mask, 0, 0, 1, strips.data(), max_shape_strips));
     EXPECT_GE((int)max_shape_strips, 42 * 21) << "the densest cell fits the most strips";
