@@ -99,6 +99,10 @@ int same_settings(const Settings *a, const Settings *b)
     for (int k = 0; k < settings_key_count; k++)
         if (a->*settings_keys[k].field != b->*settings_keys[k].field)
             return 0;
+    // A change of Pet alone is a change too.
+    for (int k = 0; k < settings_text_key_count; k++)
+        if (strcmp(a->*settings_text_keys[k].field, b->*settings_text_keys[k].field) != 0)
+            return 0;
     return 1;
 }
 

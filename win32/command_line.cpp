@@ -90,7 +90,8 @@ int accept_command_line(int argc, char **argv, int *exit_code)
         option = found;
         option_name = argv[i];
         folder[0] = 0;
-        if (i + 1 < argc && argv[i + 1] && argv[i + 1][0])
+        // An option after it is not its folder: --export-pack --help makes no folder.
+        if (i + 1 < argc && argv[i + 1] && argv[i + 1][0] && strncmp(argv[i + 1], "--", 2) != 0)
             if (!utf8_argument(argc, argv, ++i, folder, (int)sizeof folder))
                 folder[0] = 0;
     }
