@@ -18,9 +18,8 @@ static const char *const file_names[3] = {"pet.ini", "script.txt", "sheet.png"};
 static const size_t file_limits[3] = {pack_ini_max_bytes, pack_script_max_bytes,
                                       pack_sheet_max_bytes};
 
-// Room for two wide paths at a time, kept off the stack (64 KB each).
+// Wide paths are kept off the stack (64 KB each).
 static wchar_t relative_path[wide_path_size];
-static wchar_t full_path[wide_path_size];
 
 int wide_pack_path(const char *path, wchar_t *wide)
 {
