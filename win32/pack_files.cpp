@@ -194,7 +194,7 @@ int platform_read_pack_files(const char *folder, pack_files *files, void **kept,
     *kept = 0;
     if (!is_folder(folder)) {
         add_pack_error(messages, folder, 0, "cannot open the folder (%s)",
-                       wide_pack_path(folder, file_path) ? "not found" : "not a path");
+                       wide_pack_path(folder, file_path) ? "no folder there" : "not a path");
         return 0;
     }
     pack_bytes *bytes = (pack_bytes *)block_alloc(sizeof(pack_bytes));
