@@ -13,20 +13,22 @@
 static void write_usage(char *text, size_t size, const char *lead, const char *program,
                         const program_options *more, int layout)
 {
+    const char *synopsis = more && more->synopsis ? more->synopsis : "";
+    const char *explanation = more && more->explanation ? more->explanation : "";
     if (layout == usage_in_lines) {
         // The box wraps long lines itself: an option's text follows it on its line.
         snprintf(text, size,
-                 "%sUsage: %s [--seed N] [--help] [--version]\n\n"
+                 "%sUsage: %s [--seed N]%s%s [--help] [--version]\n\n"
                  "--seed N: starts the cat's life from the number N, from 0 to 4294967295, "
                  "instead of the time, so that a run can be repeated.\n"
+                 "%s%s"
                  "--help: shows this text.\n"
                  "--version: shows the program's version.\n\n"
                  "Other arguments are ignored.",
-                 lead, program);
+                 lead, program, *synopsis ? " " : "", synopsis, explanation,
+                 *explanation ? "\n" : "");
         return;
     }
-    const char *synopsis = more && more->synopsis ? more->synopsis : "";
-    const char *explanation = more && more->explanation ? more->explanation : "";
     snprintf(text, size,
              "%sUsage: %s [--seed N]%s%s [--help] [--version]\n\n"
              "--seed N   starts the cat's life from the number N (0 to 4294967295)\n"

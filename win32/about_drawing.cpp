@@ -10,6 +10,8 @@
 #include "behaviour/dialog_scale.h"
 #include "behaviour/engine.h"
 #include "win32/artwork.h"
+#include "win32/pack_pictures.h"
+#include "win32/program.h"
 
 static const COLORREF black = RGB(0, 0, 0);
 static const COLORREF white = RGB(255, 255, 255);
@@ -48,12 +50,31 @@ static void place_hole(int x, int y)
         BitBlt(film, x, y, width, height, hole, 0, 0, SRCCOPY);
 }
 
+// A pack's cell in the film's picture window of the built-in cat's cell size: centred, and
+// a cell larger than the window shrunk by the smallest whole factor that fits it.
+static void draw_pack_film_cell(const pack_pictures *pictures, int image)
+{
+    int cell_width = pictures->art.cell_width, cell_height = pictures->art.cell_height;
+    int factor = 1;
+    while (cell_width / factor > frame_cell_size || cell_height / factor > frame_cell_size)
+        factor++;
+    int width = cell_width / factor, height = cell_height / factor;
+    draw_pack_cell(pictures, about_box.surfaces[about_film_buffer],
+                   cat_left + (frame_cell_size - width) / 2, cat_top + (frame_cell_size - height) / 2,
+                   width, height, abs(image) - 1, image < 0, 1);
+}
+
 // The cell of a signed image number (negative: mirrored) into the film's picture window,
 // with the key colour transparent, drawn the way display mode 0 puts the pet on its
 // backdrop. The film buffer keeps its default colours, black text on white.
 static void draw_cat(int image)
 {
     const about_box_state &box = about_box;
+    const cat_record *cat = cat_of(box.pet);
+    if (cat && cat->pictures) {
+        draw_pack_film_cell(cat->pictures, image);
+        return;
+    }
     draw_keyed_cell(box.surfaces[about_film_buffer], cat_left, cat_top, abs(image) - 1, image < 0,
                     box.surfaces[about_cat_scratch], box.surfaces[about_cat_mask]);
 }

@@ -33,7 +33,7 @@ void platform_place_window(pet_state_record *pet)
     forget_cat_monitor(cat);
     pet_view_record view = pet_view(pet);
     capture_backdrop_at_pet(cat);  // before the move, so the cat is not in it
-    SetWindowPos(cat->window, NULL, view.x, view.y, view.size, view.size,
+    SetWindowPos(cat->window, NULL, view.x, view.y, view.width, view.height,
                  SWP_NOZORDER | SWP_NOACTIVATE);
     InvalidateRgn(cat->window, NULL, FALSE);
 }

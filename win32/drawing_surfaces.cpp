@@ -150,6 +150,7 @@ void release_shared_pictures(void)
     release_surface(&program.screen_surface, NULL);
     release_surface(&program.silhouette_surface, &program.silhouette_bitmap);
     release_shape_regions();
+    release_pack_pictures();
     // Kept for the whole run and let go with the last window, which is the end of the run.
     block_free(program.silhouette.bits);
     memset(&program.silhouette, 0, sizeof program.silhouette);
@@ -157,8 +158,11 @@ void release_shared_pictures(void)
     program.sheet_rows = 0;
 }
 
-// A bitmap of the cat window's size: 42 by 42 times the scale.
-static HBITMAP create_cell_bitmap(int size) { return CreateCompatibleBitmap(window_dc, size, size); }
+// A bitmap of the cat window's size: 42 by 42 times the scale, a pack's cell times the scale.
+static HBITMAP create_cell_bitmap(int width, int height)
+{
+    return CreateCompatibleBitmap(window_dc, width, height);
+}
 
 static int create_surface(HDC *surface, HBITMAP *bitmap, HBITMAP made)
 {
@@ -182,21 +186,30 @@ int create_cat_surfaces(cat_record *cat, const char **failure)
 {
     if (!take_window_dc(cat->window))
         return cat_failed(cat, failure, no_window_dc_text);
-    int size = pet_view(cat->pet).size;
+    pet_view_record view = pet_view(cat->pet);
+    int width = view.width, height = view.height;
+    // A pack's cat draws from its sheet's pictures, made with the first cat showing it.
+    pet_art_record art = pet_art(cat->pet);
+    cat->pictures = NULL;
+    if (art.rgba && !(cat->pictures = pictures_for_art(&art)))
+        return cat_failed(cat, failure, no_bitmap_text);
     if (current_settings.mode == 0 &&
-        (!create_surface(&cat->backdrop, &cat->backdrop_bitmap, create_cell_bitmap(size)) ||
-         !create_surface(&cat->sprite_scratch, &cat->scratch_bitmap, create_cell_bitmap(size)) ||
+        (!create_surface(&cat->backdrop, &cat->backdrop_bitmap, create_cell_bitmap(width, height)) ||
+         !create_surface(&cat->sprite_scratch, &cat->scratch_bitmap,
+                         create_cell_bitmap(width, height)) ||
          !create_surface(&cat->mask_scratch, &cat->mask_bitmap,
-                         CreateBitmap(size, size, 1, 1, NULL))))
+                         CreateBitmap(width, height, 1, 1, NULL))))
         return cat_failed(cat, failure, no_bitmap_text);
     // compose_buffer keeps the default colours (black text, white background) for the run:
     // the mode 0 composition depends on them.
-    if (!create_surface(&cat->compose_buffer, &cat->compose_bitmap, create_cell_bitmap(size)))
+    if (!create_surface(&cat->compose_buffer, &cat->compose_bitmap,
+                        create_cell_bitmap(width, height)))
         return cat_failed(cat, failure, no_bitmap_text);
-    // Only above scale 1, so that a cat at scale 1 holds exactly the objects it always did.
-    if (size != frame_cell_size &&
+    // Only above scale 1, so that a cat at scale 1 holds exactly the objects it always did;
+    // a pack's cat enlarges straight from its sheet.
+    if (!cat->pictures && view.size != frame_cell_size &&
         !create_surface(&cat->unscaled_cell, &cat->unscaled_bitmap,
-                        create_cell_bitmap(frame_cell_size)))
+                        create_cell_bitmap(frame_cell_size, frame_cell_size)))
         return cat_failed(cat, failure, no_bitmap_text);
     release_window_dc();
     return 1;

@@ -6,10 +6,16 @@
 
 message_box_function message_box_hook;
 
+// The texts are UTF-8 (a pack's folder may be named in any alphabet): shown wide, or as
+// they are should one not be UTF-8.
 int show_message(HWND owner, const char *text, UINT icon)
 {
     if (message_box_hook)
         return message_box_hook(owner, text, icon);
+    static wchar_t wide[16384];
+    if (MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text, -1, wide,
+                            (int)(sizeof wide / sizeof wide[0])) > 0)
+        return MessageBoxW(owner, wide, L"Moony Paws", MB_OK | icon);
     return MessageBoxA(owner, text, "Moony Paws", MB_OK | icon);
 }
 

@@ -12,6 +12,7 @@
 #include "win32/desktop.h"
 #include "win32/dialog_fit.h"
 #include "win32/message.h"
+#include "win32/pet_choice.h"
 #include "win32/program.h"
 
 // The radio buttons, in the order OK reads them (the modes they stand for
@@ -71,6 +72,7 @@ static void initialise(HWND dialog)
     // Not a key of the file: the registry's own record, read as the dialog opens.
     show_check(dialog, IDC_START_AT_LOGIN, start_at_login_shown_on());
     show_check(dialog, IDC_WALK_ON_WINDOWS, walk_on_windows_shown_on(&saved_settings));
+    show_pet_choice(dialog, saved_settings.pet);
 }
 
 static void close_dialog(HWND dialog) { DestroyWindow(dialog); }
@@ -109,6 +111,8 @@ static int read_entries(HWND dialog, Settings *values)
                                                fits_primary_screen);
     if (refusal)
         show_message(dialog, refusal, MB_ICONERROR);
+    else
+        snprintf(values->pet, sizeof values->pet, "%s", chosen_pet_list());
     return refusal == 0;
 }
 
@@ -144,6 +148,8 @@ static INT_PTR CALLBACK option_dialog_procedure(HWND dialog, UINT message, WPARA
             close_dialog(dialog);
             return TRUE;
         }
+        if (HIWORD(wparam) == CBN_SELCHANGE)
+            return pet_choice_changed(dialog, LOWORD(wparam)) ? TRUE : FALSE;
         return FALSE;
     case WM_DESTROY:
         // Also when the dialog goes with its owner: the list keeps no dead dialog.

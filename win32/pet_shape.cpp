@@ -1,6 +1,7 @@
 // Window shapes that follow the cat's silhouette: a cell of the mask becomes a region of
 // one-pixel-wide vertical strips. Mode 1 builds all 216 shapes once for the program and
 // gives a window a copy on each change of frame; mode 2 builds the one it needs on each.
+// A pack's shapes come from its sheet's alpha, mode 1's once per sheet (win32/pack_pictures.h).
 #include "win32/pet_shape.h"
 
 #include <string.h>
@@ -24,16 +25,8 @@ static int is_silhouette_pixel(const void *, int32_t px, int32_t py)
 }
 
 // A strip that cannot be created is simply missing from the shape.
-HRGN build_scaled_shape_region(int index, int mirrored, int scale)
+static HRGN region_of_strips(const shape_strip *strips, int count)
 {
-    const silhouette_image &image = program.silhouette;
-    if (!image.bits || index < 0 || index >= silhouette_cell_count(&image))
-        return NULL;
-    silhouette_mask mask = {image.width, image.height, image.columns, frame_cell_size,
-                            frame_cell_size, is_silhouette_pixel, NULL};
-    static shape_strip strips[max_shape_strips];
-    int count = silhouette_strips(&mask, index, mirrored, scale < 1 ? 1 : scale, strips,
-                                  max_shape_strips);
     HRGN region = NULL;
     for (int k = 0; k < count; k++) {
         const shape_strip &s = strips[k];
@@ -50,14 +43,50 @@ HRGN build_scaled_shape_region(int index, int mirrored, int scale)
     return region;
 }
 
+HRGN build_scaled_shape_region(int index, int mirrored, int scale)
+{
+    const silhouette_image &image = program.silhouette;
+    if (!image.bits || index < 0 || index >= silhouette_cell_count(&image))
+        return NULL;
+    silhouette_mask mask = {image.width, image.height, image.columns, frame_cell_size,
+                            frame_cell_size, is_silhouette_pixel, NULL};
+    static shape_strip strips[max_shape_strips];
+    int count = silhouette_strips(&mask, index, mirrored, scale < 1 ? 1 : scale, strips,
+                                  max_shape_strips);
+    return region_of_strips(strips, count);
+}
+
+// A pack's pixel is the cat's where its alpha is 128 or more; the mask's pixels are the
+// sheet's.
+static int is_pack_pixel(const void *data, int32_t px, int32_t py)
+{
+    const pet_art_record *art = (const pet_art_record *)data;
+    return art->rgba[((size_t)py * (size_t)art->sheet_width + (size_t)px) * 4 + 3] >= 128;
+}
+
+HRGN build_pack_shape_region(const pack_pictures *pictures, int index, int mirrored, int scale)
+{
+    const pet_art_record &art = pictures->art;
+    if (!art.rgba || index < 0 || index >= art.cells)
+        return NULL;
+    silhouette_mask mask = {art.sheet_width, art.sheet_height, art.columns, art.cell_width,
+                            art.cell_height, is_pack_pixel, &art};
+    // Every other pixel of every column, the most a cell can have.
+    int most = art.cell_width * (art.cell_height / 2 + 1);
+    shape_strip *strips = (shape_strip *)block_alloc((size_t)most * sizeof(shape_strip));
+    if (!strips)
+        return NULL;
+    int count = silhouette_strips(&mask, index, mirrored, scale < 1 ? 1 : scale, strips, most);
+    HRGN region = region_of_strips(strips, count);
+    block_free(strips);
+    return region;
+}
+
 // Mode 1 gives the window a copy, never a table entry: the window frees what it is given.
 // A cat at another scale than the tables' (carried to another monitor) gets its shape built.
-static HRGN copy_precomputed_region(const pet_view_record &view)
+static HRGN copy_table_region(HRGN *table, int count, const pet_view_record &view)
 {
-    if (view.scale != program.regions_scale)
-        return build_scaled_shape_region(view.cell, view.mirrored, view.scale);
-    HRGN *table = view.mirrored ? program.regions_mirrored : program.regions_as_drawn;
-    if (!table || view.cell < 0 || view.cell >= program.region_count)
+    if (!table || view.cell < 0 || view.cell >= count)
         return NULL;
     HRGN copy = CreateRectRgn(0, 0, 0, 0);
     if (!copy)
@@ -68,11 +97,32 @@ static HRGN copy_precomputed_region(const pet_view_record &view)
     return copy;
 }
 
+static HRGN copy_precomputed_region(const pet_view_record &view)
+{
+    if (view.scale != program.regions_scale)
+        return build_scaled_shape_region(view.cell, view.mirrored, view.scale);
+    HRGN *table = view.mirrored ? program.regions_mirrored : program.regions_as_drawn;
+    return copy_table_region(table, program.region_count, view);
+}
+
+static HRGN copy_pack_region(const pack_pictures *pictures, const pet_view_record &view)
+{
+    if (view.scale != pictures->regions_scale)
+        return build_pack_shape_region(pictures, view.cell, view.mirrored, view.scale);
+    HRGN *table = view.mirrored ? pictures->regions_mirrored : pictures->regions_as_drawn;
+    return copy_table_region(table, pictures->region_count, view);
+}
+
 void apply_shape_region(cat_record *cat)
 {
     pet_view_record view = pet_view(cat->pet);
     cat->current_region = NULL;
-    if (current_settings.mode == 1)
+    if (cat->pictures && current_settings.mode == 1)
+        cat->current_region = copy_pack_region(cat->pictures, view);
+    else if (cat->pictures)
+        cat->current_region =
+            build_pack_shape_region(cat->pictures, view.cell, view.mirrored, view.scale);
+    else if (current_settings.mode == 1)
         cat->current_region = copy_precomputed_region(view);
     else
         cat->current_region = build_scaled_shape_region(view.cell, view.mirrored, view.scale);
@@ -120,12 +170,34 @@ int precompute_shape_regions(int scale)
     return 1;
 }
 
+// A pack's tables, for the first of its cats that needs them: the pack's other cats share
+// them, and one at another scale builds its own shapes.
+static int precompute_pack_regions(pack_pictures *pictures, int32_t scale)
+{
+    if (pictures->regions_as_drawn)
+        return 1;
+    int count = pictures->art.cells;
+    pictures->regions_as_drawn = alloc_region_table(count);
+    if (!pictures->regions_as_drawn)
+        return 0;
+    pictures->regions_mirrored = alloc_region_table(count);
+    if (!pictures->regions_mirrored)
+        return 0;
+    pictures->region_count = count;
+    pictures->regions_scale = scale;
+    for (int i = 0; i < count; i++)
+        pictures->regions_as_drawn[i] = build_pack_shape_region(pictures, i, 0, scale);
+    for (int i = 0; i < count; i++)
+        pictures->regions_mirrored[i] = build_pack_shape_region(pictures, i, 1, scale);
+    return 1;
+}
+
 // Mode 0: the window keeps its rectangle, but as a region of its own like the other modes.
 // The window owns the region from here on; a refused one stays ours to release.
 static void give_rectangle_shape(cat_record *cat)
 {
-    int size = pet_view(cat->pet).size;
-    HRGN rectangle = CreateRectRgn(0, 0, size, size);
+    pet_view_record view = pet_view(cat->pet);
+    HRGN rectangle = CreateRectRgn(0, 0, view.width, view.height);
     if (rectangle && !SetWindowRgn(cat->window, rectangle, TRUE)) {
         DeleteObject(rectangle);
         rectangle = NULL;
@@ -153,8 +225,12 @@ int prepare_window_shape(cat_record *cat)
         return 1;
     case 1: {
         int32_t scale = pet_view(cat->pet).scale;
-        if (shapes_wanted_at(scale) && !precompute_shape_regions(scale))
+        if (cat->pictures) {
+            if (!precompute_pack_regions(cat->pictures, scale))
+                return 0;
+        } else if (shapes_wanted_at(scale) && !precompute_shape_regions(scale)) {
             return 0;
+        }
         apply_shape_region(cat);
         return 1;
     }
@@ -166,11 +242,11 @@ int prepare_window_shape(cat_record *cat)
     }
 }
 
-static void release_region_table(HRGN **table)
+static void release_region_table(HRGN **table, int count)
 {
     if (!*table)
         return;
-    for (int i = 0; i < program.region_count; i++)
+    for (int i = 0; i < count; i++)
         if ((*table)[i])
             DeleteObject((*table)[i]);
     block_free(*table);
@@ -179,8 +255,16 @@ static void release_region_table(HRGN **table)
 
 void release_shape_regions(void)
 {
-    release_region_table(&program.regions_as_drawn);
-    release_region_table(&program.regions_mirrored);
+    release_region_table(&program.regions_as_drawn, program.region_count);
+    release_region_table(&program.regions_mirrored, program.region_count);
     program.region_count = 0;
     program.regions_scale = 0;
+}
+
+void release_pack_regions(pack_pictures *pictures)
+{
+    release_region_table(&pictures->regions_as_drawn, pictures->region_count);
+    release_region_table(&pictures->regions_mirrored, pictures->region_count);
+    pictures->region_count = 0;
+    pictures->regions_scale = 0;
 }

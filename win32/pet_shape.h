@@ -20,3 +20,8 @@ int precompute_shape_regions(int scale);
 // was reported.
 int prepare_window_shape(cat_record *cat);
 void release_shape_regions(void);
+
+// A pack's shapes, from its sheet's alpha (win32/pack_pictures.h): a cell's at a scale, and
+// the release of its mode 1 tables.
+HRGN build_pack_shape_region(const pack_pictures *pictures, int index, int mirrored, int scale);
+void release_pack_regions(pack_pictures *pictures);

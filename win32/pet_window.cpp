@@ -30,10 +30,10 @@ void register_pet_window_class(void)
 
 int create_pet_window(cat_record *cat)
 {
-    int size = pet_view(cat->pet).size;
+    pet_view_record view = pet_view(cat->pet);
     cat->window = CreateWindowExA(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, PET_WINDOW_CLASS,
-                                  "Moony Paws", WS_DLGFRAME, CW_USEDEFAULT, CW_USEDEFAULT, size,
-                                  size, NULL, NULL, program.instance, NULL);
+                                  "Moony Paws", WS_DLGFRAME, CW_USEDEFAULT, CW_USEDEFAULT,
+                                  view.width, view.height, NULL, NULL, program.instance, NULL);
     if (!cat->window)
         return 0;
     program.live_windows++;
@@ -54,7 +54,7 @@ void restyle_pet_window(cat_record *cat)
 void place_pet_window(cat_record *cat)
 {
     pet_view_record view = pet_view(cat->pet);
-    SetWindowPos(cat->window, NULL, view.x, view.y, view.size, view.size,
+    SetWindowPos(cat->window, NULL, view.x, view.y, view.width, view.height,
                  SWP_NOZORDER | SWP_FRAMECHANGED | SWP_HIDEWINDOW);
 }
 
@@ -75,7 +75,7 @@ void move_pet_window(cat_record *cat, int old_x, int old_y, int repaint_if_unmov
     if (current_settings.mode == 0)
         recapture_backdrop(cat, old_screen_x, old_screen_y);
     InvalidateRgn(cat->window, NULL, FALSE);
-    MoveWindow(cat->window, view.x, view.y, view.size, view.size, TRUE);
+    MoveWindow(cat->window, view.x, view.y, view.width, view.height, TRUE);
 }
 
 // The window is repainted with every move, as the picture under a moved window is not
@@ -88,7 +88,7 @@ void platform_move_window(pet_state_record *pet)
     pet_view_record view = pet_view(pet);
     cat->moved_this_step = 1;
     InvalidateRgn(cat->window, NULL, FALSE);
-    MoveWindow(cat->window, view.x, view.y, view.size, view.size, TRUE);
+    MoveWindow(cat->window, view.x, view.y, view.width, view.height, TRUE);
 }
 
 // A new frame at the same place is painted at once; a move paints when the system asks.

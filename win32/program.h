@@ -10,19 +10,21 @@
 #include <windows.h>
 
 #include "behaviour/engine.h"
+#include "win32/pack_pictures.h"
 #include "win32/silhouette.h"
 
 // One cat: its window and everything drawn for it, made at its window's size.
 struct cat_record {
     pet_state_record *pet;  // the engine's pet this window shows
     HWND window;            // none until created
+    pack_pictures *pictures;  // a pack's cat: its sheet's pictures (program.pack_sheets)
     HRGN current_region;    // last region given to the window; the system owns it
     // The memory surfaces, each holding the bitmap beside it, both released together.
     HDC backdrop;        // mode 0: the screen beneath the window at the last move
     HDC sprite_scratch;  // mode 0: the cell, then the cell on black; the old backdrop
     HDC mask_scratch;    // mode 0: monochrome, 1 where the cell shows the key colour
     HDC compose_buffer;  // the finished frame, copied to the window in one blit
-    HDC unscaled_cell;   // above scale 1: the 42 by 42 cell before it is enlarged
+    HDC unscaled_cell;   // the built-in cat above scale 1: the 42 by 42 cell before it is enlarged
     HBITMAP backdrop_bitmap;
     HBITMAP scratch_bitmap;
     HBITMAP mask_bitmap;
@@ -59,6 +61,9 @@ struct program_record {
     HRGN *regions_mirrored;
     int region_count;
     int32_t regions_scale;
+    // The packs' sheets the cats show, each made once, with their own mode 1 shapes.
+    pack_pictures pack_sheets[max_cats];
+    int pack_sheet_count;
     HCURSOR drag_cursor;   // cursor 109, shown while a cat is carried
     HCURSOR saved_cursor;  // the one in use at the grab, put back at the release
     HMENU loaded_menu;     // menu 105, destroyed with the last cat window

@@ -1,11 +1,13 @@
 #!/usr/bin/env python3
 """Writes the release zip of scripts/package: a folder moony-paws-VERSION/ holding
-moony-paws.exe, README.txt and LICENSE, in that order, each dated SOURCE_DATE_EPOCH, so that
-the same inputs always give the same bytes. The entries carry Unix permissions (the folder
-and the exe 0755, the texts 0644): without them unzip on Linux makes the files 0600. The two texts get Windows line endings; README.txt gets the version filled in and
-must keep within 78 columns, so that it reads well in Notepad.
+moony-paws.exe, README.txt and LICENSE, then each pet pack given in pets/NAME/ (its
+pet.ini, script.txt and sheet.png as they are), in that order, each dated
+SOURCE_DATE_EPOCH, so that the same inputs always give the same bytes. The entries carry
+Unix permissions (the folders and the exe 0755, the other files 0644): without them unzip
+on Linux makes the files 0600. The two texts get Windows line endings; README.txt gets the
+version filled in and must keep within 78 columns, so that it reads well in Notepad.
 
-    release-zip.py OUT.zip VERSION EXE README LICENSE
+    release-zip.py OUT.zip VERSION EXE README LICENSE [PACK-FOLDER...]
 """
 import os
 import sys
@@ -13,6 +15,7 @@ import time
 import zipfile
 
 MAX_COLUMNS = 78
+PACK_FILES = ("pet.ini", "script.txt", "sheet.png")
 
 
 def windows_text(path, version):
@@ -28,9 +31,10 @@ def windows_text(path, version):
 
 
 def main(argv):
-    if len(argv) != 6:
+    if len(argv) < 6:
         sys.exit(__doc__.strip().splitlines()[-1].strip())
-    out, version, exe, readme, licence = argv[1:]
+    out, version, exe, readme, licence = argv[1:6]
+    packs = argv[6:]
     epoch = int(os.environ.get("SOURCE_DATE_EPOCH", "0"))
     # A zip entry holds a local date and time (in two-second steps, from 1980 on): taken in
     # UTC they are the same for every builder.
@@ -45,6 +49,14 @@ def main(argv):
         (folder + "README.txt", windows_text(readme, version), 0o100644),
         (folder + "LICENSE", windows_text(licence, version), 0o100644),
     ]
+    if packs:
+        entries.append((folder + "pets/", None, 0o40755))
+    for pack in packs:
+        name = os.path.basename(os.path.normpath(pack))
+        entries.append((f"{folder}pets/{name}/", None, 0o40755))
+        for file in PACK_FILES:
+            with open(os.path.join(pack, file), "rb") as f:
+                entries.append((f"{folder}pets/{name}/{file}", f.read(), 0o100644))
 
     part = out + ".part"
     with zipfile.ZipFile(part, "w") as z:

@@ -13,7 +13,9 @@ import sys
 import zipfile
 
 # Each file with the Unix mode it must unpack with; the folder itself comes first.
-FILES = [("moony-paws.exe", 0o100755), ("README.txt", 0o100644), ("LICENSE", 0o100644)]
+FILES = [("moony-paws.exe", 0o100755), ("README.txt", 0o100644), ("LICENSE", 0o100644),
+         ("pets/", 0o40755), ("pets/pip/", 0o40755), ("pets/pip/pet.ini", 0o100644),
+         ("pets/pip/script.txt", 0o100644), ("pets/pip/sheet.png", 0o100644)]
 FOLDER_MODE = 0o40755
 MAX_COLUMNS = 78
 

@@ -8,6 +8,7 @@
 
 #include "win32/command_line.h"
 #include "behaviour/command_line.h"
+#include "behaviour/engine.h"
 #include "behaviour/random.h"
 #include "support/message_recorder.h"
 
@@ -89,7 +90,9 @@ TEST(CommandLine, HelpAndVersion)
         std::vector<const char *> arguments;
         const char *box;
     } cases[] = {
-        {{"--help"}, "Usage: moony-paws.exe [--seed N] [--help] [--version]"},
+        {{"--help"},
+         "Usage: moony-paws.exe [--seed N] [--pack DIR | --check-pack DIR | --export-pack DIR] "
+         "[--help] [--version]"},
         {{"--seed", "4", "--version"}, "moony-paws 1.0.0"},
         {{"--version", "--seed", "x"}, "moony-paws 1.0.0"},
     };
@@ -130,6 +133,52 @@ TEST(CommandLine, UsageInTheBoxIsLaidOutInLines)
         EXPECT_NE(std::string::npos, text.find("\n--version: shows the program's version.\n"))
             << text;
         stop_recording_boxes();
+    }
+    random_use_time_seed();
+}
+
+// The pack options take their folder with them: --pack starts the pet with the folder for
+// every cat, the others answer in a box and end the run with their exit code; a pack
+// option without a folder is refused with the usage, and --help still answers first.
+TEST(CommandLine, PackOptions)
+{
+    const struct {
+        std::vector<const char *> arguments;
+        int result;
+        int exit_code;
+        const char *box;  // a part of the box's text, or none
+        UINT icon;
+    } cases[] = {
+        {{"--pack", "somewhere", "--seed", "4"}, 1, 0, nullptr, 0},
+        {{"--check-pack", "no-such-folder"}, 0, 1,
+         "The pet pack \"no-such-folder\" cannot run.", MB_ICONERROR},
+        {{"--check-pack"}, 0, exit_bad_arguments, "--check-pack needs a folder.", MB_ICONERROR},
+        {{"--seed", "3", "--pack"}, 0, exit_bad_arguments, "--pack needs a folder.", MB_ICONERROR},
+        {{"--export-pack", "--help"}, 0, 0, "Usage: moony-paws.exe", MB_ICONINFORMATION},
+        {{"--help", "--pack"}, 0, 0, "--pack DIR: runs the pet pack", MB_ICONINFORMATION},
+    };
+    for (const auto &c : cases) {
+        std::string what = "moony-paws.exe";
+        std::vector<char *> argv = {(char *)"moony-paws.exe"};
+        for (const char *argument : c.arguments) {
+            argv.push_back((char *)argument);
+            what += std::string(" [") + argument + "]";
+        }
+        argv.push_back(nullptr);
+        start_recording_boxes();
+        int exit_code = -1;
+        EXPECT_EQ(c.result, accept_command_line((int)argv.size() - 1, argv.data(), &exit_code)) << what;
+        EXPECT_EQ(c.exit_code, exit_code) << what;
+        if (c.box) {
+            ASSERT_EQ(1u, recorded_boxes.size()) << what << describe_recorded_boxes();
+            EXPECT_NE(std::string::npos, recorded_boxes[0].text.find(c.box))
+                << what << ": " << recorded_boxes[0].text;
+            EXPECT_EQ(c.icon, recorded_boxes[0].icon) << what;
+        } else {
+            EXPECT_TRUE(recorded_boxes.empty()) << what << describe_recorded_boxes();
+        }
+        stop_recording_boxes();
+        use_pack_folder(nullptr);
     }
     random_use_time_seed();
 }

@@ -8,6 +8,8 @@
 
 #include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "behaviour/pet_state.h"
 #include "behaviour/settings_values.h"
@@ -189,10 +191,11 @@ class OptionDialog : public ::testing::Test {
 
 // Both templates, as the resource compiler wrote them: the dialog's style and size, and every
 // control's id, kind, text, place and style, nothing added behind our back and nothing lost.
-static const char button[] = "Button", edit[] = "Edit", statik[] = "Static";
+static const char button[] = "Button", edit[] = "Edit", statik[] = "Static", combo[] = "ComboBox";
 static const DWORD child = WS_CHILD | WS_VISIBLE;
 static const DWORD label = child | SS_LEFT | WS_GROUP;
 static const DWORD number_field = child | WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL;
+static const DWORD drop_down = child | CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP;
 
 struct expected_control {
     int id;
@@ -226,18 +229,22 @@ static const expected_control option_controls[] = {
      label},
     {-1, button, "Display Mode", -1, 4, 4, 137, 57, child | BS_GROUPBOX},
     {-1, button, "Boundary", -1, 4, 66, 137, 76, child | BS_GROUPBOX},
-    {-1, button, "Desktop", -1, 4, 174, 223, 101, child | BS_GROUPBOX},
+    {-1, button, "Desktop", -1, 4, 174, 223, 116, child | BS_GROUPBOX},
     {-1, statik, "Scale (0 = from the screen's DPI, 1 to 4)", -1, 11, 188, 150, 11, label},
     {IDC_SCALE, edit, "", -1, 165, 186, 31, 12, number_field},
     {-1, statik, "Cats (1 to 16)", -1, 11, 203, 150, 11, label},
     {IDC_CATS, edit, "", -1, 165, 201, 31, 12, number_field},
-    {IDC_WORK_AREA, button, "Stay above the taskbar (use the work area)", -1, 11, 218, 200, 10,
+    {-1, statik, "Pet:", -1, 11, 218, 20, 11, label},
+    {IDC_PET, combo, "", -1, 33, 216, 112, 120, drop_down},
+    {-1, statik, "Cat:", -1, 151, 218, 16, 11, label},
+    {IDC_PET_CAT, combo, "", -1, 169, 216, 46, 120, drop_down},
+    {IDC_WORK_AREA, button, "Stay above the taskbar (use the work area)", -1, 11, 233, 200, 10,
      child | WS_TABSTOP | BS_AUTOCHECKBOX},
-    {IDC_FULL_SCREEN, button, "Hide while a full-screen program shows", -1, 11, 232, 200, 10,
+    {IDC_FULL_SCREEN, button, "Hide while a full-screen program shows", -1, 11, 247, 200, 10,
      child | WS_TABSTOP | BS_AUTOCHECKBOX},
-    {IDC_START_AT_LOGIN, button, "Start at login", -1, 11, 246, 200, 10,
+    {IDC_START_AT_LOGIN, button, "Start at login", -1, 11, 261, 200, 10,
      child | WS_TABSTOP | BS_AUTOCHECKBOX},
-    {IDC_WALK_ON_WINDOWS, button, "Walk On Windows", -1, 11, 260, 200, 10,
+    {IDC_WALK_ON_WINDOWS, button, "Walk On Windows", -1, 11, 275, 200, 10,
      child | WS_TABSTOP | BS_AUTOCHECKBOX},
 };
 
@@ -260,7 +267,7 @@ TEST(DialogTemplates, EveryControlAsTheTableGivesIt)
         const expected_control *controls;
         size_t control_count;
     } rows[] = {
-        {IDD_OPTION, 231, 279, option_controls, sizeof option_controls / sizeof option_controls[0]},
+        {IDD_OPTION, 231, 294, option_controls, sizeof option_controls / sizeof option_controls[0]},
         {IDD_ABOUT, 220, 150, about_controls, sizeof about_controls / sizeof about_controls[0]},
     };
     for (const row &r : rows) {
@@ -789,6 +796,144 @@ TEST_F(OptionDialog, DesktopControlsShowAndWriteTheirKeys)
     EXPECT_EQ("1", keys["Work Area"]) << read_whole_file(path);
     EXPECT_EQ("0", keys["Full Screen"]) << read_whole_file(path);
     EXPECT_EQ("1", keys["Walk On Windows"]) << read_whole_file(path);
+}
+
+// --- the Pet row: the packs beside the exe -------------------------------------------------
+
+// pets\ beside the test's exe, with a folder per entry of folders (a pet.ini holding the
+// given Name, none for an empty one), removed again by the destructor.
+struct pack_folders_beside_exe {
+    std::string pets;
+    std::vector<std::string> made;
+
+    pack_folders_beside_exe(const std::vector<std::pair<std::string, std::string>> &folders)
+    {
+        char exe[MAX_PATH];
+        GetModuleFileNameA(NULL, exe, sizeof exe);
+        pets = exe;
+        pets = pets.substr(0, pets.rfind('\\')) + "\\pets";
+        CreateDirectoryA(pets.c_str(), NULL);
+        for (const auto &folder : folders) {
+            std::string path = pets + "\\" + folder.first;
+            CreateDirectoryA(path.c_str(), NULL);
+            made.push_back(path);
+            if (folder.second.empty())
+                continue;
+            FILE *file = fopen((path + "\\pet.ini").c_str(), "wb");
+            if (file) {
+                fprintf(file, "[Pet]\r\nName=%s\r\nCell Width=32\r\nCell Height=32\r\n",
+                        folder.second.c_str());
+                fclose(file);
+            }
+        }
+        FILE *file = fopen((pets + "\\plain.txt").c_str(), "wb");  // a file, not a pack
+        if (file)
+            fclose(file);
+    }
+    ~pack_folders_beside_exe()
+    {
+        for (const std::string &path : made) {
+            DeleteFileA((path + "\\pet.ini").c_str());
+            RemoveDirectoryA(path.c_str());
+        }
+        DeleteFileA((pets + "\\plain.txt").c_str());
+        RemoveDirectoryA(pets.c_str());
+    }
+};
+
+static std::vector<std::string> combo_items(HWND dialog, int id)
+{
+    std::vector<std::string> items;
+    LRESULT count = SendDlgItemMessageA(dialog, id, CB_GETCOUNT, 0, 0);
+    for (LRESULT k = 0; k < count; k++) {
+        char text[256] = "";
+        if (SendDlgItemMessageA(dialog, id, CB_GETLBTEXTLEN, (WPARAM)k, 0) < (LRESULT)sizeof text)
+            SendDlgItemMessageA(dialog, id, CB_GETLBTEXT, (WPARAM)k, (LPARAM)text);
+        items.push_back(text);
+    }
+    return items;
+}
+
+static std::string combo_shown(HWND dialog, int id)
+{
+    LRESULT at = SendDlgItemMessageA(dialog, id, CB_GETCURSEL, 0, 0);
+    std::vector<std::string> items = combo_items(dialog, id);
+    return at >= 0 && at < (LRESULT)items.size() ? items[at] : "(none)";
+}
+
+// Chooses the item with that text as a user does: the selection, then its notification.
+static void choose_item(HWND dialog, int id, const std::string &text)
+{
+    std::vector<std::string> items = combo_items(dialog, id);
+    for (size_t k = 0; k < items.size(); k++) {
+        if (items[k] != text)
+            continue;
+        SendDlgItemMessageA(dialog, id, CB_SETCURSEL, k, 0);
+        SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE),
+                     (LPARAM)GetDlgItem(dialog, id));
+        return;
+    }
+    ADD_FAILURE() << "no item '" << text << "' in control " << id;
+}
+
+static std::string pets_of_cats(const char *list, int count)
+{
+    std::string text;
+    for (int k = 0; k < count; k++) {
+        char name[80];
+        pet_for_cat(list, k, name, sizeof name);
+        text += (k ? "," : "") + std::string(name[0] ? name : "-");
+    }
+    return text;
+}
+
+// The packs listed by Name, sorted, the folder named only where two share a Name; a folder
+// that is no Pet name is left out; a saved name no folder answers to is kept as it is; "All"
+// chooses for every cat, a number for that cat alone, and OK keeps the choice in Pet.
+TEST_F(OptionDialog, PetRowListsThePacksBesideTheExeAndEditsPet)
+{
+    pack_folders_beside_exe packs(
+        {{"pip", "Pip"}, {"zed", "Alpha"}, {"pip2", "Pip"}, {"noname", ""}, {"a,b", "Comma"}});
+    snprintf(saved_settings.pet, sizeof saved_settings.pet, "zed,gone");
+    HWND dialog = open();
+    ASSERT_NE(nullptr, dialog);
+    std::vector<std::string> pets = {"Moony (built-in)", "Alpha", "noname", "Pip (pip)",
+                                     "Pip (pip2)"};
+    EXPECT_EQ(pets, combo_items(dialog, IDC_PET));
+    std::vector<std::string> cats = {"All"};
+    for (int k = 1; k <= 16; k++)
+        cats.push_back(std::to_string(k));
+    EXPECT_EQ(cats, combo_items(dialog, IDC_PET_CAT));
+    EXPECT_EQ("All", combo_shown(dialog, IDC_PET_CAT));
+    EXPECT_EQ("Alpha", combo_shown(dialog, IDC_PET)) << "All shows cat 1's pet";
+
+    choose_item(dialog, IDC_PET_CAT, "3");
+    EXPECT_EQ("gone", combo_shown(dialog, IDC_PET)) << "a name no folder answers to, as it is";
+    choose_item(dialog, IDC_PET, "Pip (pip2)");
+    choose_item(dialog, IDC_PET_CAT, "2");
+    EXPECT_EQ("gone", combo_shown(dialog, IDC_PET));
+    choose_item(dialog, IDC_PET_CAT, "3");
+    EXPECT_EQ("Pip (pip2)", combo_shown(dialog, IDC_PET));
+    press_ok(dialog);
+    EXPECT_FALSE(IsWindow(dialog)) << describe_recorded_boxes();
+    EXPECT_EQ("zed,gone,pip2,gone,gone", pets_of_cats(saved_settings.pet, 5));
+
+    dialog = open();
+    ASSERT_NE(nullptr, dialog);
+    choose_item(dialog, IDC_PET, "Moony (built-in)");
+    choose_item(dialog, IDC_PET_CAT, "3");
+    EXPECT_EQ("Moony (built-in)", combo_shown(dialog, IDC_PET)) << "All chose for every cat";
+    choose_item(dialog, IDC_PET, "noname");
+    press_ok(dialog);
+    EXPECT_FALSE(IsWindow(dialog)) << describe_recorded_boxes();
+    EXPECT_EQ("-,-,noname,-", pets_of_cats(saved_settings.pet, 4));
+
+    // Cancel keeps the saved Pet whatever was chosen.
+    dialog = open();
+    ASSERT_NE(nullptr, dialog);
+    choose_item(dialog, IDC_PET, "Alpha");
+    SendMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+    EXPECT_EQ("-,-,noname,-", pets_of_cats(saved_settings.pet, 4));
 }
 
 // --- starting at login: the Run value of the test's own prefix ---------------------------

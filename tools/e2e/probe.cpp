@@ -19,6 +19,7 @@
 //                                writes COPY as EXE with one resource damaged (see
 //                                tests/win32/support/damaged_resource.h); COPY may be EXE
 //   probe save-bitmap EXE ID FILE  writes bitmap resource ID of EXE as a .bmp file
+//   probe make-link LINK TARGET  makes LINK a symbolic link to the file TARGET, as mklink does
 //
 // Exit code 0 when the thing asked for was found (or gone), 1 when not, 2 on bad usage.
 #include <windows.h>
@@ -276,6 +277,17 @@ static int save_bitmap(const char *exe, const char *id_text, const char *path)
     return saved ? 0 : 1;
 }
 
+// A link as Windows makes one, a reparse point: a link on the Linux side is followed by Wine
+// without a trace, so a test of links makes its own here.
+static int make_link(const char *link, const char *target)
+{
+    DWORD flags = 0x2;  // SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE
+    if (CreateSymbolicLinkA(link, target, flags) || CreateSymbolicLinkA(link, target, 0))
+        return 0;
+    fprintf(stderr, "make-link: error %lu\n", (unsigned long)GetLastError());
+    return 1;
+}
+
 int main(int argc, char **argv)
 {
     const char *command = argc > 1 ? argv[1] : "";
@@ -303,10 +315,13 @@ int main(int argc, char **argv)
         result = damage_resource(argv, argc);
     else if (!strcmp(command, "save-bitmap") && argc == 5)
         result = save_bitmap(argv[2], argv[3], argv[4]);
+    else if (!strcmp(command, "make-link") && argc == 4)
+        result = make_link(argv[2], argv[3]);
     if (result == 2)
         fprintf(stderr, "usage: probe pet|region|windows|window TITLE|"
                         "wait-pet MS|wait-window TITLE MS|wait-gone TITLE MS|press TITLE ID|objects [CLASS]|"
-                        "damage-resource EXE COPY TYPE ID hide|height N|zero-header|save-bitmap EXE ID FILE\n");
+                        "damage-resource EXE COPY TYPE ID hide|height N|zero-header|save-bitmap EXE ID FILE|"
+                        "make-link LINK TARGET\n");
     fflush(stdout);
     return result;
 }
