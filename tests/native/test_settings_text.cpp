@@ -58,8 +58,9 @@ static std::string merged_text(const std::string &old, const Settings &values, c
 
 static Settings sample_values(void)
 {
-    Settings values = {2, 11, 22, 33, 44, 555, 3, 1, 0, 1, 3, ""};
+    Settings values = {2, 11, 22, 33, 44, 555, 3, 1, 0, 1, 3, 0, "", ""};
     strcpy(values.pet, "Котик, tabby");
+    strcpy(values.hide_key, "Super+F12");
     return values;
 }
 
