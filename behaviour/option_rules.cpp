@@ -94,6 +94,8 @@ int full_screen_shown_on(const Settings *settings) { return settings->full_scree
 
 int walk_on_windows_shown_on(const Settings *settings) { return settings->walk_on_windows == 1; }
 
+int tray_icon_shown_on(const Settings *settings) { return settings->tray_icon != 0; }
+
 int same_settings(const Settings *a, const Settings *b)
 {
     for (int k = 0; k < settings_key_count; k++)

@@ -47,6 +47,8 @@ const char *cats_field_error(char *text, int32_t *cats);
 int work_area_shown_on(const Settings *settings);
 int full_screen_shown_on(const Settings *settings);
 int walk_on_windows_shown_on(const Settings *settings);
+// The Tray Icon box (the Linux dialog's): on unless 0, as the programs read it.
+int tray_icon_shown_on(const Settings *settings);
 
 // 1 when every key of both tables, numbers and text, holds the same value in both.
 int same_settings(const Settings *a, const Settings *b);

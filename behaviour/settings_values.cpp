@@ -22,11 +22,13 @@ const settings_key settings_keys[] = {
     {"Full Screen", &Settings::full_screen, 1},
     {"Walk On Windows", &Settings::walk_on_windows, 0},
     {"Cats", &Settings::cats, 1},
+    {"Tray Icon", &Settings::tray_icon, 1},
 };
 const int settings_key_count = (int)(sizeof settings_keys / sizeof settings_keys[0]);
 
 const settings_text_key settings_text_keys[] = {
-    {"Pet", &Settings::pet},
+    {"Pet", &Settings::pet, ""},
+    {"Hide Key", &Settings::hide_key, "Ctrl+Alt+Shift+M"},
 };
 const int settings_text_key_count = (int)(sizeof settings_text_keys / sizeof settings_text_keys[0]);
 
@@ -35,8 +37,11 @@ void set_default_settings(Settings *settings)
     for (int k = 0; k < settings_key_count; k++)
         settings->*settings_keys[k].field = settings_keys[k].default_value;
     // The whole field cleared, not only its first byte, so that copies compare whole.
-    for (int k = 0; k < settings_text_key_count; k++)
-        memset(settings->*settings_text_keys[k].field, 0, sizeof(settings->*settings_text_keys[k].field));
+    for (int k = 0; k < settings_text_key_count; k++) {
+        const settings_text_key &key = settings_text_keys[k];
+        memset(settings->*key.field, 0, sizeof(settings->*key.field));
+        snprintf(settings->*key.field, sizeof(settings->*key.field), "%s", key.default_value);
+    }
 }
 
 static int is_space(char c) { return c == ' ' || c == '\t'; }

@@ -20,7 +20,11 @@ struct Settings {
     int32_t full_screen;  // 0: stays on top of full-screen programs; else hides while one shows
     int32_t walk_on_windows;  // 1: window tops are floors the cat walks on, falls from and rides
     int32_t cats;             // how many cats live on the desktop, 1..max_cats
+    int32_t tray_icon;        // 1: an icon in the notification area (the tray); 0: none
     char pet[pet_list_size];  // Pet: the packs the cats run (pet_for_cat); empty: the built-in cat
+    // Hide Key: the key that hides and shows the cats (behaviour/hide_key.h), as written. As
+    // large as Pet so that one table type holds both text keys.
+    char hide_key[pet_list_size];
 };
 
 extern Settings current_settings;  // what this run uses, fixed after start-up
@@ -37,10 +41,12 @@ extern const settings_key settings_keys[];
 extern const int settings_key_count;
 
 // The keys whose values are text, kept as read (no longer than the field, cut at a byte
-// boundary of the UTF-8 text) and written after the number keys. Pet's default is empty.
+// boundary of the UTF-8 text) and written after the number keys, with the value each has
+// when the file lacks it (Pet's is empty).
 struct settings_text_key {
     const char *name;
     char (Settings::*field)[pet_list_size];
+    const char *default_value;
 };
 extern const settings_text_key settings_text_keys[];
 extern const int settings_text_key_count;

@@ -71,8 +71,8 @@ target_link_libraries(moony-paws-x11 PRIVATE moony_dbus)
 target_include_directories(moony-paws-x11 PRIVATE ${CMAKE_SOURCE_DIR} ${X11_INCLUDE_DIR})
 # Xlib and the extensions the pet window needs; FLTK and its fonts are the toolkit module's.
 target_link_libraries(moony-paws-x11 PRIVATE
-  ${X11_Xrender_LIB} ${X11_Xcursor_LIB} ${X11_Xfixes_LIB} ${X11_Xext_LIB} ${X11_Xinerama_LIB}
-  ${X11_Xrandr_LIB} ${X11_X11_LIB} dl)
+  ${X11_Xrender_LIB} ${X11_Xcursor_LIB} ${X11_Xfixes_LIB} ${X11_Xss_LIB} ${X11_Xext_LIB}
+  ${X11_Xinerama_LIB} ${X11_Xrandr_LIB} ${X11_X11_LIB} dl)
 
 # The toolkit module both programs load at their first menu, dialog or message box
 # (linux_common/ui_module.h): FLTK linked in statically, with the X and font libraries it

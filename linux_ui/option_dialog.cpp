@@ -44,6 +44,7 @@ struct option_controls {
     Fl_Choice *cat;  // "All", then "1" to max_cats
     Fl_Check_Button *switches[3];
     Fl_Check_Button *start_at_login;
+    Fl_Check_Button *tray_icon;
 };
 static option_controls dialog;
 // Why Walk On Windows cannot work on this desktop, or none: the box is then shown off and
@@ -56,6 +57,10 @@ enum { floors_note_units = 11 };
 enum { cats_top_units = 201, cats_row_units = 15 };
 // The Pet row under it, in the same way; the rows under both are moved down by both.
 enum { pet_top_units = 216, pet_row_units = 15, rows_added_units = cats_row_units + pet_row_units };
+// The Tray Icon box under Start at login: Walk On Windows, its note, the group and the
+// dialog are moved down by its row as well.
+enum { tray_top_units = 245 + rows_added_units, tray_row_units = 14,
+       below_tray_units = rows_added_units + tray_row_units };
 
 // The Pet drop-down's items: the built-in cat, the packs found, then each name the Pet list
 // gives a cat that no pack found has, shown as it is so that OK keeps it. Made as the dialog
@@ -104,7 +109,7 @@ struct switch_box {
 static const switch_box switch_boxes[] = {  // Work Area, Full Screen, Walk On Windows
     {"Stay above the taskbar (use the work area)", 203 + rows_added_units},
     {"Hide while a full-screen program shows", 217 + rows_added_units},
-    {"Walk On Windows", 245 + rows_added_units},
+    {"Walk On Windows", 245 + below_tray_units},
 };
 
 static void show_number(Fl_Input *field, int32_t value)
@@ -243,6 +248,10 @@ static void accept(Fl_Widget *, void *)
     if (!read_entries(&entries))
         return;
     snprintf(entries.pet, sizeof entries.pet, "%s", pets.list);
+    // Left as shown, the file's value stays (as the switches do).
+    int tray_checked = dialog.tray_icon->value() != 0;
+    if (tray_checked != tray_icon_shown_on(&saved_settings))
+        entries.tray_icon = tray_checked;
     const char *failure = accept_option_values(&entries, dialog.start_at_login->value() != 0);
     if (failure) {
         ui_message(failure, 1);
@@ -269,7 +278,7 @@ static void make_label(const char *text, int left_units, int top_units, int widt
 
 static void build_dialog(void)
 {
-    int extra_units = (no_window_floors ? floors_note_units : 0) + rows_added_units;
+    int extra_units = (no_window_floors ? floors_note_units : 0) + below_tray_units;
     Fl_Double_Window *window =
         new Fl_Double_Window(px(231), px(264 + extra_units), "Moony Paws - Option");
     dialog.window = window;
@@ -334,7 +343,8 @@ static void build_dialog(void)
     dialog.cat->value(0);
     dialog.cat->callback(cat_chosen);
     show_cat_pet();
-    // Made top to bottom for Tab: the two switches, Start at login, then Walk On Windows.
+    // Made top to bottom for Tab: the two switches, Start at login, Tray Icon, then Walk On
+    // Windows.
     for (int i = 0; i < 3; i++) {
         if (i == 2) {
             // Not a key of the file: the autostart entry's own state, read as the dialog opens.
@@ -343,6 +353,10 @@ static void build_dialog(void)
                                     "Start at login");
             dialog.start_at_login->labelsize(ui_text_size);
             dialog.start_at_login->value(start_at_login_shown_on());
+            dialog.tray_icon = new Fl_Check_Button(px(11), px(tray_top_units), px(200), px(10),
+                                                   "Icon in the notification area (tray)");
+            dialog.tray_icon->labelsize(ui_text_size);
+            dialog.tray_icon->value(tray_icon_shown_on(&saved_settings));
         }
         Fl_Check_Button *box = new Fl_Check_Button(px(11), px(switch_boxes[i].top_units),
                                                    px(200), px(10), switch_boxes[i].text);
@@ -355,7 +369,7 @@ static void build_dialog(void)
     if (no_window_floors) {
         dialog.switches[2]->value(0);
         dialog.switches[2]->deactivate();
-        make_label(no_window_floors, 22, 257 + rows_added_units, 200, 10);
+        make_label(no_window_floors, 22, 257 + below_tray_units, 200, 10);
     }
 
     window->end();
@@ -370,7 +384,7 @@ void ui_open_option_dialog(void)
         return;
     ui_open_toolkit();
     ui_follow_dpi();
-    int extra_units = (no_window_floors ? floors_note_units : 0) + rows_added_units;
+    int extra_units = (no_window_floors ? floors_note_units : 0) + below_tray_units;
     ui_fit_dpi(231 * 7 / 4, (264 + extra_units) * 7 / 4);  // px() of the window's size at 96 DPI
     make_pet_items();
     build_dialog();

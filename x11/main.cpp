@@ -10,6 +10,7 @@
 #include "linux_common/event_loop.h"
 #include "x11/desktop.h"
 #include "x11/pet_events.h"
+#include "x11/pet_tray.h"
 #include "x11/pet_window.h"
 #include "x11/program.h"
 
@@ -33,6 +34,7 @@ int main(int argc, char **argv)
         start_pet_events();
         while (!x11.quit)
             loop_wait();
+        stop_pet_tray();
     }
     destroy_cat_windows();
     end_pet_life(&x11.group);

@@ -13,8 +13,10 @@
 #include "x11/desktop.h"
 #include "x11/desktop_events.h"
 #include "x11/pet_window.h"
+#include "x11/pet_tray.h"
 #include "x11/plain_menu.h"
 #include "x11/program.h"
+#include "x11/screen_watch.h"
 #include "x11/toolkit.h"
 
 enum { double_click_time = 500, double_click_distance = 4 };
@@ -125,6 +127,7 @@ static void on_tick(void *)
     if (!x11.menu_showing)
         raise_obscured_cats();
     tick_pets(&x11.group);
+    screen_watch_tick();
 }
 
 int platform_start_timer(int32_t milliseconds)
@@ -251,6 +254,9 @@ static void on_motion(x11_cat *cat, const XMotionEvent *event)
 static int on_x_event(void *event_pointer, void *)
 {
     XEvent *event = (XEvent *)event_pointer;
+    // The tray's XEmbed icon sees every event first.
+    if (pet_tray_event(event) || screen_watch_event(event))
+        return 1;
     if (desktop_event(event))
         return 1;
     int command = -1;
@@ -304,4 +310,6 @@ void start_pet_events(void)
     read_display_until_toolkit(on_x_event);
     platform_start_timer(x11.group.tick_interval);
     start_desktop_watch();
+    start_screen_watch();
+    start_pet_tray();
 }

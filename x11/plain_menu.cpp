@@ -11,16 +11,14 @@
 #include "x11/desktop.h"
 #include "x11/program.h"
 
-struct plain_row {
-    const char *label;  // 0 for a separator
-    int command;
-    KeySym key;
-};
-static const plain_row rows[] = {
+static const plain_row pet_rows[] = {
     {"Continue", menu_continue, XK_c}, {0, 0, 0},           {"Option", menu_option, XK_o},
     {"About Moony Paws", menu_about, XK_a}, {0, 0, 0},      {"Exit", menu_exit, XK_e},
 };
-enum { row_count = sizeof rows / sizeof rows[0], pad = 6, separator_height = 7 };
+enum { pad = 6, separator_height = 7 };
+
+static const plain_row *rows = pet_rows;  // the open menu's
+static int row_count;
 
 static Window menu_window;    // 0 while closed
 static XFontStruct *font;     // kept once loaded
@@ -88,8 +86,17 @@ static void close_plain_menu(void)
 
 int open_plain_menu(int root_x, int root_y, const screen_rect *monitor)
 {
+    return open_plain_menu_rows(pet_rows, (int)(sizeof pet_rows / sizeof pet_rows[0]), root_x,
+                                root_y, monitor);
+}
+
+int open_plain_menu_rows(const plain_row *menu_rows, int count, int root_x, int root_y,
+                         const screen_rect *monitor)
+{
     if (menu_window)
         return 1;
+    rows = menu_rows;
+    row_count = count;
     if (!font) {
         // Larger core fonts on a scaled desktop, where the server has them.
         int32_t dpi = desktop_dpi();

@@ -4,7 +4,7 @@ moony_packages="cmake make g++ googletest libgtest-dev libbenchmark-dev valgrind
  g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
  wine wine64 xvfb xserver-xephyr x11-utils x11-xserver-utils xdotool imagemagick
  clang libfuzzer-14-dev
- libx11-dev libxext-dev libxinerama-dev libxrandr-dev libfltk1.3-dev libxcursor-dev
+ libx11-dev libxext-dev libxss-dev libxinerama-dev libxrandr-dev libfltk1.3-dev libxcursor-dev
  libxft-dev libfontconfig-dev dpkg-dev lintian appstream desktop-file-utils openbox tint2 xfwm4 dbus xtrace
  libwayland-dev libfreetype-dev fonts-dejavu-core sway grim xwayland xterm unzip
  libdbus-1-dev dbus-daemon python3-dbus python3-gi python3-xlib"

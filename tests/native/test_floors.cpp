@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include <string.h>
+
 #include "behaviour/drag.h"
 #include "behaviour/floors.h"
 #include "behaviour/option_rules.h"
@@ -21,9 +23,16 @@
 
 TEST(WalkOnWindowsSetting, KeyOffByDefaultAndWrittenBeforeCats)
 {
-    const settings_key &key = settings_keys[settings_key_count - 2];
-    EXPECT_STREQ("Walk On Windows", key.name);
-    EXPECT_EQ(0, key.default_value);
+    int walk = -1, cats = -1;
+    for (int k = 0; k < settings_key_count; k++) {
+        if (!strcmp(settings_keys[k].name, "Walk On Windows"))
+            walk = k;
+        if (!strcmp(settings_keys[k].name, "Cats"))
+            cats = k;
+    }
+    ASSERT_GE(walk, 0);
+    EXPECT_EQ(cats - 1, walk) << "written just before Cats";
+    EXPECT_EQ(0, settings_keys[walk].default_value);
     Settings defaults;
     set_default_settings(&defaults);
     EXPECT_EQ(0, defaults.walk_on_windows);

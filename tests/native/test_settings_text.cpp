@@ -58,8 +58,9 @@ static std::string merged_text(const std::string &old, const Settings &values, c
 
 static Settings sample_values(void)
 {
-    Settings values = {2, 11, 22, 33, 44, 555, 3, 1, 0, 1, 3, ""};
+    Settings values = {2, 11, 22, 33, 44, 555, 3, 1, 0, 1, 3, 0, "", ""};
     strcpy(values.pet, "Котик, tabby");
+    strcpy(values.hide_key, "Super+F12");
     return values;
 }
 
@@ -184,13 +185,13 @@ TEST(SettingsText, MergeKeepsTheFileAndReplacesEachKeyOnce)
     values.top_margin = 12;
     const std::string every_key = "Mode=1\nTop Margin=12\nBottom Margin=0\nLeft Margin=0\n"
                                   "Right Margin=0\nTimer=150\nScale=0\nWork Area=0\nFull Screen=1\n"
-                                  "Walk On Windows=0\nCats=1\nPet=\n";
+                                  "Walk On Windows=0\nCats=1\nTray Icon=1\nPet=\nHide Key=Ctrl+Alt+Shift+M\n";
     const std::string but_mode_and_timer = "Top Margin=12\nBottom Margin=0\nLeft Margin=0\n"
                                            "Right Margin=0\nScale=0\nWork Area=0\nFull Screen=1\n"
-                                           "Walk On Windows=0\nCats=1\nPet=\n";
+                                           "Walk On Windows=0\nCats=1\nTray Icon=1\nPet=\nHide Key=Ctrl+Alt+Shift+M\n";
     const std::string but_mode = "Top Margin=12\nBottom Margin=0\nLeft Margin=0\n"
                                  "Right Margin=0\nTimer=150\nScale=0\nWork Area=0\nFull Screen=1\n"
-                                 "Walk On Windows=0\nCats=1\nPet=\n";
+                                 "Walk On Windows=0\nCats=1\nTray Icon=1\nPet=\nHide Key=Ctrl+Alt+Shift+M\n";
     const struct {
         const char *what;
         std::string old, expected;
@@ -200,7 +201,7 @@ TEST(SettingsText, MergeKeepsTheFileAndReplacesEachKeyOnce)
         {"no file, Windows line ends", "",
          "[Setup]\r\nMode=1\r\nTop Margin=12\r\nBottom Margin=0\r\nLeft Margin=0\r\n"
          "Right Margin=0\r\nTimer=150\r\nScale=0\r\nWork Area=0\r\nFull Screen=1\r\n"
-         "Walk On Windows=0\r\nCats=1\r\nPet=\r\n", "\r\n"},
+         "Walk On Windows=0\r\nCats=1\r\nTray Icon=1\r\nPet=\r\nHide Key=Ctrl+Alt+Shift+M\r\n", "\r\n"},
         {"only another section, its last line without an end", "[Other]\nx=1",
          "[Other]\nx=1\n[Setup]\n" + every_key, "\n"},
         {"other sections, comments, a key in another case and a blank line",

@@ -249,12 +249,12 @@ TEST_F(SettingsFile, WritingRewritesAllSixKeysInPlace)
 TEST_F(SettingsFile, WritingCreatesTheFileAndReportsFailure)
 {
     use_file(NULL);
-    saved_settings = Settings{0, 1, 2, 3, 4, 100, 0, 0, 1, 0, 1};
+    saved_settings = Settings{0, 1, 2, 3, 4, 100, 0, 0, 1, 0, 1, 1, "", "Ctrl+Alt+Shift+M"};
     EXPECT_EQ(1, write_settings());
     WritePrivateProfileStringA(NULL, NULL, NULL, path.c_str());
     EXPECT_EQ("[Setup]\r\nMode=0\r\nTop Margin=1\r\nBottom Margin=2\r\nLeft Margin=3\r\n"
               "Right Margin=4\r\nTimer=100\r\nScale=0\r\nWork Area=0\r\nFull Screen=1\r\n"
-              "Walk On Windows=0\r\nCats=1\r\nPet=\r\n",
+              "Walk On Windows=0\r\nCats=1\r\nTray Icon=1\r\nPet=\r\nHide Key=Ctrl+Alt+Shift+M\r\n",
               file_text());
 
     use_settings_path(std::string(folder) + "\\no-such-folder\\mpaws.ini");

@@ -554,7 +554,7 @@ class XServer:
                 break
         self.name = ":%d" % number
         self.log = tempfile.TemporaryFile()
-        self.process = subprocess.Popen(["Xvfb", self.name, "-screen", "0", "640x480x24", "-nolisten", "tcp"],
+        self.process = subprocess.Popen(["Xvfb", self.name, "-screen", "0", "640x480x24", "-nolisten", "tcp", "-noreset"],
                                         stdout=subprocess.DEVNULL, stderr=self.log)
 
     def answers(self):

@@ -5,7 +5,7 @@
 e2e_tests+=(settings_in_other_alphabets settings_in_a_long_folder)
 
 every_settings_key=(Mode "Top Margin" "Bottom Margin" "Left Margin" "Right Margin" Timer Scale
-                    "Work Area" "Full Screen" "Walk On Windows" Cats Pet)
+                    "Work Area" "Full Screen" "Walk On Windows" Cats "Tray Icon" Pet "Hide Key")
 
 # settings_lines FILE: "KEY=VALUE " for every key of the table, in the table's order, as the
 # file holds them ("KEY=missing" for one it lacks).
@@ -41,7 +41,7 @@ folder_settings_check() {
     else
         fail "$what: no Option dialog from the menu"
     fi
-    expect_eq "Mode=1 Top Margin=0 Bottom Margin=0 Left Margin=0 Right Margin=0 Timer=300 Scale=2 Work Area=0 Full Screen=1 Walk On Windows=0 Cats=1 Pet= " \
+    expect_eq "Mode=1 Top Margin=0 Bottom Margin=0 Left Margin=0 Right Margin=0 Timer=300 Scale=2 Work Area=0 Full Screen=1 Walk On Windows=0 Cats=1 Tray Icon=1 Pet= Hide Key=Ctrl+Alt+Shift+M " \
         "$(settings_lines "$dir/mpaws.ini")" "$what: mpaws.ini after OK"
     expect_eq "" "$(stray_files)" "$what: files written beside the exe"
     [ -e "$windows_ini" ] && fail "$what: a settings file in the Windows folder"
