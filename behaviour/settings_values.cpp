@@ -22,6 +22,7 @@ const settings_key settings_keys[] = {
     {"Full Screen", &Settings::full_screen, 1},
     {"Walk On Windows", &Settings::walk_on_windows, 0},
     {"Cats", &Settings::cats, 1},
+    {"Tray Icon", &Settings::tray_icon, 1},
 };
 const int settings_key_count = (int)(sizeof settings_keys / sizeof settings_keys[0]);
 
@@ -122,6 +123,7 @@ int settle_read_settings(int margins_fit_screen)
     }
     if (!cats_valid(current_settings.cats))
         current_settings.cats = 1;
+    current_settings.tray_icon = current_settings.tray_icon != 0;
     return !margins_fit_screen;
 }
 

@@ -20,6 +20,7 @@ struct Settings {
     int32_t full_screen;  // 0: stays on top of full-screen programs; else hides while one shows
     int32_t walk_on_windows;  // 1: window tops are floors the cat walks on, falls from and rides
     int32_t cats;             // how many cats live on the desktop, 1..max_cats
+    int32_t tray_icon;        // 1: an icon in the panel's tray; 0: none; anything else counts as 1
     char pet[pet_list_size];  // Pet: the packs the cats run (pet_for_cat); empty: the built-in cat
 };
 
@@ -84,6 +85,6 @@ int margins_fit_cell(int32_t width, int32_t height, int32_t top, int32_t left, i
 // takes the values; a Timer the Option dialog would refuse (negative, 0, text, huge: it would
 // freeze the pet or race it) runs at the default while the saved copy keeps the file's
 // value, so the dialog shows it and asks for a valid one; Cats out of range runs one cat in
-// the same way. Returns 1 when the margins were dropped, for the caller's "Invalid Margin
-// Values !" box; a bad Timer or Cats gets no box.
+// the same way, and a Tray Icon other than 0 runs as 1. Returns 1 when the margins were
+// dropped, for the caller's "Invalid Margin Values !" box; a bad Timer or Cats gets no box.
 int settle_read_settings(int margins_fit_screen);

@@ -90,13 +90,13 @@ TEST(SettingsText, MergeKeepsTheFileAndReplacesEachKeyOnce)
     values.top_margin = 12;
     const std::string every_key = "Mode=1\nTop Margin=12\nBottom Margin=0\nLeft Margin=0\n"
                                   "Right Margin=0\nTimer=150\nScale=0\nWork Area=0\nFull Screen=1\n"
-                                  "Walk On Windows=0\nCats=1\n";
+                                  "Walk On Windows=0\nCats=1\nTray Icon=1\n";
     const std::string but_mode_and_timer = "Top Margin=12\nBottom Margin=0\nLeft Margin=0\n"
                                            "Right Margin=0\nScale=0\nWork Area=0\nFull Screen=1\n"
-                                           "Walk On Windows=0\nCats=1\n";
+                                           "Walk On Windows=0\nCats=1\nTray Icon=1\n";
     const std::string but_mode = "Top Margin=12\nBottom Margin=0\nLeft Margin=0\n"
                                  "Right Margin=0\nTimer=150\nScale=0\nWork Area=0\nFull Screen=1\n"
-                                 "Walk On Windows=0\nCats=1\n";
+                                 "Walk On Windows=0\nCats=1\nTray Icon=1\n";
     const struct {
         const char *what;
         std::string old, expected;
@@ -106,7 +106,7 @@ TEST(SettingsText, MergeKeepsTheFileAndReplacesEachKeyOnce)
         {"no file, Windows line ends", "",
          "[Setup]\r\nMode=1\r\nTop Margin=12\r\nBottom Margin=0\r\nLeft Margin=0\r\n"
          "Right Margin=0\r\nTimer=150\r\nScale=0\r\nWork Area=0\r\nFull Screen=1\r\n"
-         "Walk On Windows=0\r\nCats=1\r\n", "\r\n"},
+         "Walk On Windows=0\r\nCats=1\r\nTray Icon=1\r\n", "\r\n"},
         {"only another section, its last line without an end", "[Other]\nx=1",
          "[Other]\nx=1\n[Setup]\n" + every_key, "\n"},
         {"other sections, comments, a key in another case and a blank line",

@@ -247,12 +247,12 @@ TEST_F(SettingsFile, WritingRewritesAllSixKeysInPlace)
 TEST_F(SettingsFile, WritingCreatesTheFileAndReportsFailure)
 {
     use_file(NULL);
-    saved_settings = Settings{0, 1, 2, 3, 4, 100, 0, 0, 1, 0, 1};
+    saved_settings = Settings{0, 1, 2, 3, 4, 100, 0, 0, 1, 0, 1, 1};
     EXPECT_EQ(1, write_settings());
     WritePrivateProfileStringA(NULL, NULL, NULL, path.c_str());
     EXPECT_EQ("[Setup]\r\nMode=0\r\nTop Margin=1\r\nBottom Margin=2\r\nLeft Margin=3\r\n"
               "Right Margin=4\r\nTimer=100\r\nScale=0\r\nWork Area=0\r\nFull Screen=1\r\n"
-              "Walk On Windows=0\r\nCats=1\r\n",
+              "Walk On Windows=0\r\nCats=1\r\nTray Icon=1\r\n",
               file_text());
 
     use_settings_path(std::string(folder) + "\\no-such-folder\\mpaws.ini");
@@ -425,12 +425,12 @@ TEST_F(SettingsFile, FoldersNamedInOtherAlphabets)
         EXPECT_EQ(70, current_settings.timer);
         EXPECT_TRUE(recorded_boxes.empty()) << describe_recorded_boxes();
 
-        saved_settings = Settings{0, 5, 6, 7, 8, 90, 3, 1, 0, 0, 4};
+        saved_settings = Settings{0, 5, 6, 7, 8, 90, 3, 1, 0, 0, 4, 0};
         EXPECT_EQ(1, write_settings());
         WritePrivateProfileStringW(NULL, NULL, NULL, settings_path);
         EXPECT_EQ("[Setup]\r\nScale=3\r\nTimer=90\r\nMode=0\r\nTop Margin=5\r\nBottom Margin=6\r\n"
                   "Left Margin=7\r\nRight Margin=8\r\nWork Area=1\r\nFull Screen=0\r\n"
-                  "Walk On Windows=0\r\nCats=4\r\n",
+                  "Walk On Windows=0\r\nCats=4\r\nTray Icon=0\r\n",
                   read_wide_file(place + L"\\mpaws.ini"));
         EXPECT_EQ("mpaws.ini", wide_folder_listing(place));
         remove_wide_tree(place);

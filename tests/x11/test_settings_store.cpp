@@ -109,7 +109,7 @@ TEST_F(SettingsStore, NoFileGivesDefaultsAndFirstSaveMakesFolderAndAllKeys)
     values.timer = 40;
     ASSERT_EQ(1, save_settings(&values));
     EXPECT_EQ("[Setup]\nMode=2\nTop Margin=0\nBottom Margin=0\nLeft Margin=0\nRight Margin=0\n"
-              "Timer=40\nScale=0\nWork Area=0\nFull Screen=1\nWalk On Windows=0\nCats=1\n",
+              "Timer=40\nScale=0\nWork Area=0\nFull Screen=1\nWalk On Windows=0\nCats=1\nTray Icon=1\n",
               read_text(file));
     EXPECT_EQ("<none>", read_text(temporary));
     read_settings();
@@ -127,7 +127,7 @@ TEST_F(SettingsStore, SaveKeepsOtherLinesAndSectionsAndReplacesEachKeyOnce)
     ASSERT_EQ(1, save_settings(&values));
     EXPECT_EQ("; my cat\n[Other]\nMode=9\n[setup]\nMode=1\nTimer=150\nmine=1\n\nTop Margin=12\n"
               "Bottom Margin=0\nLeft Margin=0\nRight Margin=0\nScale=0\nWork Area=0\n"
-              "Full Screen=1\nWalk On Windows=0\nCats=1\n[Last]\nx=y\n",
+              "Full Screen=1\nWalk On Windows=0\nCats=1\nTray Icon=1\n[Last]\nx=y\n",
               read_text(file));
     EXPECT_EQ(12, saved_settings.top_margin);
 }
