@@ -14,6 +14,7 @@ Prints "bus ADDRESS" first, then answers:
 """
 import os
 import select
+import signal
 import sys
 import time
 
@@ -39,6 +40,8 @@ def answer(text):
 
 
 def main():
+    # Killed, it still stops its bus (the finally below).
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit(1))
     bus = Bus()
     try:
         watcher = Watcher(bus)
