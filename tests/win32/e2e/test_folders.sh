@@ -41,7 +41,7 @@ folder_settings_check() {
     else
         fail "$what: no Option dialog from the menu"
     fi
-    expect_eq "Mode=1 Top Margin=0 Bottom Margin=0 Left Margin=0 Right Margin=0 Timer=300 Scale=2 Work Area=0 Full Screen=1 Walk On Windows=0 Cats=1 " \
+    expect_eq "Mode=1 Top Margin=0 Bottom Margin=0 Left Margin=0 Right Margin=0 Timer=300 Scale=2 Work Area=0 Full Screen=1 Walk On Windows=0 Cats=1 Tray Icon=1 " \
         "$(settings_lines "$dir/mpaws.ini")" "$what: mpaws.ini after OK"
     expect_eq "" "$(stray_files)" "$what: files written beside the exe"
     [ -e "$windows_ini" ] && fail "$what: a settings file in the Windows folder"
