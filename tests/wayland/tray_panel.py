@@ -96,6 +96,7 @@ def main():
                     answer("error: %s" % str(problem).replace("\n", " "))
             time.sleep(0)
     finally:
+        signal.signal(signal.SIGTERM, signal.SIG_IGN)  # a kill now would leave the bus running
         bus.stop()
 
 
