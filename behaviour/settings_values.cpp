@@ -128,6 +128,7 @@ int settle_read_settings(int margins_fit_screen)
     }
     if (!cats_valid(current_settings.cats))
         current_settings.cats = 1;
+    current_settings.tray_icon = current_settings.tray_icon != 0;
     return !margins_fit_screen;
 }
 

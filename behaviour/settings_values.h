@@ -20,7 +20,7 @@ struct Settings {
     int32_t full_screen;  // 0: stays on top of full-screen programs; else hides while one shows
     int32_t walk_on_windows;  // 1: window tops are floors the cat walks on, falls from and rides
     int32_t cats;             // how many cats live on the desktop, 1..max_cats
-    int32_t tray_icon;        // 1: an icon in the notification area (the tray); 0: none
+    int32_t tray_icon;        // 1: an icon in the notification area (the tray); 0: none; else 1
     char pet[pet_list_size];  // Pet: the packs the cats run (pet_for_cat); empty: the built-in cat
     // Hide Key: the key that hides and shows the cats (behaviour/hide_key.h), as written. As
     // large as Pet so that one table type holds both text keys.

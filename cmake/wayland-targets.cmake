@@ -40,7 +40,8 @@ function(protocol_code out_var)
 endfunction()
 
 protocol_code(MOONY_WAYLAND_PROTOCOL_SOURCES
-  xdg-shell xdg-output-unstable-v1 relative-pointer-unstable-v1 wlr-layer-shell-unstable-v1)
+  xdg-shell xdg-output-unstable-v1 relative-pointer-unstable-v1 wlr-layer-shell-unstable-v1
+  ext-idle-notify-v1 kde-idle)
 # The tests' client needs two more.
 protocol_code(MOONY_WAYLAND_TEST_PROTOCOLS wlr-virtual-pointer-unstable-v1 virtual-keyboard-unstable-v1)
 # One target makes them all, so that the two programs using them never run its rules twice

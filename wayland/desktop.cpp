@@ -295,6 +295,12 @@ static void on_global(void *, wl_registry *, uint32_t global, const char *interf
             registry, global, &zxdg_output_manager_v1_interface, at_most(version, 3));
         for (int i = 0; i < outputs_used; i++)
             describe_output(&outputs[i]);
+    } else if (strcmp(interface, ext_idle_notifier_v1_interface.name) == 0) {
+        wayland.idle_notifier = (ext_idle_notifier_v1 *)wl_registry_bind(
+            registry, global, &ext_idle_notifier_v1_interface, 1);
+    } else if (strcmp(interface, org_kde_kwin_idle_interface.name) == 0) {
+        wayland.kde_idle = (org_kde_kwin_idle *)wl_registry_bind(registry, global,
+                                                                 &org_kde_kwin_idle_interface, 1);
     } else if (strcmp(interface, zwp_relative_pointer_manager_v1_interface.name) == 0) {
         wayland.relative_pointers = (zwp_relative_pointer_manager_v1 *)wl_registry_bind(
             registry, global, &zwp_relative_pointer_manager_v1_interface, 1);

@@ -1,7 +1,8 @@
 // Entry of the Wayland program, in the same steps as the X11 one's: the command line and the
 // choice of display server, the connection (handing over to the X11 program where the
 // compositor cannot have the cats), the engine's cats, a surface for each, their events and
-// the one tick, then the loop until Exit, and everything let go in the opposite order.
+// the one tick, the tray icon and the idle watch, then the loop until Exit, and everything
+// let go in the opposite order.
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -14,6 +15,7 @@
 #include "wayland/pet_events.h"
 #include "wayland/pet_window.h"
 #include "wayland/program.h"
+#include "wayland/tray_icon.h"
 
 // The compositor cannot have the pet: asked for Wayland, the reason and 1; otherwise the
 // X11 program in this one's place (it is told --backend x11, so that it does not come back).
@@ -61,7 +63,11 @@ int main(int argc, char **argv)
     }
     if (make_cat_windows() > 0) {
         start_pet_events();
+        start_idle_watch();
+        start_tray_icon();
         run_pet_loop();
+        stop_tray_icon();
+        stop_idle_watch();
     }
     destroy_cat_windows();
     end_pet_life(&wayland.group);

@@ -102,9 +102,16 @@ int platform_start_timer(int32_t milliseconds)
 
 void platform_stop_timer(void) { loop_remove_timeout(on_tick, NULL); }
 
+// The loop's poll said the connection has input: read at once (wl_display_dispatch would
+// poll the socket once more), then handled. Events already queued are handled first; the
+// socket, still readable, is read on the next turn.
 static void read_connection(int fd, void *)
 {
-    if (wl_display_dispatch(wayland.display) < 0) {
+    wl_display *display = wayland.display;
+    int failed = wl_display_prepare_read(display) != 0
+                     ? wl_display_dispatch_pending(display) < 0
+                     : wl_display_read_events(display) < 0 || wl_display_dispatch_pending(display) < 0;
+    if (failed) {
         loop_remove_fd(fd);
         wayland.quit = 1;  // the compositor is gone
     }

@@ -11,6 +11,8 @@
 #include <wayland-client.h>
 
 #include "behaviour/engine.h"
+#include "ext-idle-notify-v1-client-protocol.h"
+#include "kde-idle-client-protocol.h"
 #include "relative-pointer-unstable-v1-client-protocol.h"
 #include "wayland/buffers.h"
 #include "wlr-layer-shell-unstable-v1-client-protocol.h"
@@ -77,6 +79,8 @@ struct wayland_program {
     zwlr_layer_shell_v1 *layer_shell;  // none where the compositor has no layer shell
     xdg_wm_base *wm_base;              // for the menu's popup
     zwp_relative_pointer_manager_v1 *relative_pointers;  // none where not offered
+    ext_idle_notifier_v1 *idle_notifier;  // the idle notification, where offered
+    org_kde_kwin_idle *kde_idle;          // KWin's older one, where that is offered instead
     pet_group group;
     wayland_cat cats[max_cats];  // cats[k] is group.pets[k]'s
     int quit;                    // the loop ends after the current event

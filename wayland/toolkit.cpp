@@ -34,7 +34,8 @@ const ui_module *toolkit(void)
             snprintf(where, sizeof where, "DISPLAY is not set");
         fprintf(stderr,
                 "moony-paws: the boxes and dialogs need an X server (XWayland), and %s: "
-                "messages come here only, and the settings can be edited in %s\n",
+                "messages come here (and to the desktop's notifications), and the settings can be "
+                "edited in %s\n",
                 where, settings_file_path());
         return 0;
     }

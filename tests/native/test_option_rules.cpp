@@ -354,6 +354,24 @@ TEST(OptionRules, StartUpSettlesTheValuesRead)
     set_default_settings(&saved_settings);
 }
 
+// Tray Icon: 0 is no icon, every other value (a hand-edited 2, -1, a huge one) an icon; the
+// saved copy keeps the file's value, as for Cats.
+TEST(OptionRules, StartUpTakesTrayIconAsZeroOrOne)
+{
+    const struct {
+        int32_t file, run;
+    } rows[] = {{0, 0}, {1, 1}, {2, 1}, {-1, 1}, {INT32_MAX, 1}, {INT32_MIN, 1}};
+    for (const auto &r : rows) {
+        set_default_settings(&current_settings);
+        current_settings.tray_icon = r.file;
+        settle_read_settings(1);
+        EXPECT_EQ(r.run, current_settings.tray_icon) << "Tray Icon=" << r.file;
+        EXPECT_EQ(r.file, saved_settings.tray_icon) << "Tray Icon=" << r.file;
+    }
+    set_default_settings(&current_settings);
+    set_default_settings(&saved_settings);
+}
+
 // OK writes only a change, and the saved copy takes the values only once the file has them,
 // so that after a failed save the next OK tries again.
 TEST(OptionRules, SaveWritesChangesOnly)
