@@ -251,10 +251,15 @@ TEST(SettingsText, MergeHasRoomForEveryKeyInUtf16)
     Settings longest;
     for (int k = 0; k < settings_key_count; k++)
         longest.*settings_keys[k].field = -2147483647 - 1;
-    // The longest Pet, with a blank at its start so that it is written in quotes.
-    memset(longest.pet, 'x', sizeof longest.pet - 1);
-    longest.pet[0] = ' ';
-    longest.pet[sizeof longest.pet - 1] = 0;
+    // The longest value of every text key, with a blank at its start so that it is written
+    // in quotes.
+    for (int k = 0; k < settings_text_key_count; k++) {
+        char *value = longest.*settings_text_keys[k].field;
+        size_t size = sizeof(longest.*settings_text_keys[k].field);
+        memset(value, 'x', size - 1);
+        value[0] = ' ';
+        value[size - 1] = 0;
+    }
     const struct {
         const char *what;
         std::string ascii;  // after the mark, each character a unit
