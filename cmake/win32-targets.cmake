@@ -8,7 +8,7 @@ file(GLOB PROGRAM_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/win32/*.cpp)
 list(REMOVE_ITEM PROGRAM_SOURCES ${CMAKE_SOURCE_DIR}/win32/main.cpp)
 add_library(moony_program OBJECT ${PROGRAM_SOURCES})
 target_include_directories(moony_program PUBLIC ${CMAKE_SOURCE_DIR})
-target_link_libraries(moony_program PUBLIC moony_core user32 gdi32 comctl32 advapi32 shell32 kernel32)
+target_link_libraries(moony_program PUBLIC moony_core user32 gdi32 comctl32 advapi32 shell32 wtsapi32 kernel32)
 
 # The version resource and the manifest take the project's version: a four-part number for
 # Windows, the patch and tweak parts 0 when CMakeLists.txt leaves them out.

@@ -30,6 +30,7 @@
 #define IDC_CATS 1021
 #define IDC_PET 1022
 #define IDC_PET_CAT 1023
+#define IDC_TRAY_ICON 1024
 
 #define IDM_EXIT 40004
 #define IDM_ABOUT 40005

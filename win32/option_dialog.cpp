@@ -71,6 +71,7 @@ static void initialise(HWND dialog)
     show_check(dialog, IDC_FULL_SCREEN, full_screen_shown_on(&saved_settings));
     // Not a key of the file: the registry's own record, read as the dialog opens.
     show_check(dialog, IDC_START_AT_LOGIN, start_at_login_shown_on());
+    show_check(dialog, IDC_TRAY_ICON, tray_icon_shown_on(&saved_settings));
     show_check(dialog, IDC_WALK_ON_WINDOWS, walk_on_windows_shown_on(&saved_settings));
     show_pet_choice(dialog, saved_settings.pet);
 }
@@ -109,11 +110,16 @@ static int read_entries(HWND dialog, Settings *values)
     entries.walk_on_windows_checked = checked(dialog, IDC_WALK_ON_WINDOWS);
     const char *refusal = check_option_entries(&entries, &saved_settings, values,
                                                fits_primary_screen);
-    if (refusal)
+    if (refusal) {
         show_message(dialog, refusal, MB_ICONERROR);
-    else
-        snprintf(values->pet, sizeof values->pet, "%s", chosen_pet_list());
-    return refusal == 0;
+        return 0;
+    }
+    snprintf(values->pet, sizeof values->pet, "%s", chosen_pet_list());
+    // Left as shown, the file's value stays, as with the other switches (a 5 stays 5).
+    int tray_checked = checked(dialog, IDC_TRAY_ICON);
+    if (tray_checked != tray_icon_shown_on(&saved_settings))
+        values->tray_icon = tray_checked;
+    return 1;
 }
 
 static void accept(HWND dialog)

@@ -15,6 +15,7 @@
 #include "win32/drawing_surfaces.h"
 #include "win32/option_dialog.h"
 #include "win32/pet_picture.h"
+#include "win32/pet_tray.h"
 #include "win32/pet_window.h"
 #include "win32/program.h"
 #include "win32/window_floors.h"
@@ -148,10 +149,12 @@ static void on_destroy(cat_record *cat, WPARAM, LPARAM)
 {
     // Closed while carried: the capture and the cursor go back before the window goes.
     release_pet(cat->pet);
-    if (cat == &program.cats[0])
+    if (cat == &program.cats[0]) {
+        stop_pet_tray();  // the icon, the key and the watches go with the window they name
         for (int k = max_cats - 1; k > 0; k--)
             if (program.cats[k].window && IsWindow(program.cats[k].window))
                 DestroyWindow(program.cats[k].window);
+    }
     KillTimer(cat->window, full_screen_timer_id);
     release_cat_surfaces(cat);
     if (--program.live_windows > 0) {
@@ -276,6 +279,9 @@ LRESULT CALLBACK pet_window_procedure(HWND window, UINT message, WPARAM wparam, 
     cat_record *cat = cat_of_window(window);
     if (!cat)
         return message == WM_CREATE ? 0 : DefWindowProcA(window, message, wparam, lparam);
+    LRESULT result;
+    if (cat == &program.cats[0] && pet_tray_message(message, wparam, lparam, &result))
+        return result;
     for (const message_route &route : pet_messages) {
         if (route.message == message) {
             if (route.handle)

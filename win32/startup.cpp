@@ -15,6 +15,7 @@
 #include "win32/pet_events.h"
 #include "win32/pet_picture.h"
 #include "win32/pet_shape.h"
+#include "win32/pet_tray.h"
 #include "win32/pet_window.h"
 #include "win32/settings_store.h"
 #include "win32/program.h"
@@ -119,7 +120,8 @@ int start_up(HINSTANCE instance, int show_command)
     if (!start_pet_events())
         return 0;
     show_cats(show_command);
-    return 1;
+    start_pet_tray();  // after the cats show: a box about the hide key has them behind it
+    return !program.stop_flag;
 }
 
 int run_message_loop(void)

@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <stdio.h>
+#include <stdlib.h>
 
 #include <map>
 #include <string>
@@ -229,7 +230,7 @@ static const expected_control option_controls[] = {
      label},
     {-1, button, "Display Mode", -1, 4, 4, 137, 57, child | BS_GROUPBOX},
     {-1, button, "Boundary", -1, 4, 66, 137, 76, child | BS_GROUPBOX},
-    {-1, button, "Desktop", -1, 4, 174, 223, 116, child | BS_GROUPBOX},
+    {-1, button, "Desktop", -1, 4, 174, 223, 130, child | BS_GROUPBOX},
     {-1, statik, "Scale (0 = from the screen's DPI, 1 to 4)", -1, 11, 188, 150, 11, label},
     {IDC_SCALE, edit, "", -1, 165, 186, 31, 12, number_field},
     {-1, statik, "Cats (1 to 16)", -1, 11, 203, 150, 11, label},
@@ -244,7 +245,9 @@ static const expected_control option_controls[] = {
      child | WS_TABSTOP | BS_AUTOCHECKBOX},
     {IDC_START_AT_LOGIN, button, "Start at login", -1, 11, 261, 200, 10,
      child | WS_TABSTOP | BS_AUTOCHECKBOX},
-    {IDC_WALK_ON_WINDOWS, button, "Walk On Windows", -1, 11, 275, 200, 10,
+    {IDC_TRAY_ICON, button, "Icon in the notification area (tray)", -1, 11, 275, 200, 10,
+     child | WS_TABSTOP | BS_AUTOCHECKBOX},
+    {IDC_WALK_ON_WINDOWS, button, "Walk On Windows", -1, 11, 289, 200, 10,
      child | WS_TABSTOP | BS_AUTOCHECKBOX},
 };
 
@@ -267,7 +270,7 @@ TEST(DialogTemplates, EveryControlAsTheTableGivesIt)
         const expected_control *controls;
         size_t control_count;
     } rows[] = {
-        {IDD_OPTION, 231, 294, option_controls, sizeof option_controls / sizeof option_controls[0]},
+        {IDD_OPTION, 231, 308, option_controls, sizeof option_controls / sizeof option_controls[0]},
         {IDD_ABOUT, 220, 150, about_controls, sizeof about_controls / sizeof about_controls[0]},
     };
     for (const row &r : rows) {
@@ -523,7 +526,7 @@ TEST_F(OptionDialog, UnchangedValuesWriteNothing)
 
 TEST_F(OptionDialog, ChangingOnlyTheSpeedWritesAllKeys)
 {
-    saved_settings = Settings{2, 1, 2, 3, 4, 150, 0, 0, 1, 0, 1};
+    saved_settings = Settings{2, 1, 2, 3, 4, 150, 0, 0, 1, 0, 1, 1, "", "Ctrl+Alt+Shift+M"};
     write_fixture(path, "[Setup]\r\nTimer=150\r\n");
     HWND dialog = open();
     ASSERT_NE(nullptr, dialog);
@@ -535,6 +538,7 @@ TEST_F(OptionDialog, ChangingOnlyTheSpeedWritesAllKeys)
         {"Left Margin", "3"}, {"Right Margin", "4"}, {"Timer", "200"},
         {"Scale", "0"},       {"Work Area", "0"},    {"Full Screen", "1"},
         {"Walk On Windows", "0"}, {"Cats", "1"},  {"Pet", ""},
+        {"Tray Icon", "1"},   {"Hide Key", "Ctrl+Alt+Shift+M"},
     };
     EXPECT_EQ(expected, file_keys(path)) << read_whole_file(path);
 }
@@ -796,6 +800,37 @@ TEST_F(OptionDialog, DesktopControlsShowAndWriteTheirKeys)
     EXPECT_EQ("1", keys["Work Area"]) << read_whole_file(path);
     EXPECT_EQ("0", keys["Full Screen"]) << read_whole_file(path);
     EXPECT_EQ("1", keys["Walk On Windows"]) << read_whole_file(path);
+}
+
+// The tray box shows the file's Tray Icon as the program reads it (on unless 0) and writes
+// 0 or 1 only when switched: left as shown, an odd value stays as the file has it.
+TEST_F(OptionDialog, TrayIconBoxShowsAndWritesTrayIcon)
+{
+    struct row {
+        int32_t in_file;
+        UINT shown;
+        UINT set_to;
+        const char *written;
+    } rows[] = {
+        {1, BST_CHECKED, BST_UNCHECKED, "0"},  {0, BST_UNCHECKED, BST_CHECKED, "1"},
+        {5, BST_CHECKED, BST_UNCHECKED, "0"},  {5, BST_CHECKED, BST_CHECKED, "5"},
+        {0, BST_UNCHECKED, BST_UNCHECKED, "0"},
+    };
+    for (const row &r : rows) {
+        SCOPED_TRACE("Tray Icon=" + std::to_string(r.in_file) + " set to " + std::to_string(r.set_to));
+        set_default_settings(&saved_settings);
+        saved_settings.tray_icon = r.in_file;
+        saved_settings.timer = 150;
+        HWND dialog = open();
+        ASSERT_NE(nullptr, dialog);
+        EXPECT_EQ(r.shown, IsDlgButtonChecked(dialog, IDC_TRAY_ICON));
+        CheckDlgButton(dialog, IDC_TRAY_ICON, r.set_to);
+        SetDlgItemTextA(dialog, IDC_SPEED, "160");  // a change, so that OK writes the file
+        press_ok(dialog);
+        EXPECT_FALSE(IsWindow(dialog)) << describe_recorded_boxes();
+        EXPECT_EQ(r.written, file_keys(path)["Tray Icon"]) << read_whole_file(path);
+        EXPECT_EQ(atoi(r.written), saved_settings.tray_icon);
+    }
 }
 
 // --- the Pet row: the packs beside the exe -------------------------------------------------

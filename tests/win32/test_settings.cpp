@@ -427,12 +427,12 @@ TEST_F(SettingsFile, FoldersNamedInOtherAlphabets)
         EXPECT_EQ(70, current_settings.timer);
         EXPECT_TRUE(recorded_boxes.empty()) << describe_recorded_boxes();
 
-        saved_settings = Settings{0, 5, 6, 7, 8, 90, 3, 1, 0, 0, 4};
+        saved_settings = Settings{0, 5, 6, 7, 8, 90, 3, 1, 0, 0, 4, 0, "", "Super+F9"};
         EXPECT_EQ(1, write_settings());
         WritePrivateProfileStringW(NULL, NULL, NULL, settings_path);
         EXPECT_EQ("[Setup]\r\nScale=3\r\nTimer=90\r\nMode=0\r\nTop Margin=5\r\nBottom Margin=6\r\n"
                   "Left Margin=7\r\nRight Margin=8\r\nWork Area=1\r\nFull Screen=0\r\n"
-                  "Walk On Windows=0\r\nCats=4\r\nPet=\r\n",
+                  "Walk On Windows=0\r\nCats=4\r\nTray Icon=0\r\nPet=\r\nHide Key=Super+F9\r\n",
                   read_wide_file(place + L"\\mpaws.ini"));
         EXPECT_EQ("mpaws.ini", wide_folder_listing(place));
         remove_wide_tree(place);

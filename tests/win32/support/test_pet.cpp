@@ -28,6 +28,8 @@ void write_program_settings(const Settings &settings)
     fprintf(file, "[Setup]\n");
     for (int k = 0; k < settings_key_count; k++)
         fprintf(file, "%s=%d\n", settings_keys[k].name, (int)(settings.*settings_keys[k].field));
+    for (int k = 0; k < settings_text_key_count; k++)
+        fprintf(file, "%s=%s\n", settings_text_keys[k].name, settings.*settings_text_keys[k].field);
     fclose(file);
     WritePrivateProfileStringW(NULL, NULL, NULL, settings_path);
 }
