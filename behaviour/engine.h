@@ -71,6 +71,18 @@ void set_pets_unseen(pet_group *group, int unseen);
 // standing, and shown: for a pet lost on a monitor that was unplugged, or off the screen.
 void bring_pets_back(pet_group *group);
 
+// The program's own commands, from its tray icon's menu: Show or Hide every pet, every pet
+// back (bring_pets_back), and the Option dialog, the About box and Exit as the first pet's
+// menu runs them (Exit ends the program with no pet too). The numbers are the tray's items.
+enum group_command {
+    group_show_hide = 1,
+    group_bring_back = 2,
+    group_option = 3,
+    group_about = 4,
+    group_exit = 5,
+};
+void run_group_command(pet_group *group, int command);
+
 // The pointer on a pet. Positions are inside the pet's cell in the engine's units
 // (logical_pointer). A press while the pet is held is ignored; a move counts while the left
 // button is held (the caller checks the button); the release ends the drag, by the button

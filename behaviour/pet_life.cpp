@@ -233,6 +233,32 @@ void bring_pets_back(pet_group *group)
     set_pets_hidden(group, 0);
 }
 
+void run_group_command(pet_group *group, int command)
+{
+    pet_state_record *first = group->count > 0 ? group->pets[0] : 0;
+    switch (command) {
+    case group_show_hide:
+        set_pets_hidden(group, !group->hidden);
+        break;
+    case group_bring_back:
+        bring_pets_back(group);
+        break;
+    case group_option:
+        if (first)
+            platform_open_option_dialog(first);
+        break;
+    case group_about:
+        if (first)
+            platform_open_about_box(first);
+        break;
+    case group_exit:
+        platform_quit();
+        break;
+    default:
+        break;
+    }
+}
+
 void run_menu_command(pet_state_record *pet, int command)
 {
     switch (command) {

@@ -14,15 +14,17 @@
 // the callbacks run from the loop, outside the bus's dispatch, so they may open dialogs.
 #pragma once
 
+#include "behaviour/engine.h"
 #include "linux_common/artwork.h"
 
-// The tray menu's items, as the command callback gets them.
+// The tray menu's items, as the command callback gets them: the engine's group commands,
+// which run_group_command runs.
 enum tray_command {
-    tray_show_hide = 1,  // "Hide" while the cats show, "Show" while hidden (tray_set_hidden)
-    tray_bring_back,     // every cat to a start place on the primary monitor, standing
-    tray_option,         // "Option..."
-    tray_about,          // "About..."
-    tray_exit,           // "Exit"
+    tray_show_hide = group_show_hide,    // "Hide" while the cats show, "Show" while hidden
+    tray_bring_back = group_bring_back,  // every cat to a start place on the primary monitor
+    tray_option = group_option,          // "Option..."
+    tray_about = group_about,            // "About..."
+    tray_exit = group_exit,              // "Exit"
 };
 
 struct tray_callbacks {

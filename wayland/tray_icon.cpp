@@ -29,32 +29,12 @@ static void on_activate(void *) { set_hidden(!wayland.group.hidden); }
 
 static void on_command(int command, void *)
 {
-    pet_state_record *first = wayland.group.count > 0 ? wayland.group.pets[0] : NULL;
-    switch (command) {
-    case tray_show_hide:
+    if (command == tray_show_hide) {
         set_hidden(!wayland.group.hidden);
-        break;
-    case tray_bring_back:
-        bring_pets_back(&wayland.group);
-        tray_set_hidden(wayland.group.hidden);
-        break;
-    case tray_option:
-        if (first)
-            run_menu_command(first, menu_option);
-        break;
-    case tray_about:
-        if (first)
-            run_menu_command(first, menu_about);
-        break;
-    case tray_exit:
-        if (first)
-            run_menu_command(first, menu_exit);
-        else
-            wayland.quit = 1;
-        break;
-    default:
-        break;
+        return;
     }
+    run_group_command(&wayland.group, command);
+    tray_set_hidden(wayland.group.hidden);
 }
 
 static const tray_callbacks callbacks = {on_activate, on_command, NULL, NULL};

@@ -69,31 +69,20 @@ static void stop_icon(void)
 
 void toggle_pets_hidden(void) { set_pets_hidden(&program.group, !program.group.hidden); }
 
-static void run_tray_command(UINT command)
+// The menu's items as the engine's commands.
+static void run_tray_command(UINT item)
 {
-    pet_state_record *first = program.group.count > 0 ? program.group.pets[0] : NULL;
-    switch (command) {
-    case tray_command_show_hide:
-        toggle_pets_hidden();
-        break;
-    case tray_command_bring_back:
-        bring_pets_back(&program.group);
-        break;
-    case IDM_OPTION:
-        if (first)
-            run_menu_command(first, menu_option);
-        break;
-    case IDM_ABOUT:
-        if (first)
-            run_menu_command(first, menu_about);
-        break;
-    case IDM_EXIT:
-        if (first)
-            run_menu_command(first, menu_exit);
-        break;
-    default:
-        break;
-    }
+    static const struct {
+        UINT item;
+        int command;
+    } commands[] = {
+        {tray_command_show_hide, group_show_hide}, {tray_command_bring_back, group_bring_back},
+        {IDM_OPTION, group_option},                {IDM_ABOUT, group_about},
+        {IDM_EXIT, group_exit},
+    };
+    for (const auto &c : commands)
+        if (c.item == item)
+            run_group_command(&program.group, c.command);
 }
 
 // The menu at the point, made anew each time so that its first item says what it does now.

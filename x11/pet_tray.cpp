@@ -41,29 +41,9 @@ static void on_activate(void *) { toggle_pets_hidden(); }
 
 static void on_command(int command, void *)
 {
-    pet_state_record *first = x11.group.count > 0 ? x11.group.pets[0] : 0;
-    switch (command) {
-    case tray_show_hide:
-        toggle_pets_hidden();
-        break;
-    case tray_bring_back:
-        bring_pets_back(&x11.group);
+    run_group_command(&x11.group, command);
+    if (tray_running)
         tray_set_hidden(x11.group.hidden);
-        break;
-    case tray_option:
-        if (first)
-            run_menu_command(first, menu_option);
-        break;
-    case tray_about:
-        if (first)
-            run_menu_command(first, menu_about);
-        break;
-    case tray_exit:
-        platform_quit();
-        break;
-    default:
-        break;
-    }
 }
 
 // The menu at a root point, on the monitor that holds the point.

@@ -163,6 +163,41 @@ TEST_F(Pets, MenuOfAnyPet)
     EXPECT_EQ(named, recorded_call_pets);
 }
 
+// The tray's commands: Hide and Show every pet (the timer stopped while hidden), Bring back,
+// and the dialogs and Exit as the first pet's menu runs them; Exit ends a program with no pet.
+TEST_F(Pets, GroupCommands)
+{
+    ASSERT_EQ(1, start(2, 5));
+    const struct {
+        int command;
+        calls expected;
+        const pet_state_record *named;
+    } rows[] = {
+        {group_show_hide, {"timer stop", "hide", "hide"}, 0},
+        {group_show_hide, {"show", "show", "timer 150"}, 0},
+        {group_option, {"option dialog"}, group.pets[0]},
+        {group_about, {"about box"}, group.pets[0]},
+        {group_exit, {"quit"}, 0},
+        {0, {}, 0},
+    };
+    for (const auto &r : rows) {
+        clear_recorders();
+        run_group_command(&group, r.command);
+        EXPECT_EQ(r.expected, recorded_calls) << r.command << ": " << joined_calls(recorded_calls);
+        if (!r.expected.empty() && r.named)
+            EXPECT_EQ(r.named, recorded_call_pets.back()) << r.command;
+    }
+    run_group_command(&group, group_show_hide);
+    clear_recorders();
+    run_group_command(&group, group_bring_back);
+    EXPECT_EQ(0, group.hidden) << "Bring back shows the pets";
+    end_pet_life(&group);
+    clear_recorders();
+    run_group_command(&group, group_exit);
+    run_group_command(&group, group_option);
+    EXPECT_EQ(calls{"quit"}, recorded_calls);
+}
+
 // A window that could not be made for pet k leaves the first k: the rest are freed, and the
 // one timer ticks only those.
 TEST_F(Pets, KeepFirstPets)
