@@ -45,7 +45,8 @@ static void check_read(const char *bytes, size_t length, const Settings *read, c
     static char alone[pet_list_size];
     for (int k = 0; k < settings_text_key_count; k++) {
         const settings_text_key &key = settings_text_keys[k];
-        alone[0] = 0;
+        // A key the file lacks keeps its default, as read_settings_text leaves it.
+        snprintf(alone, sizeof alone, "%s", key.default_value);
         profile_string(bytes, length, "Setup", key.name, alone, sizeof alone);
         if (strcmp(alone, read->*key.field) != 0)
             fail_text(what, key.name, alone, read->*key.field);
