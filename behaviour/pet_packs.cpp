@@ -10,23 +10,18 @@
 
 static char forced_folder[4096];  // --pack's folder, for every cat; empty: none
 
+// A folder too long for the room is kept cut, so that it fails to open and gets its box.
 void use_pack_folder(const char *folder)
 {
-    forced_folder[0] = 0;
-    if (folder && strlen(folder) < sizeof forced_folder)
-        snprintf(forced_folder, sizeof forced_folder, "%s", folder);
+    snprintf(forced_folder, sizeof forced_folder, "%s", folder ? folder : "");
 }
 
-void pack_failure_text(const char *pack, const char *first_error, char *text, int32_t size)
-{
-    snprintf(text, (size_t)size, "The pet pack \"%s\" cannot be used:\n%s\nThe built-in cat runs in its place.",
-             pack, first_error ? first_error : "");
-}
-
+// The one box for a pack that cannot be used; a long folder name is cut, the reason kept.
 static void refuse(const char *pack, const char *first_error)
 {
     char text[pack_message_size + 2 * 64 + 128];
-    pack_failure_text(pack, first_error, text, (int32_t)sizeof text);
+    snprintf(text, sizeof text, "The pet pack \"%.128s\" cannot be used:\n%s\nThe built-in cat runs in its place.",
+             pack, first_error ? first_error : "");
     platform_message(text, message_warning);
 }
 
@@ -55,7 +50,7 @@ static pet_pack *read_pack(const char *folder, const char *label)
     return pack;
 }
 
-// Cat index's pack as named in pet_list; none for the built-in cat or one that failed.
+// The pack called name, read at its first naming; none for one that cannot be used.
 static pet_pack *pack_named(pet_group *group, const char *name, const char *names[max_cats])
 {
     for (int32_t k = 0; k < group->pack_count; k++)

@@ -17,6 +17,3 @@ void load_group_packs(pet_group *group, const char *pet_list, int32_t cats,
                       const pet_pack *packs[max_cats]);
 // Frees the group's packs (after its pets).
 void free_group_packs(pet_group *group);
-
-// The text of the box for a pack that cannot be used, into text (cut to size).
-void pack_failure_text(const char *pack, const char *first_error, char *text, int32_t size);
