@@ -80,23 +80,10 @@ static int load_silhouette(void)
     }
     memset(mask.bits, 0, bytes);
 
-    // Bottom-up rows, one bit a pixel; the two colour entries come back with the bits.
-    struct {
-        BITMAPINFOHEADER header;
-        RGBQUAD colours[2];
-    } info = {};
-    info.header.biSize = sizeof info.header;
-    info.header.biWidth = mask.width;
-    info.header.biHeight = mask.height;
-    info.header.biPlanes = 1;
-    info.header.biBitCount = 1;
-    info.header.biCompression = BI_RGB;
     // Read before the bitmap is selected anywhere. A failed read leaves an empty mask.
-    GetDIBits(program.silhouette_surface, program.silhouette_bitmap, 0, (UINT)mask.height,
-              mask.bits, (BITMAPINFO *)&info, DIB_RGB_COLORS);
+    read_silhouette_bits(program.silhouette_surface, program.silhouette_bitmap, mask.width,
+                         mask.height, mask.bits, &mask.inverted);
     SelectObject(program.silhouette_surface, program.silhouette_bitmap);
-    const RGBQUAD *first = &info.colours[0];
-    mask.inverted = first->rgbRed || first->rgbGreen || first->rgbBlue;
     return 1;
 }
 

@@ -15,6 +15,7 @@
 #include "win32/artwork.h"
 #include "win32/message.h"
 #include "win32/pack_files.h"
+#include "win32/silhouette.h"
 
 // Room for every kept line and the sentences around them.
 static char answer[pack_message_count * pack_message_size + 1024];
@@ -47,29 +48,6 @@ int check_pack_command(const char *folder)
     UINT icon = !ok ? MB_ICONERROR : messages.warnings ? MB_ICONWARNING : MB_ICONINFORMATION;
     show_message(NULL, answer, icon);
     return ok ? pack_command_ok : pack_command_failed;
-}
-
-// The silhouette's bits, one a pixel, bottom-up; inverted when the colour table says 0 bits
-// are the cat (as win32/drawing_surfaces.cpp reads it for the window shapes).
-static int read_silhouette_bits(HDC screen, HBITMAP bitmap, int width, int height,
-                                uint8_t *bits, int *inverted)
-{
-    struct {
-        BITMAPINFOHEADER header;
-        RGBQUAD colours[2];
-    } info = {};
-    info.header.biSize = sizeof info.header;
-    info.header.biWidth = width;
-    info.header.biHeight = height;
-    info.header.biPlanes = 1;
-    info.header.biBitCount = 1;
-    info.header.biCompression = BI_RGB;
-    if (GetDIBits(screen, bitmap, 0, (UINT)height, bits, (BITMAPINFO *)&info, DIB_RGB_COLORS) !=
-        height)
-        return 0;
-    const RGBQUAD *first = &info.colours[0];
-    *inverted = first->rgbRed || first->rgbGreen || first->rgbBlue;
-    return 1;
 }
 
 unsigned char *builtin_sheet_rgba(int *width, int *height)
