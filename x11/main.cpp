@@ -30,12 +30,13 @@ int main(int argc, char **argv)
         close_desktop();
         return 0;
     }
+    start_hide_key();
     if (make_cat_windows() > 0) {
         start_pet_events();
         while (!x11.quit)
             loop_wait();
-        stop_pet_tray();
     }
+    stop_pet_tray();
     destroy_cat_windows();
     end_pet_life(&x11.group);
     close_desktop();

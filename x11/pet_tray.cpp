@@ -125,7 +125,7 @@ static KeySym key_symbol(const hide_key *key)
     }
 }
 
-static void grab_hide_key(void)
+void start_hide_key(void)
 {
     hide_key key;
     if (!parse_hide_key(current_settings.hide_key, &key)) {
@@ -173,7 +173,6 @@ void start_pet_tray(void)
 {
     if (current_settings.tray_icon != 0)
         start_icon();
-    grab_hide_key();
 }
 
 int pet_tray_event(XEvent *event)

@@ -4,7 +4,10 @@
 
 #include <X11/Xlib.h>
 
-// After the cats' windows exist: the tray icon when Tray Icon is on, and the hide key.
+// The hide key grabbed on the root, before the cats' windows show: whoever sees a cat can
+// use the key at once.
+void start_hide_key(void);
+// After the cats' windows exist: the tray icon when Tray Icon is on.
 void start_pet_tray(void);
 // An X event, first of all: 1 when it was the icon's, the hide key's or the tray menu's.
 int pet_tray_event(XEvent *event);

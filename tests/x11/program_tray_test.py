@@ -294,8 +294,6 @@ def test_hide_key_settings(session):
     server = x_server(session)
     program = Program(session, server.name, "Hide Key=Ctrl+Banana\n")
     program.expect_shown("nonsense key")
-    # The key is read once the cat shows: its line may come just after the window.
-    wait_for(lambda: program.errors(), 3)
     expect_eq(["moony-paws: Hide Key=Ctrl+Banana names no key; Ctrl+Alt+Shift+M is used"], program.errors(),
               "stderr for a nonsense key")
     program.expect_key_held("m", X.ControlMask | X.Mod1Mask | X.ShiftMask, "nonsense key")
