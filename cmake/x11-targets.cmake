@@ -222,6 +222,9 @@ add_test(NAME layer_rule COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/tools/
 
 include(cmake/x11-ui-harness.cmake OPTIONAL)
 
+include(cmake/end-to-end.cmake)
+add_end_to_end_cases(x11)
+
 # The cost floor scripts/measure-cost-x11 measures beside the program: Xlib and XShape only.
 add_executable(x11-floor ${CMAKE_SOURCE_DIR}/tools/x11/floor.cpp)
 target_include_directories(x11-floor PRIVATE ${X11_INCLUDE_DIR})

@@ -7,7 +7,7 @@ moony_packages="cmake make g++ googletest libgtest-dev libbenchmark-dev valgrind
  libx11-dev libxext-dev libxss-dev libxinerama-dev libxrandr-dev libfltk1.3-dev libxcursor-dev
  libxft-dev libfontconfig-dev dpkg-dev lintian appstream desktop-file-utils openbox tint2 xfwm4 dbus xtrace
  libwayland-dev libfreetype-dev fonts-dejavu-core sway grim xwayland xterm unzip
- libdbus-1-dev dbus-daemon python3-dbus python3-gi python3-xlib"
+ libdbus-1-dev dbus-daemon python3-dbus python3-gi python3-xlib python3-pytest"
 
 ensure_packages() {
     local missing="" p

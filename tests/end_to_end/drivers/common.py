@@ -1,0 +1,165 @@
+"""What every driver shares: waits with deadlines, run folders with their settings file,
+the program's process, the simulator's path, and the verbs each backend's driver gives the
+cases (a verb a backend cannot do raises NotImplementedError, and the case is not marked
+for that backend)."""
+import os
+import pathlib
+import shutil
+import signal
+import subprocess
+import time
+from dataclasses import dataclass
+
+ROOT = pathlib.Path(__file__).resolve().parents[3]
+RESOURCES = ROOT / "resources"
+CELL = 42  # the built-in cat's cell, in pixels
+
+
+def wait_until(condition, seconds, what=None, step=0.05):
+    """Calls condition until it gives something true, at most seconds long; returns that, or
+    fails the case naming what was waited for (returns None when what is None)."""
+    deadline = time.monotonic() + seconds
+    while True:
+        value = condition()
+        if value:
+            return value
+        if time.monotonic() >= deadline:
+            if what is not None:
+                raise AssertionError("waited %.1f s for %s" % (seconds, what))
+            return None
+        time.sleep(step)
+
+
+@dataclass
+class Pet:
+    """A cat's window as the desktop shows it."""
+    x: int
+    y: int
+    width: int
+    height: int
+    shown: bool = True
+
+
+@dataclass
+class Window:
+    """A dialog or a message box: its title, its texts, its controls' labels."""
+    title: str
+    texts: list
+    controls: list
+
+
+class Program:
+    """A started program: its process, standard output and error in files of the run."""
+
+    def __init__(self, command, folder, env):
+        self.out_path = folder / "out.log"
+        with open(self.out_path, "wb") as out:
+            self.process = subprocess.Popen(command, cwd=folder, env=env, stdout=out,
+                                            stderr=subprocess.STDOUT, start_new_session=True)
+
+    def running(self):
+        return self.process.poll() is None
+
+    def output(self):
+        return self.out_path.read_text(errors="replace")
+
+    def wait_exit(self, seconds):
+        """The exit code once the program ended, or None when it still runs after seconds."""
+        try:
+            return self.process.wait(timeout=seconds)
+        except subprocess.TimeoutExpired:
+            return None
+
+    def stop(self):
+        if self.running():
+            try:
+                os.killpg(self.process.pid, signal.SIGTERM)
+            except ProcessLookupError:
+                pass
+            if self.wait_exit(5) is None:
+                os.killpg(self.process.pid, signal.SIGKILL)
+                self.process.wait()
+
+
+class Driver:
+    """The verbs of the cases. A driver owns a display (or a desktop) of its own for one case,
+    and a run folder per start."""
+
+    backend = None
+    screen = (1024, 768)     # the primary screen's size
+    settings_name = "mpaws.ini"
+
+    def __init__(self, folder, build):
+        self.folder = pathlib.Path(folder)
+        self.build = pathlib.Path(build)
+        self.programs = []
+        self.run = None
+
+    def close(self):
+        """Stops every program started and the display."""
+        for program in self.programs:
+            program.stop()
+        self.programs = []
+
+    # ---- runs and their settings
+
+    def new_run(self, name="run", settings=None):
+        """An empty run folder; settings (KEY=VALUE strings, or the file's whole text) written
+        as the program writes its file. Returns the folder."""
+        self.run = self.folder / name
+        if self.run.exists():
+            shutil.rmtree(self.run)
+        self.run.mkdir(parents=True)
+        self.prepare_run(self.run)
+        if settings is not None:
+            self.write_settings(settings)
+        return self.run
+
+    def prepare_run(self, run):
+        """What the backend puts in a fresh run folder (a copy of the program, say)."""
+
+    def settings_path(self):
+        raise NotImplementedError
+
+    def write_settings(self, settings):
+        text = settings if isinstance(settings, str) else "[Setup]\n" + "".join(s + "\n" for s in settings)
+        path = self.settings_path()
+        path.parent.mkdir(parents=True, exist_ok=True)
+        path.write_bytes(text.replace("\n", self.newline).encode())
+
+    newline = "\n"
+
+    def settings_text(self):
+        """The settings file as the program left it, "" when there is none."""
+        path = self.settings_path()
+        return path.read_bytes().decode(errors="replace").replace("\r\n", "\n") if path.exists() else ""
+
+    # ---- the program
+
+    def start(self, *args):
+        """Starts the program in the run folder with these arguments; returns its Program."""
+        raise NotImplementedError
+
+    def stop(self):
+        """Stops the programs started."""
+        for program in self.programs:
+            program.stop()
+
+    # ---- what the desktop shows
+
+    def read_pet(self, wait=10):
+        """The first cat's window, waited for up to wait seconds; fails the case without one."""
+        raise NotImplementedError
+
+    def simulate(self, seed, ticks, margins=None):
+        """The simulator's life for seed on this backend's screen: a list of the fields of each
+        tick's line (tick action frame state x y image mirrored ...)."""
+        command = [str(self.simulator()), "--seed", str(seed), "--screen", "%dx%d" % self.screen,
+                   "--ticks", str(ticks)]
+        if margins is not None:
+            command += ["--margins", margins]
+        lines = subprocess.run(command, check=True, capture_output=True, text=True).stdout.splitlines()
+        return [[int(v) for v in line.split()] for line in lines if line.strip()]
+
+    def simulator(self):
+        return self.build / "moony-paws-sim"
