@@ -15,6 +15,10 @@
                                       SCALE by SCALE: "IMAGE MIRRORED", or "none"; pixels
                                       inside the rectangle IX IY IW IH (a pointer drawn
                                       over the pet) are left out
+    picture.py find SHEET MASK SCALE FILE COLOUR
+                                      the cell of the top-most, left-most pixel not of
+                                      COLOUR (RRGGBB, the desktop's), where the shot shows
+                                      it whole: "X Y IMAGE MIRRORED", or "none"
     picture.py mask MASK IMAGE MIRRORED X Y     (MASK: the silhouette, or a pack's folder)
                                       1 when pixel X, Y of the cell is the cat's, else 0
     picture.py inner MASK IMAGE MIRRORED
@@ -206,6 +210,34 @@ def which_cell(argv):
     return 0
 
 
+def find_cell(argv):
+    cell = cell_table(argv[0], argv[1])
+    scale = int(argv[2])
+    shot = read_ppm(argv[3])
+    width, height, pixels = shot
+    desktop = bytes.fromhex(argv[4]) * width
+    for y in range(height):
+        row = pixels[y * width * 3:(y + 1) * width * 3]
+        if row != desktop:
+            x = next(n for n in range(width) if row[n * 3:n * 3 + 3] != desktop[:3])
+            break
+    else:
+        print("none")
+        return 0
+    for image in range(cell.count):
+        for mirrored in (0, 1):
+            if not cell(image, mirrored):
+                continue
+            # The cell's own top-most, left-most pixel of the cat is the one found.
+            n, i, _ = min(cell(image, mirrored), key=lambda p: (p[1], p[0]))
+            cx, cy = x - n * scale, y - i * scale
+            if cx >= 0 and cy >= 0 and shows(shot, cell(image, mirrored), cx, cy, scale):
+                print("%d %d %d %d" % (cx, cy, image, mirrored))
+                return 0
+    print("none")
+    return 0
+
+
 def walk(argv):
     sim_path = argv[0]
     cell = cell_table(argv[1], argv[2])
@@ -246,6 +278,8 @@ def main(argv):
         return walk(argv[2:])
     if argv[1] == "cell":
         return which_cell(argv[2:])
+    if argv[1] == "find":
+        return find_cell(argv[2:])
     if argv[1] in ("inner", "mask"):
         mask, cw, ch, columns = silhouette(argv[2])
         image, mirrored = int(argv[3]), int(argv[4])

@@ -1,0 +1,580 @@
+"""The Wayland program's driver: a headless sway of the case's own (run as nobody, in a
+runtime folder of its own, one 1024x768 output and Xwayland), the program with its own
+settings folder, the hands of tools/wayland/input.cpp (a virtual pointer and keyboard, a
+window beneath the cat, a panel) over its pipes, and the screen read back with grim and
+tests/wayland/picture.py. The tray's panel is tests/wayland/tray_panel.py on a private bus.
+
+Facts this rests on (sway 1.7 on Debian 12), as scripts/lib/sway-env.sh has them:
+- sway refuses to run as root: it runs as nobody, in a runtime folder of mode 700 that
+  nobody owns; root can still connect clients to its socket.
+- With WLR_BACKENDS=headless the seat has no input device until a client makes a virtual
+  one; the pixman renderer needs no GPU.
+- Each sway's sockets are in its own runtime folder, and its Xwayland takes a display
+  number no other server holds, so cases run side by side.
+- X clients of its Xwayland run as sway's user (there is no Xauthority).
+- The pixman renderer draws the pointer into the shots; sway hides it 100 ms after its
+  last move or button.
+"""
+import glob
+import os
+import pathlib
+import pwd
+import select
+import shutil
+import subprocess
+import tempfile
+import time
+
+from drivers.common import CELL, ROOT, RESOURCES, Driver, Pet, Program, Window, wait_until
+
+PICTURE = ROOT / "tests" / "wayland" / "picture.py"
+TRAY_PANEL = ROOT / "tests" / "wayland" / "tray_panel.py"
+PYTHON = "/usr/bin/python3"
+SHEET = RESOURCES / "sprites.bmp"
+MASK = RESOURCES / "silhouette.bmp"
+DESKTOP = "336699"    # the output's background
+MENU_FACE = "f0f0f0"  # the pop-up menu's face
+SWAY_USER = "nobody"
+SWAY_GROUP = "nogroup"
+
+SWAY_CONFIG = """xwayland enable
+output HEADLESS-1 resolution 1024x768 position 0 0 bg #%s solid_color
+default_border none
+focus_follows_mouse no
+seat * hide_cursor 100
+""" % DESKTOP
+
+
+class Lines:
+    """A child's pipes, one command a line and one answer line each, read with a deadline."""
+
+    def __init__(self, process, name):
+        self.process = process
+        self.name = name
+        self.pending = b""
+
+    def read(self, seconds):
+        deadline = time.monotonic() + seconds
+        while b"\n" not in self.pending:
+            left = deadline - time.monotonic()
+            if left <= 0 or not select.select([self.process.stdout], [], [], left)[0]:
+                return None
+            data = os.read(self.process.stdout.fileno(), 4096)
+            if not data:
+                return None
+            self.pending += data
+        line, self.pending = self.pending.split(b"\n", 1)
+        return line.decode(errors="replace")
+
+    def ask(self, command, seconds=10):
+        """The answer to command, or None when none came within seconds."""
+        try:
+            self.process.stdin.write((command + "\n").encode())
+            self.process.stdin.flush()
+        except (BrokenPipeError, ValueError):
+            return None
+        return self.read(seconds)
+
+    def quit(self):
+        if self.process.poll() is None:
+            try:
+                self.process.stdin.write(b"quit\n")
+                self.process.stdin.close()
+            except (BrokenPipeError, ValueError):
+                pass
+            try:
+                self.process.wait(timeout=5)
+            except subprocess.TimeoutExpired:
+                self.process.kill()
+                self.process.wait()
+
+
+class Sway:
+    """A headless sway of its own, started and stopped by its process."""
+
+    def __init__(self):
+        self.runtime = tempfile.mkdtemp(prefix="moony-sway.")
+        os.chmod(self.runtime, 0o700)
+        with open(os.path.join(self.runtime, "config"), "w") as config:
+            config.write(SWAY_CONFIG)
+        user = pwd.getpwnam(SWAY_USER)
+        self.uid, self.gid = user.pw_uid, user.pw_gid
+        for path in (self.runtime, os.path.join(self.runtime, "config")):
+            os.chown(path, self.uid, self.gid)
+        env = {key: value for key, value in os.environ.items()
+               if key not in ("SWAYSOCK", "WAYLAND_DISPLAY", "DISPLAY", "DBUS_SESSION_BUS_ADDRESS")}
+        env.update(XDG_RUNTIME_DIR=self.runtime, HOME=self.runtime, WLR_BACKENDS="headless",
+                   WLR_LIBINPUT_NO_DEVICES="1", WLR_RENDERER="pixman")
+        self.log_path = os.path.join(self.runtime, "sway.log")
+        with open(self.log_path, "wb") as log:
+            self.process = subprocess.Popen(["sway", "-c", os.path.join(self.runtime, "config")],
+                                            env=env, stdout=log, stderr=subprocess.STDOUT,
+                                            user=self.uid, group=self.gid, extra_groups=[],
+                                            start_new_session=True)
+        self.socket = self.ipc = None
+        if not wait_until(self.sockets, 5) or self.process.poll() is not None:
+            tail = self.log()[-600:]
+            self.stop()
+            raise AssertionError("sway did not start: " + tail)
+
+    def sockets(self):
+        if self.process.poll() is not None:
+            return True
+        names = sorted(glob.glob(os.path.join(self.runtime, "wayland-?")))
+        ipc = glob.glob(os.path.join(self.runtime, "sway-ipc.*.%d.sock" % self.process.pid))
+        if names and ipc:
+            self.socket, self.ipc = os.path.basename(names[0]), ipc[0]
+            return True
+        return False
+
+    def log(self):
+        try:
+            with open(self.log_path, errors="replace") as log:
+                return log.read()
+        except OSError:
+            return ""
+
+    def msg(self, *args):
+        """swaymsg on this sway; its output."""
+        result = subprocess.run(["swaymsg", "-s", self.ipc, *map(str, args)], capture_output=True,
+                                text=True)
+        assert result.returncode == 0, "swaymsg %s: %s%s" % (" ".join(map(str, args)), result.stdout,
+                                                             result.stderr)
+        return result.stdout
+
+    def x_display(self):
+        """The Xwayland display (":N") sway gives the programs it starts; Xwayland itself
+        starts with its first client."""
+        path = os.path.join(self.runtime, "display")
+        if os.path.exists(path):
+            os.remove(path)
+        self.msg("exec", "echo $DISPLAY > %s" % path)
+        wait_until(lambda: os.path.exists(path) and os.path.getsize(path) > 0, 5,
+                   "sway's Xwayland display")
+        with open(path) as display:
+            return display.read().strip()
+
+    def stop(self):
+        if self.process.poll() is None:
+            self.process.terminate()
+            try:
+                self.process.wait(timeout=5)
+            except subprocess.TimeoutExpired:
+                os.killpg(self.process.pid, 9)
+                self.process.wait()
+        shutil.rmtree(self.runtime, ignore_errors=True)
+
+
+class WaylandProgram(Program):
+    """A started program, as Program is, with the Wayland cases' ways of starting: standard
+    input closed, or as sway's user (an X client of its Xwayland)."""
+
+    def __init__(self, command, folder, env, stdin=subprocess.DEVNULL, user=None):
+        self.out_path = folder / "out.log"
+        more = {}
+        if stdin is None:
+            more["preexec_fn"] = lambda: os.close(0)
+        else:
+            more["stdin"] = stdin
+        if user is not None:
+            more.update(user=user[0], group=user[1], extra_groups=[])
+        with open(self.out_path, "wb") as out:
+            self.process = subprocess.Popen(command, cwd=folder, env=env, stdout=out,
+                                            stderr=subprocess.STDOUT, start_new_session=True, **more)
+
+    @property
+    def pid(self):
+        return self.process.pid
+
+    def exit_code(self):
+        """The exit code once ended, None while it runs."""
+        return self.process.poll()
+
+
+class WaylandDriver(Driver):
+    backend = "wayland"
+
+    def __init__(self, folder, build):
+        super().__init__(folder, build)
+        self.program = self.build / "moony-paws-wayland"
+        self.entry = self.build / "moony-paws-x11"
+        self.input_program = self.build / "moony-wayland-input"
+        for path in (self.program, self.input_program, self.simulator()):
+            assert path.exists(), "%s is missing: build the x11 preset with the Wayland program" % path
+        self.art = (SHEET, MASK)
+        self.sway = self.hands = self.panel_lines = None
+        self.bus = None
+        self.shots = 0
+        self.layout = None
+        self.begin_desktop()
+
+    # ---- the desktop: sway and the hands
+
+    def begin_desktop(self, layout=None):
+        """A fresh sway and the input client (MOONY_INPUT_LAYOUT=layout for its keyboard)."""
+        self.sway = Sway()
+        self.layout = layout
+        env = self.env()
+        if layout:
+            env["MOONY_INPUT_LAYOUT"] = layout
+        self.folder.mkdir(parents=True, exist_ok=True)
+        self.input_log = open(self.folder / "input.log", "ab")
+        process = subprocess.Popen([str(self.input_program)], env=env, stdin=subprocess.PIPE,
+                                   stdout=subprocess.PIPE, stderr=self.input_log)
+        self.hands = Lines(process, "the input client")
+        ready = self.hands.read(10)
+        assert ready == "ready", "the input client did not start: %s" % (
+            (self.folder / "input.log").read_text(errors="replace"))
+        self.say("move", 1020, 5)  # out of the way; sway hides it 100 ms later
+
+    def end_desktop(self):
+        """Stops the programs, the panel, the hands and sway."""
+        Driver.close(self)
+        self.end_panel()
+        if self.hands is not None:
+            self.hands.quit()
+            self.hands = None
+            self.input_log.close()
+        if self.sway is not None:
+            self.sway.stop()
+            self.sway = None
+
+    def restart_desktop(self, layout=None):
+        self.end_desktop()
+        self.begin_desktop(layout)
+
+    def close(self):
+        self.end_desktop()
+
+    def env(self, **more):
+        env = {key: value for key, value in os.environ.items()
+               if key not in ("DISPLAY", "SWAYSOCK", "WAYLAND_DISPLAY", "DBUS_SESSION_BUS_ADDRESS")}
+        env.update(XDG_RUNTIME_DIR=self.sway.runtime, WAYLAND_DISPLAY=self.sway.socket)
+        if self.bus:
+            env["DBUS_SESSION_BUS_ADDRESS"] = self.bus
+        env.update(more)
+        return env
+
+    def sway_msg(self, *args):
+        return self.sway.msg(*args)
+
+    def say(self, *words):
+        """One command to the input client; fails the case unless it answers ok."""
+        command = " ".join(map(str, words))
+        reply = self.hands.ask(command)
+        assert reply == "ok", "input client: '%s' answered '%s'" % (command, reply)
+
+    def ask(self, *words):
+        """The input client's answer to a command."""
+        return self.hands.ask(" ".join(map(str, words)))
+
+    def window_beneath(self, fullscreen=False):
+        """A window of the input client's own, beneath the cat (full screen if asked), that
+        counts the clicks it gets."""
+        self.say("window", "fullscreen") if fullscreen else self.say("window")
+
+    def clicks(self):
+        """The presses the window beneath got: (count, x, y of the last)."""
+        count, x, y = (int(v) for v in self.ask("clicks").split())
+        return count, x, y
+
+    def panel_zone(self, height):
+        """A panel along the top edge reserving height."""
+        self.say("panel", height)
+
+    # ---- runs and the program
+
+    def settings_path(self):
+        return self.run / "config" / "moony-paws" / self.settings_name
+
+    def prepare_run(self, run):
+        (run / "config" / "moony-paws").mkdir(parents=True, exist_ok=True)
+
+    def start(self, *args, program=None, env=None, stdin=subprocess.DEVNULL, with_x=False, prefix=()):
+        """The program (default the Wayland one) in the run folder with its settings folder;
+        env: more variables; stdin None: started with standard input closed; with_x: as sway's
+        user with DISPLAY its Xwayland's, where the toolkit's dialogs show; prefix: a command
+        the program runs under (prlimit ...)."""
+        config = self.run / "config"
+        user = None
+        more = dict(env or {})
+        if with_x:
+            # sway's user reaches no folder of pytest's: its settings go to sway's own folder.
+            config = pathlib.Path(self.sway.runtime) / ("config-" + self.run.name)
+            if config.exists():
+                shutil.rmtree(config)
+            shutil.copytree(self.run / "config", config)
+            for folder, _, files in os.walk(config):
+                os.chown(folder, self.sway.uid, self.sway.gid)
+                for name in files:
+                    os.chown(os.path.join(folder, name), self.sway.uid, self.sway.gid)
+            self.x_config = config
+            user = (self.sway.uid, self.sway.gid)
+            more["DISPLAY"] = self.sway.x_display()
+        command = [*prefix, str(program or self.program), *map(str, args)]
+        started = WaylandProgram(command, self.run, self.env(XDG_CONFIG_HOME=str(config), **more),
+                                 stdin=stdin, user=user)
+        self.programs.append(started)
+        return started
+
+    def output(self):
+        """What the program last started wrote on standard output and error."""
+        return self.programs[-1].output() if self.programs else ""
+
+    def wait_output(self, text, seconds=5):
+        """Whether the last program's output has text within seconds."""
+        return bool(wait_until(lambda: text in self.output(), seconds))
+
+    # ---- the screen
+
+    def screenshot(self, name=None):
+        """A shot of the whole layout (grim, PPM); its path."""
+        self.shots += 1
+        path = (self.run or self.folder) / (name or "shot-%d.ppm" % self.shots)
+        subprocess.run(["grim", "-t", "ppm", str(path)], env=self.env(), check=True)
+        return path
+
+    def picture(self, *args):
+        """tests/wayland/picture.py's answer, as text."""
+        result = subprocess.run([PYTHON, str(PICTURE), *map(str, args)], capture_output=True, text=True)
+        return result.stdout.strip(), result.returncode
+
+    def with_shot(self, *args_before, after=()):
+        path = self.screenshot()
+        try:
+            return self.picture(*args_before, path, *after)[0]
+        finally:
+            path.unlink()
+
+    def cell_at(self, x, y, scale=1, ignored=None):
+        """The cell the screen shows at x, y ("IMAGE MIRRORED" or "none"), the rectangle
+        ignored (x, y, w, h: the pointer's) left out."""
+        return self.with_shot("cell", *self.art, scale, x, y, after=tuple(ignored or ()))
+
+    def wait_cell_at(self, x, y, scale=1, ignored=None, seconds=5, shown=True):
+        """As cell_at, looking again until there is one (the pointer drawn over the cat goes
+        100 ms after its last move), or with shown False until there is none."""
+        seen = ["none"]
+
+        def done():
+            seen[0] = self.cell_at(x, y, scale, ignored)
+            return (seen[0] != "none") == shown
+        wait_until(done, seconds, step=0.1)
+        return seen[0]
+
+    def pixel(self, x, y):
+        return self.with_shot("pixel", after=(x, y))
+
+    def wait_pixel(self, x, y, colour, seconds=5):
+        """Whether the screen shows colour at x, y within seconds."""
+        return bool(wait_until(lambda: self.pixel(x, y) == colour, seconds, step=0.1))
+
+    def box(self):
+        """Where the screen shows anything but the desktop ((x, y, w, h)), or None."""
+        answer = self.with_shot("box", after=(DESKTOP,))
+        return None if answer == "none" else tuple(int(v) for v in answer.split())
+
+    def holds(self, condition, seconds):
+        """Whether condition stays true from now until seconds have passed (looked at again
+        and again, the last time after the span)."""
+        deadline = time.monotonic() + seconds
+        while True:
+            if not condition():
+                return False
+            if time.monotonic() >= deadline:
+                return True
+            time.sleep(0.05)
+
+    def wait_box(self, wanted, seconds=5):
+        """Waits until the screen shows something ("some") or nothing ("none"); returns
+        the last box seen."""
+        seen = []
+
+        def done():
+            seen[:] = [self.box()]
+            return (seen[0] is None) == (wanted == "none")
+        wait_until(done, seconds, step=0.1)
+        return seen[0]
+
+    def silhouette(self):
+        """The silhouette picture.py reads: the built-in cat's, or the pack's folder."""
+        return self.art[0] if self.art[1] == "-" else self.art[1]
+
+    def mask(self, image, mirrored, x, y):
+        """1 when pixel x, y of the cell is the cat's, else 0."""
+        return int(self.picture("mask", self.silhouette(), image, mirrored, x, y)[0])
+
+    def inner(self, image, mirrored):
+        """A point of the cell that is the cat's, with the cat's pixels all round it."""
+        answer, _ = self.picture("inner", self.silhouette(), image, mirrored)
+        gx, gy = (int(v) for v in answer.split())
+        return gx, gy
+
+    def read_pet(self, wait=10):
+        """The first cat the screen shows (the top-most), found by its cell's pixels."""
+        def found():
+            answer = self.with_shot("find", *self.art, 1, after=(DESKTOP,))
+            return answer != "none" and answer
+        x, y, _, _ = (int(v) for v in wait_until(found, wait, "the cat on the screen", step=0.1).split())
+        return Pet(x, y, self.cell(), self.cell(), True)
+
+    def cell(self):
+        return CELL
+
+    def sim_start(self, seed, screen="1024x768", pack=None):
+        """The simulator's first place for seed on a screen: (x, y)."""
+        command = [str(self.simulator()), "--seed", str(seed), "--screen", screen, "--ticks", "1"]
+        if pack:
+            command += ["--pack", str(pack)]
+        line = subprocess.run(command, check=True, capture_output=True, text=True).stdout.split()
+        return int(line[4]), int(line[5])
+
+    def at_start(self, seed, what="pet", scale=1):
+        """The simulator's first place for seed, once the screen shows a cell there (drawn
+        at scale); fails the case naming what when none comes."""
+        x, y = self.sim_start(seed, pack=self.art[0] if self.art[1] == "-" else None)
+        assert self.wait_cell_at(scale * x, scale * y, scale) != "none", "no %s at its start, %d,%d" % (what, x, y)
+        return x, y
+
+    def simulate_to(self, seed, screen, path, pack=None):
+        command = [str(self.simulator()), "--seed", str(seed), "--screen", screen, "--ticks", "2000"]
+        if pack:
+            command += ["--pack", str(pack)]
+        path.write_text(subprocess.run(command, check=True, capture_output=True, text=True).stdout)
+        return path
+
+    def walk_shots(self, paths, scale, dx, dy, pack=None):
+        """The screen, shot 60 times over some 3 s, against each of the simulator's paths
+        (files of simulate_to), drawn at scale from dx, dy: the built-in cat's, or pack's.
+        Fails the case at a path a shot does not fit; returns what picture.py saw of each."""
+        art = (pack, "-") if pack else (SHEET, MASK)
+        shots = []
+        for _ in range(60):
+            shots.append(self.screenshot())
+            time.sleep(0.05)  # the pace of the shots, not a wait for anything
+        results = []
+        for path in paths:
+            result, code = self.picture("walk", path, *art, scale, dx, dy, *shots)
+            assert code == 0, "%s: walk: %s (shots kept in %s)" % (path.name, result, self.run)
+            results.append(result)
+        for shot in shots:
+            shot.unlink()
+        return results
+
+    def walk(self, seed, screen, scale, dx, dy, pack=None):
+        """The cat on the simulator's path for seed on a logical screen, drawn at scale from
+        dx, dy, seen at three places at least; returns what the shots saw ("states SEEN
+        places PLACES mirrored MIRRORED")."""
+        path = self.simulate_to(seed, screen, self.run / "sim.txt", pack)
+        walked = self.walk_shots([path], scale, dx, dy, pack)[0]
+        places = int(walked.split()[3])
+        assert places >= 3, "the walk saw too few places: " + walked
+        return walked
+
+    # ---- the pointer, keys and the menu
+
+    def pointer_to(self, x, y):
+        self.say("move", x, y)
+
+    def click(self, button="left"):
+        self.say("click", button)
+
+    def grab(self, x, y):
+        """The left button pressed at x, y (on the cat)."""
+        self.say("move", x, y)
+        self.say("down", "left")
+
+    def drag(self, *points):
+        """The held pointer moved through points."""
+        for x, y in points:
+            self.say("move", x, y)
+
+    def let_go(self):
+        self.say("up", "left")
+
+    def pace(self, seconds):
+        """A hand's pause between moves (the pace of a drag), not a wait for anything."""
+        time.sleep(seconds)
+
+    def keys(self, *names):
+        for name in names:
+            self.say("key", name)
+
+    def open_menu(self, x, y, scale=1):
+        """A right click at x, y; waits for the menu beside it (fails the case without it)."""
+        self.say("move", x, y)
+        self.say("click", "right")
+        return self.menu_shown(x, y, scale)
+
+    def menu_shown(self, x, y, scale=1, seconds=5):
+        """Whether the menu opened at x, y shows within seconds (its face below the corner)."""
+        if scale == 1:
+            return self.wait_pixel(x + 10, y + 14, MENU_FACE, seconds)
+        mx, my = scale * x + 2, scale * y + 2
+        return self.wait_pixel(mx + 20, my + 28, MENU_FACE, seconds)
+
+    # The menu's rows from its corner (a pixel from the click): Continue, Option, About, Exit;
+    # a click 40 pixels in and 11 into the row picks one.
+    MENU_ROWS = {"Continue": 3, "Option": 34, "About": 56, "Exit": 87}
+
+    def click_item(self, x, y, label):
+        """Clicks the item label of the menu opened at x, y."""
+        self.say("move", x + 40, y + 1 + self.MENU_ROWS[label] + 11)
+        self.say("click", "left")
+
+    def choose(self, key):
+        """Picks a menu item by its key."""
+        self.keys(key)
+
+    def read_window(self, title, wait=5):
+        """The X window of that title as sway shows it (its title only), or None."""
+        def shown():
+            return ('"name": "%s"' % title) in self.sway.msg("-t", "get_tree")
+        return Window(title, [], []) if wait_until(shown, wait, step=0.1) else None
+
+    # ---- the tray's panel: a private session bus with a watcher (tests/wayland/tray_panel.py)
+
+    def begin_panel(self):
+        """The bus and its watcher; the programs started from now on use that bus."""
+        self.panel_log = open(self.folder / "panel.log", "ab")
+        process = subprocess.Popen([PYTHON, str(TRAY_PANEL)], stdin=subprocess.PIPE,
+                                   stdout=subprocess.PIPE, stderr=self.panel_log, start_new_session=True)
+        self.panel_lines = Lines(process, "the panel")
+        line = self.panel_lines.read(10) or ""
+        assert line.startswith("bus "), "the panel did not start: %s" % (
+            (self.folder / "panel.log").read_text(errors="replace"))
+        self.bus = line[4:]
+
+    def end_panel(self):
+        if self.panel_lines is not None:
+            self.panel_lines.quit()
+            self.panel_lines = None
+            self.panel_log.close()
+        self.bus = None
+
+    def panel(self, *words):
+        """The panel's answer to a command."""
+        return self.panel_lines.ask(" ".join(map(str, words)), 15)
+
+    def panel_ok(self, *words):
+        reply = self.panel(*words)
+        assert reply == "ok", "panel: '%s' answered '%s'" % (" ".join(map(str, words)), reply)
+
+
+def wakeups(pid):
+    """A process's voluntary context switches so far (every thread's)."""
+    total = 0
+    for status in glob.glob("/proc/%d/task/*/status" % pid):
+        with open(status) as lines:
+            for line in lines:
+                if line.startswith("voluntary_ctxt_switches:"):
+                    total += int(line.split()[1])
+    return total
+
+
+def vm_size_kb(pid):
+    with open("/proc/%d/status" % pid) as lines:
+        for line in lines:
+            if line.startswith("VmSize:"):
+                return int(line.split()[1])
+    return 0

@@ -1,0 +1,62 @@
+"""The Wayland program's cats on the simulator's paths: with --seed each frame is its cell's
+picture where the simulator puts it, in every display mode, on a panel's work area or the
+whole output, and at scale 2 with every sprite pixel an exact 2 by 2 block."""
+import pytest
+
+pytestmark = pytest.mark.backends("wayland")
+
+
+def walk_with_mode(pet, mode, seed):
+    pet.new_run("mode-%d" % mode, ["Mode=%d" % mode, "Timer=60"])
+    pet.start("--seed", seed)
+    pet.walk(seed, "1024x768", 1, 0, 0)
+
+
+def test_seed_path_mode_1(pet):
+    walk_with_mode(pet, 1, 7)
+
+
+def test_seed_path_mode_2(pet):
+    walk_with_mode(pet, 2, 11)
+
+
+def test_seed_path_mode_0(pet):
+    """Mode 0 needs the screen's pixels: it runs as mode 1, says so once and leaves the
+    settings file as it was."""
+    walk_with_mode(pet, 0, 7)
+    output = pet.output()
+    assert sum("mode 0" in line for line in output.splitlines()) == 1, \
+        "one line about mode 0 on standard error: " + output
+    assert pet.settings_text().rstrip("\n") == "[Setup]\nMode=0\nTimer=60", \
+        "the settings file after a run in mode 0: %r" % pet.settings_text()
+
+
+def test_work_area(pet):
+    """Work Area=1: the cat keeps off a panel's reserved zone (its world starts below it);
+    Work Area=0: the world is the whole output."""
+    pet.panel_zone(40)
+    pet.new_run("work-area-1", ["Timer=60", "Work Area=1"])
+    pet.start("--seed", 7)
+    pet.walk(7, "1024x728", 1, 0, 40)
+    pet.stop()
+    pet.new_run("work-area-0", ["Timer=60", "Work Area=0"])
+    pet.start("--seed", 7)
+    pet.walk(7, "1024x768", 1, 0, 0)
+
+
+def test_scale_2(pet):
+    """At scale 2 the cat's sprite pixels are exact 2 by 2 blocks on the output's pixels, on
+    the simulator's path; the menu is drawn at 2x, not blown up from 1x."""
+    pet.sway_msg("output", "HEADLESS-1", "resolution", "2048x1536", "scale", "2")
+    pet.new_run("walk", ["Timer=60"])
+    pet.start("--seed", 7)
+    pet.walk(7, "1024x768", 2, 0, 0)
+    pet.stop()
+    pet.new_run("menu", ["Timer=1000"])
+    pet.start("--seed", 18)
+    x, y = pet.at_start(18, "pet at scale 2", scale=2)
+    assert pet.open_menu(x + 21, y + 30, scale=2), "no menu at scale 2"
+    # The label "Continue" from its row's left: at 2x its strokes are not 2 by 2 blocks.
+    mx, my = 2 * (x + 21) + 2, 2 * (y + 30) + 2
+    blocks = pet.with_shot("blocks", after=(mx + 48, my + 6, 100, 44, 2))
+    assert blocks.split()[0] == "no", "the menu's text drawn at 2x: " + blocks
