@@ -89,7 +89,8 @@ if(GTest_FOUND)
   add_test(NAME wayland_held_pointer COMMAND wayland_held_pointer_tests)
 endif()
 
-# The tests' virtual pointer and keyboard, window beneath and panel (tests/wayland/run).
+# The tests' virtual pointer and keyboard, window beneath and panel (the end-to-end cases'
+# Wayland driver, tests/end_to_end/drivers/wayland.py).
 add_executable(moony-wayland-input ${CMAKE_SOURCE_DIR}/tools/wayland/input.cpp
                ${MOONY_WAYLAND_TEST_PROTOCOLS} ${MOONY_PROTOCOL_OUT}/xdg-shell-protocol.c
                ${MOONY_PROTOCOL_OUT}/xdg-output-unstable-v1-protocol.c
@@ -98,11 +99,11 @@ target_include_directories(moony-wayland-input PRIVATE ${MOONY_PROTOCOL_OUT})
 target_link_libraries(moony-wayland-input PRIVATE PkgConfig::MOONY_WAYLAND)
 add_dependencies(moony-wayland-input moony-wayland-protocols)
 
-# The Wayland program on a headless sway of each test's own, driven by moony-wayland-input
-# (needs root: sway runs as nobody).
-add_test(NAME wayland_program COMMAND ${CMAKE_SOURCE_DIR}/tests/wayland/run)
-set_tests_properties(wayland_program PROPERTIES ENVIRONMENT "MOONY_X11_BUILD=${CMAKE_BINARY_DIR}"
-                     TIMEOUT 600)
+# The Wayland program on a headless sway of each case's own, driven by moony-wayland-input
+# (needs root: sway runs as nobody): CTest's wayland.CASE. Each sway has its own runtime
+# folder, sockets and Xwayland display, so cases run side by side.
+include(cmake/end-to-end.cmake)
+add_end_to_end_cases(wayland)
 
 # The cost floor scripts/measure-cost-wayland measures beside the program: a layer surface
 # with libwayland-client only.

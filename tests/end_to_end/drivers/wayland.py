@@ -15,12 +15,14 @@ Facts this rests on (sway 1.7 on Debian 12), as scripts/lib/sway-env.sh has them
 - The pixman renderer draws the pointer into the shots; sway hides it 100 ms after its
   last move or button.
 """
+import ctypes
 import glob
 import os
 import pathlib
 import pwd
 import select
 import shutil
+import signal
 import subprocess
 import tempfile
 import time
@@ -43,6 +45,12 @@ default_border none
 focus_follows_mouse no
 seat * hide_cursor 100
 """ % DESKTOP
+
+
+def end_with_parent():
+    """In a child before its program runs: a SIGTERM when the case's process goes, killed
+    by a time limit say, so that no sway or cat outlives it."""
+    ctypes.CDLL(None, use_errno=True).prctl(1, signal.SIGTERM)  # PR_SET_PDEATHSIG
 
 
 class Lines:
@@ -110,7 +118,7 @@ class Sway:
             self.process = subprocess.Popen(["sway", "-c", os.path.join(self.runtime, "config")],
                                             env=env, stdout=log, stderr=subprocess.STDOUT,
                                             user=self.uid, group=self.gid, extra_groups=[],
-                                            start_new_session=True)
+                                            start_new_session=True, preexec_fn=end_with_parent)
         self.socket = self.ipc = None
         if not wait_until(self.sockets, 5) or self.process.poll() is not None:
             tail = self.log()[-600:]
@@ -173,9 +181,9 @@ class WaylandProgram(Program):
         self.out_path = folder / "out.log"
         more = {}
         if stdin is None:
-            more["preexec_fn"] = lambda: os.close(0)
+            more["preexec_fn"] = lambda: (end_with_parent(), os.close(0))
         else:
-            more["stdin"] = stdin
+            more.update(stdin=stdin, preexec_fn=end_with_parent)
         if user is not None:
             more.update(user=user[0], group=user[1], extra_groups=[])
         with open(self.out_path, "wb") as out:
@@ -220,7 +228,8 @@ class WaylandDriver(Driver):
         self.folder.mkdir(parents=True, exist_ok=True)
         self.input_log = open(self.folder / "input.log", "ab")
         process = subprocess.Popen([str(self.input_program)], env=env, stdin=subprocess.PIPE,
-                                   stdout=subprocess.PIPE, stderr=self.input_log)
+                                   stdout=subprocess.PIPE, stderr=self.input_log,
+                                   preexec_fn=end_with_parent)
         self.hands = Lines(process, "the input client")
         ready = self.hands.read(10)
         assert ready == "ready", "the input client did not start: %s" % (
@@ -538,7 +547,8 @@ class WaylandDriver(Driver):
         """The bus and its watcher; the programs started from now on use that bus."""
         self.panel_log = open(self.folder / "panel.log", "ab")
         process = subprocess.Popen([PYTHON, str(TRAY_PANEL)], stdin=subprocess.PIPE,
-                                   stdout=subprocess.PIPE, stderr=self.panel_log, start_new_session=True)
+                                   stdout=subprocess.PIPE, stderr=self.panel_log, start_new_session=True,
+                                   preexec_fn=end_with_parent)
         self.panel_lines = Lines(process, "the panel")
         line = self.panel_lines.read(10) or ""
         assert line.startswith("bus "), "the panel did not start: %s" % (
