@@ -7,7 +7,6 @@ import shutil
 
 import pytest
 
-from drivers.common import wait_until
 from drivers.wayland import MENU_FACE
 
 pytestmark = pytest.mark.backends("wayland")
@@ -73,8 +72,7 @@ def test_menu_letters(pet):
         assert pet.open_menu(px, py), "no menu after a right click (%s, for q)" % layout
         pet.keys(key_q)
         assert pet.holds(lambda: pet.pixel(px + 10, py + 14) == MENU_FACE, 0.3), "%s: q closed the menu" % layout
-        pet.keys(key_a)
-        assert wait_until(lambda: pet.pixel(px + 10, py + 14) != MENU_FACE, 5), "%s: a left the menu open" % layout
+        assert pet.choose(key_a), "%s: a left the menu open" % layout
         assert pet.wait_output("About box cannot be shown"), "%s: a did not ask for the About box" % layout
 
 

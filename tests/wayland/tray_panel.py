@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """The Wayland tests' panel: a private session bus with a StatusNotifierWatcher and a
 notification server (tests/x11/tray_test.py's pieces), steered by lines on standard input,
-one answer line each, so that tests/wayland/run can play the panel beside the program.
+one answer line each, so that the Wayland cases (tests/end_to_end/drivers/wayland.py) can
+play the panel beside the program.
 
 Prints "bus ADDRESS" first, then answers:
     registered PID      "yes" once PID's item registered with the watcher (within 5 s), else "no"

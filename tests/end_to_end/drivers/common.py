@@ -163,3 +163,50 @@ class Driver:
 
     def simulator(self):
         return self.build / "moony-paws-sim"
+
+    # ---- the pointer, keys, the menu and windows (screen points in the desktop's units)
+
+    def output(self):
+        """What the program last started wrote on standard output and error."""
+        return self.programs[-1].output() if self.programs else ""
+
+    def screenshot(self):
+        """A shot of the whole screen, as a PPM file; its path."""
+        raise NotImplementedError
+
+    def pointer_to(self, x, y):
+        """Moves the pointer to x, y."""
+        raise NotImplementedError
+
+    def click(self, button="left"):
+        """Presses and lets go a button ("left" or "right") where the pointer is."""
+        raise NotImplementedError
+
+    def grab(self, x, y):
+        """Presses the left button at x, y (on the cat), and holds it."""
+        raise NotImplementedError
+
+    def drag(self, *points):
+        """Moves the held pointer through points ((x, y) each)."""
+        raise NotImplementedError
+
+    def let_go(self):
+        """Lets the held button go."""
+        raise NotImplementedError
+
+    def keys(self, *names):
+        """Presses and lets go each key in turn (escape, return, up, down...)."""
+        raise NotImplementedError
+
+    def open_menu(self, x, y):
+        """A right click at x, y; whether the cat's menu shows beside it within 5 s."""
+        raise NotImplementedError
+
+    def choose(self, key):
+        """Picks an item of the open menu by its key; whether the menu then closed."""
+        raise NotImplementedError
+
+    def read_window(self, title, wait=5):
+        """The window of that title (a dialog, a box), waited for up to wait seconds, as a
+        Window; None when none came."""
+        raise NotImplementedError

@@ -56,9 +56,8 @@ def end_with_parent():
 class Lines:
     """A child's pipes, one command a line and one answer line each, read with a deadline."""
 
-    def __init__(self, process, name):
+    def __init__(self, process):
         self.process = process
-        self.name = name
         self.pending = b""
 
     def read(self, seconds):
@@ -194,10 +193,6 @@ class WaylandProgram(Program):
     def pid(self):
         return self.process.pid
 
-    def exit_code(self):
-        """The exit code once ended, None while it runs."""
-        return self.process.poll()
-
 
 class WaylandDriver(Driver):
     backend = "wayland"
@@ -213,7 +208,8 @@ class WaylandDriver(Driver):
         self.sway = self.hands = self.panel_lines = None
         self.bus = None
         self.shots = 0
-        self.layout = None
+        self.menu_at = None
+        self.x_config = None
         self.begin_desktop()
 
     # ---- the desktop: sway and the hands
@@ -221,7 +217,6 @@ class WaylandDriver(Driver):
     def begin_desktop(self, layout=None):
         """A fresh sway and the input client (MOONY_INPUT_LAYOUT=layout for its keyboard)."""
         self.sway = Sway()
-        self.layout = layout
         env = self.env()
         if layout:
             env["MOONY_INPUT_LAYOUT"] = layout
@@ -230,7 +225,7 @@ class WaylandDriver(Driver):
         process = subprocess.Popen([str(self.input_program)], env=env, stdin=subprocess.PIPE,
                                    stdout=subprocess.PIPE, stderr=self.input_log,
                                    preexec_fn=end_with_parent)
-        self.hands = Lines(process, "the input client")
+        self.hands = Lines(process)
         ready = self.hands.read(10)
         assert ready == "ready", "the input client did not start: %s" % (
             (self.folder / "input.log").read_text(errors="replace"))
@@ -280,7 +275,10 @@ class WaylandDriver(Driver):
     def window_beneath(self, fullscreen=False):
         """A window of the input client's own, beneath the cat (full screen if asked), that
         counts the clicks it gets."""
-        self.say("window", "fullscreen") if fullscreen else self.say("window")
+        if fullscreen:
+            self.say("window", "fullscreen")
+        else:
+            self.say("window")
 
     def clicks(self):
         """The presses the window beneath got: (count, x, y of the last)."""
@@ -294,10 +292,11 @@ class WaylandDriver(Driver):
     # ---- runs and the program
 
     def settings_path(self):
-        return self.run / "config" / "moony-paws" / self.settings_name
+        return (self.x_config or self.run / "config") / "moony-paws" / self.settings_name
 
     def prepare_run(self, run):
         (run / "config" / "moony-paws").mkdir(parents=True, exist_ok=True)
+        self.x_config = None
 
     def start(self, *args, program=None, env=None, stdin=subprocess.DEVNULL, with_x=False, prefix=()):
         """The program (default the Wayland one) in the run folder with its settings folder;
@@ -308,11 +307,12 @@ class WaylandDriver(Driver):
         user = None
         more = dict(env or {})
         if with_x:
-            # sway's user reaches no folder of pytest's: its settings go to sway's own folder.
+            # sway's user reaches no folder of pytest's: the settings folder is copied to
+            # sway's own, where settings_path then points.
             config = pathlib.Path(self.sway.runtime) / ("config-" + self.run.name)
-            if config.exists():
-                shutil.rmtree(config)
-            shutil.copytree(self.run / "config", config)
+            if self.x_config != config:
+                shutil.rmtree(config, ignore_errors=True)
+                shutil.copytree(self.run / "config", config)
             for folder, _, files in os.walk(config):
                 os.chown(folder, self.sway.uid, self.sway.gid)
                 for name in files:
@@ -325,10 +325,6 @@ class WaylandDriver(Driver):
                                  stdin=stdin, user=user)
         self.programs.append(started)
         return started
-
-    def output(self):
-        """What the program last started wrote on standard output and error."""
-        return self.programs[-1].output() if self.programs else ""
 
     def wait_output(self, text, seconds=5):
         """Whether the last program's output has text within seconds."""
@@ -510,9 +506,10 @@ class WaylandDriver(Driver):
             self.say("key", name)
 
     def open_menu(self, x, y, scale=1):
-        """A right click at x, y; waits for the menu beside it (fails the case without it)."""
+        """A right click at x, y; whether the menu shows beside it within 5 s."""
         self.say("move", x, y)
         self.say("click", "right")
+        self.menu_at = (x, y, scale)
         return self.menu_shown(x, y, scale)
 
     def menu_shown(self, x, y, scale=1, seconds=5):
@@ -532,8 +529,10 @@ class WaylandDriver(Driver):
         self.say("click", "left")
 
     def choose(self, key):
-        """Picks a menu item by its key."""
+        """Picks an item of the menu last opened by its key; whether the menu then closed."""
         self.keys(key)
+        x, y, scale = self.menu_at
+        return bool(wait_until(lambda: not self.menu_shown(x, y, scale, seconds=0), 3))
 
     def read_window(self, title, wait=5):
         """The X window of that title as sway shows it (its title only), or None."""
@@ -549,7 +548,7 @@ class WaylandDriver(Driver):
         process = subprocess.Popen([PYTHON, str(TRAY_PANEL)], stdin=subprocess.PIPE,
                                    stdout=subprocess.PIPE, stderr=self.panel_log, start_new_session=True,
                                    preexec_fn=end_with_parent)
-        self.panel_lines = Lines(process, "the panel")
+        self.panel_lines = Lines(process)
         line = self.panel_lines.read(10) or ""
         assert line.startswith("bus "), "the panel did not start: %s" % (
             (self.folder / "panel.log").read_text(errors="replace"))
