@@ -245,10 +245,10 @@ class Dialogs:
 
     # ---- the About box
 
-    def film_at(self, scale_w=220, scale_h=150):
+    def film_at(self):
         """The film strip's corner in the About box last measured (168, 58 of 220 by 150 units)."""
         x, y, w, h = self.win
-        return x + 168 * w // scale_w, y + 58 * h // scale_h
+        return x + 168 * w // 220, y + 58 * h // 150
 
     def film(self):
         return self.pixels(*self.film_at(), 70, 65)
