@@ -133,6 +133,8 @@ class X11Driver(Driver):
     def env(self, **more):
         env = dict(os.environ, DISPLAY=self.display, **more)
         env.pop("WAYLAND_DISPLAY", None)  # the program would hand over to its Wayland sibling
+        if "DBUS_SESSION_BUS_ADDRESS" not in more:
+            env.pop("DBUS_SESSION_BUS_ADDRESS", None)  # its tray icon stays off the caller's panel
         return env
 
     def settings_path(self):
