@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""What X can tell about the pet window, for tests/x11/run, through libX11 and libXext.
+"""What X can tell about the pet window, for the X11 end-to-end cases (tests/end_to_end), through libX11 and libXext.
 
     probe.py find                      the pet window's id (class "moony-paws"), or nothing
     probe.py find-all                  every pet window's id, one a line, in the order they
