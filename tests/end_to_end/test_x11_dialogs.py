@@ -206,7 +206,7 @@ def test_option_save_full_disk(pet):
     folder is a small tmpfs of its own, filled up (mounting one needs root)."""
     if os.geteuid() != 0:
         pytest.skip("mounting a small disk needs root")
-    run = pet.new_run("option_save_full_disk", ["Mode=0", "Timer=1000"])
+    pet.new_run("option_save_full_disk", ["Mode=0", "Timer=1000"])
     path = pet.settings_path()
     with open(path, "a") as f:
         f.write("[Mine]\nkept=1\n")

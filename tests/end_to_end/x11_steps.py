@@ -72,7 +72,3 @@ def open_option(pet):
     dialog = pet.read_window(OPTION_TITLE, 5)
     assert dialog, "Option: no dialog"
     return dialog
-
-
-def lines(path):
-    return path.read_text().rstrip("\n") if path.exists() else None

@@ -322,7 +322,7 @@ class X11Driver(Driver):
             if wait_until(self.pointer_grabbed, 2):
                 return Grab(x, y, cat.x, cat.y)
             self.release()
-            time.sleep(0.2)
+            wait_until(lambda: not self.pointer_grabbed(), 1)
         return None
 
     def drag(self, *points, release=False):
