@@ -117,21 +117,12 @@ add_executable(moony-paws-sim ${SIM_SOURCES} ${MOONY_ART_SOURCE}
                ${CMAKE_SOURCE_DIR}/linux_common/pack_commands.cpp)
 target_link_libraries(moony-paws-sim PRIVATE moony_core)
 
-# A module with the right build tag and another table, for tests/x11/run module_faults.
+# A module with the right build tag and another table, for the end-to-end case x11.module_faults.
 add_library(moony-paws-ui-other-table MODULE ${CMAKE_SOURCE_DIR}/tests/x11/other_table_module.cpp)
 set_target_properties(moony-paws-ui-other-table PROPERTIES PREFIX "" SUFFIX ".so")
 target_include_directories(moony-paws-ui-other-table PRIVATE ${CMAKE_SOURCE_DIR})
 target_compile_definitions(moony-paws-ui-other-table PRIVATE MOONY_VERSION="${PROJECT_VERSION}")
 
-# The tests drive the real program with real X input on $DISPLAY (scripts/test starts a
-# private Xvfb for them).
-add_test(NAME x11_program COMMAND ${CMAKE_SOURCE_DIR}/tests/x11/run)
-set_tests_properties(x11_program PROPERTIES ENVIRONMENT "MOONY_X11_BUILD=${CMAKE_BINARY_DIR}"
-                     TIMEOUT 900)
-# Walk On Windows under openbox with an xterm, on a private Xvfb of its own.
-add_test(NAME x11_walk_on_windows COMMAND ${CMAKE_SOURCE_DIR}/tests/x11/walk-on-windows)
-set_tests_properties(x11_walk_on_windows PROPERTIES ENVIRONMENT "MOONY_X11_BUILD=${CMAKE_BINARY_DIR}"
-                     TIMEOUT 300)
 # The settings file, on its own with stand-ins for the display and the message box. Built
 # only where GoogleTest is, so that the program builds on a machine without it.
 find_package(GTest)
@@ -222,6 +213,8 @@ add_test(NAME layer_rule COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/tools/
 
 include(cmake/x11-ui-harness.cmake OPTIONAL)
 
+# The real program driven with real X input, each case of tests/end_to_end (x11.drag, ...) on
+# a private Xvfb of its own, with Xephyr, a window manager or xtrace there when it needs them.
 include(cmake/end-to-end.cmake)
 add_end_to_end_cases(x11)
 

@@ -1,4 +1,4 @@
-# Sourced by everything that starts the native X11 program (tests/x11/run, screenshot-x11,
+# Sourced by everything that starts the native X11 program (screenshot-x11,
 # measure-cost-x11): the sibling of scripts/lib/pet-driver.sh, with the same function names
 # for the same jobs. Which program and probe to use, the screen, a run folder per start
 # (the program's settings folder inside it), start and stop by PID (also under xtrace, to

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""What X can tell about the pet window, for tests/x11/run, through libX11 and libXext.
+"""What X can tell about the pet window, for the X11 end-to-end cases (tests/end_to_end), through libX11 and libXext.
 
     probe.py find                      the pet window's id (class "moony-paws"), or nothing
     probe.py find-all                  every pet window's id, one a line, in the order they
@@ -512,10 +512,6 @@ def walk(window, seconds, sim_path, mask_path, size=(42, 42)):
     # The watch starts a moment after the program: its first state may be a later one. Where
     # the path repeats itself (a cat washing in place, two frames in turn) several states
     # fit the first one seen; the one from which the whole watch follows is the start.
-    starts = [j for j in range(min(200, len(expected))) if mismatch(0, j) is None]
-    if not starts:
-        print(mismatch(0, 0))
-        return 1
     # The shape goes before the move, so a watch may catch the next shape at the old place.
     def transient(k, j):
         x, y, pixels = seen[k]
@@ -527,6 +523,18 @@ def walk(window, seconds, sim_path, mask_path, size=(42, 42)):
         if key not in shapes:
             shapes[key] = cell(*key)
         return pixels == shapes[key]
+
+    starts = [j for j in range(min(200, len(expected))) if mismatch(0, j) is None]
+    # The watch may also begin in such a moment: a first state at a step's place in the next
+    # step's shape is that step half done, and the watch starts after it.
+    if not starts and len(seen) > 2 and any(
+            seen[0][:2] == expected[j - 1][:2] and mismatch_shape(seen[0][2], expected[j])
+            for j in range(1, min(200, len(expected)))):
+        seen = seen[1:]
+        starts = [j for j in range(min(200, len(expected))) if mismatch(0, j) is None]
+    if not starts:
+        print(mismatch(0, 0))
+        return 1
 
     # Every state seen is the simulator's next one; a busy machine may let the watch miss
     # a few, never more than 5 in a row. Returns the fault, or None and the count.

@@ -3,9 +3,9 @@
 
     request_steps.py TRACE SIM MODE [STEPS]
 
-TRACE is xtrace's log of the program run with --seed (tests/x11/run starts it so), SIM the
-simulator's lines for the same seed and screen, MODE the display mode it ran in. Every
-request the program made from its first tick on is compared, step by step, with the table
+TRACE is xtrace's log of the program run with --seed (the case x11.requests_per_step starts
+it so), SIM the simulator's lines for the same seed and screen, MODE the display mode it ran
+in. Every request the program made from its first tick on is compared, step by step, with the table
 below: the requests that the step's change (a move, a new frame, both, or nothing) costs
 in that mode, in their order. A move must go to the simulator's place.
 

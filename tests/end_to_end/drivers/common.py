@@ -151,6 +151,39 @@ class Driver:
         """The first cat's window, waited for up to wait seconds; fails the case without one."""
         raise NotImplementedError
 
+    def grab(self, dx=None, dy=None):
+        """Presses the left button on the cat (dx,dy from its window's corner, or a point of
+        its shape) until a press takes; what was pressed, or None when none took."""
+        raise NotImplementedError
+
+    def drag(self, *points, release=False):
+        """Moves the held pointer through each point (x, y); lets go at the last with release."""
+        raise NotImplementedError
+
+    def open_menu(self, button=3):
+        """Clicks on the cat until its pop-up menu shows; the point clicked, or None."""
+        raise NotImplementedError
+
+    def choose(self, key):
+        """Picks an item of the open menu by its underlined letter; True once it closed."""
+        raise NotImplementedError
+
+    def read_window(self, title, wait=None):
+        """The Window shown titled title, waited for up to wait seconds; None without one."""
+        raise NotImplementedError
+
+    def set_field(self, window, id, text):
+        """Replaces the text of the edit control id of window, as a user types it."""
+        raise NotImplementedError
+
+    def answer_box(self, wait=5):
+        """Answers the program's message box with Enter; True once it went."""
+        raise NotImplementedError
+
+    def screenshot(self, path):
+        """The whole screen written to path; returns path."""
+        raise NotImplementedError
+
     def simulate(self, seed, ticks, margins=None):
         """The simulator's life for seed on this backend's screen: a list of the fields of each
         tick's line (tick action frame state x y image mirrored ...)."""

@@ -15,7 +15,9 @@ def answers(name):
 
 
 class XServer:
-    def __init__(self, width=1024, height=768, server="Xvfb", extra=()):
+    def __init__(self, width=1024, height=768, server="Xvfb", extra=(), screen_args=None, env=None):
+        """screen_args replaces the -screen arguments made of width and height; env is the
+        server's environment (a nested Xephyr's DISPLAY is its host)."""
         self.size = (width, height)
         for _ in range(10):
             number = random.randrange(200, 1000)
@@ -24,8 +26,10 @@ class XServer:
             self.name = ":%d" % number
             self.log = tempfile.TemporaryFile()
             screen = ["-screen", "0", "%dx%dx24" % self.size] if server == "Xvfb" else ["-screen", "%dx%d" % self.size]
+            if screen_args is not None:
+                screen = list(screen_args)
             self.process = subprocess.Popen([server, self.name, *screen, "-nolisten", "tcp", "-noreset", *extra],
-                                            stdout=subprocess.DEVNULL, stderr=self.log)
+                                            stdout=subprocess.DEVNULL, stderr=self.log, env=env)
             if wait_until(lambda: self.process.poll() is not None or answers(self.name), 10) and \
                     self.process.poll() is None:
                 return

@@ -1,13 +1,111 @@
 """The native X11 program's driver: a private Xvfb a case, the program started with its own
-settings folder (XDG_CONFIG_HOME in the run), and what X knows of its windows through
-tests/x11/probe.py."""
+settings folder (XDG_CONFIG_HOME in the run), what X knows of its windows through
+tests/x11/probe.py, real pointer and key input through xdotool, the menu, the dialogs and the
+boxes read as a user sees them, and the desktops a case may need on its own display: a
+nested Xephyr (two monitors, a mode that changes), a window manager, xtrace between the
+program and the server."""
 import os
+import random
+import re
 import subprocess
+import time
+from dataclasses import dataclass, field
 
-from drivers.common import CELL, ROOT, Driver, Pet, Program, wait_until
+from drivers.common import CELL, RESOURCES, ROOT, Driver, Pet, Program, Window, wait_until
 from drivers.displays import XServer
 
 PROBE = ROOT / "tests" / "x11" / "probe.py"
+PYTHON = "/usr/bin/python3"
+
+PET_TITLE = "Moony Paws"                 # the cat's window and every message box
+OPTION_TITLE = "Moony Paws - Option"
+ABOUT_TITLE = "About Moony Paws"
+
+# Nested desktops: two heads side by side, top-aligned (an L-shaped desktop with a gap below
+# the second), and one head with RandR, whose mode a client can change.
+XEPHYR_LAYOUTS = {
+    "two": ["+xinerama", "-extension", "RANDR", "-screen", "1024x768+0+0", "-screen", "800x600+1024+0"],
+    "changing": ["-screen", "1024x768"],
+}
+
+
+def resource_ids():
+    """The header's ids by name (IDC_SPEED, ...), and the Win32 buttons' beside them."""
+    ids = {"IDOK": 1, "IDCANCEL": 2}
+    for line in (RESOURCES / "resource_ids.h").read_text().splitlines():
+        words = line.split()
+        if len(words) >= 3 and words[0] == "#define":
+            value = words[2].strip("()")
+            if re.fullmatch(r"-?\d+", value):
+                ids[words[1]] = int(value)
+    return ids
+
+
+IDS = resource_ids()
+
+
+def dialog_controls(caption):
+    """{id: (x, y, w, h)} in dialog units for each control of the template captioned caption
+    in resources/moony-paws.rc (its texts dropped, so that their commas do not count)."""
+    controls = {}
+    inside = False
+    for line in (RESOURCES / "moony-paws.rc").read_text(errors="replace").splitlines():
+        if line.startswith("CAPTION "):
+            inside = ('"%s"' % caption) in line
+            continue
+        if line.startswith("END"):
+            inside = False
+        if not inside or not re.match(r"^  [A-Z]", line):
+            continue
+        fields = re.sub(r'"[^"]*"', "", line).split(",")
+        if len(fields) < 2:
+            continue
+        name = fields[1].replace(" ", "")
+        place = []
+        for value in fields[2:]:
+            value = value.replace(" ", "")
+            if re.fullmatch(r"-?\d+", value):
+                place.append(int(value))
+                if len(place) == 4:
+                    break
+            elif place:
+                break
+        if len(place) == 4 and name in IDS:
+            controls[IDS[name]] = place
+    return controls
+
+
+# The program lays its dialogs out from the Win32 template's dialog units: 7/4 of a pixel
+# across, and down 7/4 in the Option dialog and 2 in the About box (its taller film).
+DIALOG_UNITS_DOWN = {OPTION_TITLE: (7, 4), ABOUT_TITLE: (2, 1)}
+
+
+@dataclass
+class X11Pet(Pet):
+    """The cat's window with what else X knows of it."""
+    override: bool = False
+    topmost: bool = False
+    window: int = 0
+
+
+@dataclass
+class X11Window(Window):
+    """A dialog or a box: its X window, its place, and its controls' rectangles by id."""
+    window: int = 0
+    x: int = 0
+    y: int = 0
+    width: int = 0
+    height: int = 0
+    children: dict = field(default_factory=dict)
+
+
+@dataclass
+class Grab:
+    """A press on the cat that took: the pointer's point and the window's corner then."""
+    x: int
+    y: int
+    pet_x: int
+    pet_y: int
 
 
 class X11Driver(Driver):
@@ -19,40 +117,429 @@ class X11Driver(Driver):
         assert self.program.exists(), "%s is missing: build the x11 preset first" % self.program
         self.server = XServer(*self.screen)
         self.display = self.server.name
+        self.nested = None
+        self.helpers = []  # window managers, buses, xterms: stopped with the case
         self.pet_window = None
 
     def close(self):
         super().close()
+        for stop in reversed(self.helpers):
+            stop()
+        self.helpers = []
+        if self.nested:
+            self.nested.stop()
         self.server.stop()
 
     def env(self, **more):
         env = dict(os.environ, DISPLAY=self.display, **more)
         env.pop("WAYLAND_DISPLAY", None)  # the program would hand over to its Wayland sibling
+        if "DBUS_SESSION_BUS_ADDRESS" not in more:
+            env.pop("DBUS_SESSION_BUS_ADDRESS", None)  # its tray icon stays off the caller's panel
         return env
 
     def settings_path(self):
         return self.run / "config" / "moony-paws" / self.settings_name
 
-    def start(self, *args):
+    # ---- the program
+
+    def start(self, *args, program=None, env=None):
+        """The program (or a copy of it, program) in the run folder; env adds variables."""
         (self.run / "config" / "moony-paws").mkdir(parents=True, exist_ok=True)
-        program = Program([str(self.program), *map(str, args)], self.run,
-                          self.env(XDG_CONFIG_HOME=str(self.run / "config")))
-        self.programs.append(program)
+        more = dict(XDG_CONFIG_HOME=str(self.run / "config"), **(env or {}))
+        started = Program([str(program or self.program), *map(str, args)], self.run, self.env(**more))
+        self.programs.append(started)
         self.pet_window = None
-        return program
+        return started
+
+    def start_traced(self, trace, *args):
+        """The program under xtrace, which records every request, reply and event to trace;
+        returns its Program (xtrace's process group, the program inside it)."""
+        (self.run / "config" / "moony-paws").mkdir(parents=True, exist_ok=True)
+        number = free_display_number()
+        started = Program(["xtrace", "-n", "-d", self.display, "-D", ":%d" % number, "-o", str(trace),
+                           "--", str(self.program), *map(str, args)],
+                          self.run, self.env(XDG_CONFIG_HOME=str(self.run / "config")))
+        self.programs.append(started)
+        self.pet_window = None
+        self.helpers.append(lambda: _remove("/tmp/.X11-unix/X%d" % number))
+        wait_until(lambda: children_of(started.process.pid), 5, "the program under xtrace")
+        return started
+
+    def stop_traced(self, traced):
+        """Ends the program under xtrace first, so that xtrace writes its trace out and ends."""
+        for child in children_of(traced.process.pid):
+            _kill(child)
+        if traced.wait_exit(5) is None:
+            traced.stop()
+
+    def sim_file(self, name, *args):
+        """The simulator's lines for args (--seed S --screen WxH --ticks N ...) in a file of
+        the case."""
+        path = self.folder / name
+        with open(path, "w") as out:
+            subprocess.run([str(self.simulator()), *map(str, args)], stdout=out, check=True)
+        return path
+
+    @property
+    def last(self):
+        """The program started last."""
+        return self.programs[-1]
+
+    def running(self):
+        return self.last.running()
+
+    def output(self):
+        return self.last.output()
+
+    def wait_exit(self, seconds=5):
+        return self.last.wait_exit(seconds)
+
+    # ---- what X knows
 
     def probe(self, *args):
         """tests/x11/probe.py's answer on this display, as text."""
-        result = subprocess.run(["/usr/bin/python3", str(PROBE), *map(str, args)], env=self.env(),
+        return self.probe_run(*args)[1]
+
+    def probe_run(self, *args):
+        """tests/x11/probe.py's exit code and output on this display."""
+        result = subprocess.run([PYTHON, str(PROBE), *map(str, args)], env=self.env(),
                                 capture_output=True, text=True)
-        return result.stdout.strip()
+        return result.returncode, (result.stdout + result.stderr).strip()
+
+    def x(self, *command, check=True, text_in=None):
+        """An X client (xprop, xrdb, xsetroot, ...) on this display; its output."""
+        result = subprocess.run(list(map(str, command)), env=self.env(), input=text_in,
+                                capture_output=True, text=True)
+        if check:
+            assert result.returncode == 0, "%s: %s" % (" ".join(map(str, command)), result.stderr.strip())
+        return result.stdout
+
+    def find_pet(self):
+        found = self.probe("find")
+        if found:
+            self.pet_window = int(found.split()[0])
+        return self.pet_window
 
     def read_pet(self, wait=10):
         if self.pet_window is None:
-            found = wait_until(lambda: self.probe("find"), wait, "the cat's window")
-            self.pet_window = int(found.split()[0])
-        fields = [int(v) for v in self.probe("info", self.pet_window).split()]
-        return Pet(fields[0], fields[1], fields[2], fields[3], bool(fields[5]))
+            wait_until(self.find_pet, wait, "the cat's window")
+        return self.read_window_info(self.pet_window)
+
+    def read_window_info(self, window):
+        """The X11Pet of a cat's window; None when X knows no such window."""
+        out = self.probe("info", window)
+        if not out:
+            return None
+        v = [int(n) for n in out.split()]
+        return X11Pet(v[0], v[1], v[2], v[3], bool(v[5]), bool(v[4]), bool(v[6]), window)
+
+    def pets(self):
+        """Every cat's window, in the order they were made."""
+        return [int(w) for w in self.probe("find-all").split()]
+
+    def wait_pets(self, count, seconds=5):
+        """The cats' windows once there are count of them; fails the case otherwise."""
+        found = []
+
+        def there():
+            found[:] = self.pets()
+            return len(found) == count
+        if not wait_until(there, seconds):
+            raise AssertionError("cat windows: expected %d, got %d" % (count, len(found)))
+        return found
+
+    def pet_at(self, x, y, seconds=3):
+        """Waits up to seconds for the cat's window at x,y; the cat as it was last read."""
+        seen = []
+
+        def at():
+            seen[:] = [self.read_pet()]
+            return (seen[0].x, seen[0].y) == (x, y)
+        wait_until(at, seconds)
+        return seen[0]
+
+    def moving(self, seconds):
+        """True when the cat shows three or more states (place and picture) in ten looks a
+        second for seconds; in mode 0 it has no shape, so its picture is read."""
+        states = set()
+        for _ in range(int(seconds * 10)):
+            states.add(self.probe("look", self.pet_window))
+            time.sleep(0.1)
+        return len(states) >= 3
 
     def cell(self):
         return CELL
+
+    # ---- the pointer and keys
+
+    def xdotool(self, *args):
+        return self.x("xdotool", *args, check=False)
+
+    def pointer_to(self, x, y):
+        """Moves the pointer and waits until X reports it there (xdotool's own --sync waits
+        some 15 s when the pointer already is there)."""
+        self.xdotool("mousemove", x, y)
+        wait_until(lambda: self.xdotool("getmouselocation").split()[:2] == ["x:%d" % x, "y:%d" % y], 1)
+
+    def pet_pointer_to(self, x, y):
+        """pointer_to with a real motion onto the cat first: X finds the window under a
+        pointer that has not moved only when something else makes it look again."""
+        self.pointer_to(x - 4, y - 4)
+        self.pointer_to(x, y)
+
+    def click(self, button=1):
+        self.xdotool("click", button)
+
+    def release(self, button=1):
+        self.xdotool("mouseup", button)
+
+    def keys(self, *names):
+        """Keys go to the window under the pointer (no window manager sets a focus)."""
+        self.xdotool("key", "--delay", "30", *names)
+
+    def type_text(self, text):
+        self.xdotool("type", "--delay", "30", "--", text)
+
+    def pointer_grabbed(self):
+        return self.probe("grabbed") == "1"
+
+    def grab(self, dx=None, dy=None):
+        """Presses the left button on the cat, dx,dy from its window's corner, or without them
+        on a point of its shape. The cat may move between look and press: a press that took
+        no grab (it missed the cat) is let go and tried again. A Grab, or None when no press
+        ever took."""
+        for _ in range(10):
+            cat = self.read_pet()
+            if dx is not None:
+                x, y = cat.x + dx, cat.y + dy
+            else:
+                point = self.probe("cat-point", self.pet_window).split()
+                if len(point) != 2:
+                    continue
+                x, y = int(point[0]), int(point[1])
+            self.pet_pointer_to(x, y)
+            self.xdotool("mousedown", 1)
+            if wait_until(self.pointer_grabbed, 2):
+                return Grab(x, y, cat.x, cat.y)
+            self.release()
+            wait_until(lambda: not self.pointer_grabbed(), 1)
+        return None
+
+    def drag(self, *points, release=False):
+        """Moves the held pointer through each point (x, y); lets go at the last with release."""
+        for x, y in points:
+            self.pointer_to(x, y)
+        if release:
+            self.release()
+
+    # ---- the menu
+
+    def menu_rect(self):
+        """The program's visible pop-up menu as (x, y, w, h), None when none is up."""
+        code, out = self.probe_run("menu")
+        return tuple(int(v) for v in out.split()) if code == 0 and out else None
+
+    def menu_gone(self):
+        return self.menu_rect() is None
+
+    def open_menu(self, button=3):
+        """Clicks on the cat until its pop-up menu shows (the cat may move between finding it
+        and the click); the point clicked, or None when no menu came."""
+        for _ in range(3):
+            if self.pet_window is None and not self.find_pet():
+                continue
+            point = self.probe("cat-point", self.pet_window).split()
+            if len(point) != 2:
+                continue
+            x, y = int(point[0]), int(point[1])
+            self.pet_pointer_to(x, y)
+            self.click(button)
+            if wait_until(self.menu_rect, 5):
+                return x, y
+        return None
+
+    def choose(self, key):
+        """Picks a menu item by its underlined letter; True once the menu closed."""
+        self.keys(key)
+        return bool(wait_until(self.menu_gone, 3))
+
+    # ---- the dialogs and the boxes
+
+    def windows_titled(self, title):
+        """The visible windows titled exactly title but the cat's (titled the same)."""
+        if self.pet_window is None:
+            self.find_pet()
+        out = self.xdotool("search", "--onlyvisible", "--name", "^%s$" % re.escape(title))
+        return [int(w) for w in out.split() if int(w) != self.pet_window]
+
+    def window_count(self, title):
+        return len(self.windows_titled(title))
+
+    def window_gone(self, title, seconds=3):
+        """True once no window titled title shows, waited for up to seconds."""
+        return bool(wait_until(lambda: not self.windows_titled(title), seconds))
+
+    def read_window(self, title, wait=None):
+        """A visible window titled title, and for the Option dialog and the About box its
+        controls' rectangles from the template the program lays them out by; waits up to wait
+        seconds for it. None when it is not there."""
+        if wait and not wait_until(lambda: self.windows_titled(title), wait):
+            return None
+        found = self.windows_titled(title)
+        if not found:
+            return None
+        geometry = dict(line.split("=", 1) for line in
+                        self.xdotool("getwindowgeometry", "--shell", found[0]).split() if "=" in line)
+        seen = X11Window(title, [], [], found[0], int(geometry["X"]), int(geometry["Y"]),
+                         int(geometry["WIDTH"]), int(geometry["HEIGHT"]))
+        down = DIALOG_UNITS_DOWN.get(title)
+        if down:
+            for id, (ux, uy, uw, uh) in dialog_controls(title).items():
+                seen.children[id] = (seen.x + ux * 7 // 4, seen.y + uy * down[0] // down[1],
+                                     uw * 7 // 4, uh * down[0] // down[1])
+            seen.controls = sorted(seen.children)
+        return seen
+
+    def click_control(self, window, id):
+        """Clicks the middle of a control of window, as a user does."""
+        x, y, w, h = window.children[id]
+        self.pointer_to(x + w // 2, y + h // 2)
+        self.click()
+
+    def set_field(self, window, id, text):
+        """Replaces an edit field's text by clicking into it and typing."""
+        self.click_control(window, id)
+        self.keys("End", "shift+Home", "BackSpace")
+        if text != "":
+            self.type_text(str(text))
+
+    def read_box(self, wait=5):
+        """A message box (titled as the cat's window), waited for up to wait seconds."""
+        return self.read_window(PET_TITLE, wait)
+
+    def box_gone(self, seconds=3):
+        return self.window_gone(PET_TITLE, seconds)
+
+    def answer_box(self, wait=5):
+        """Enter with the pointer over the message box (keys go to the window under it);
+        True once the box went, False when there was none or it stayed."""
+        box = self.read_box(wait)
+        if box is None:
+            return False
+        self.pointer_to(box.x + box.width // 2, box.y + box.height // 2)
+        self.keys("Return")
+        return self.box_gone()
+
+    def click_box_ok(self, box):
+        """A click on the box's OK button, at its foot; True once the box went."""
+        self.pointer_to(box.x + box.width // 2, box.y + box.height - 25)
+        self.click()
+        return self.box_gone()
+
+    def move_window(self, window, x, y):
+        self.xdotool("windowmove", window, x, y)
+
+    # ---- the screen
+
+    def screenshot(self, path):
+        """The whole screen as a PPM file."""
+        self.x("import", "-window", "root", "-depth", "8", "ppm:%s" % path)
+        return path
+
+    def pixel(self, x, y):
+        """The screen's colour at x,y as "#RRGGBB"."""
+        path = self.screenshot(self.folder / "screen.ppm")
+        out = subprocess.run(["convert", str(path), "-crop", "1x1+%d+%d" % (x, y), "txt:-"],
+                             capture_output=True, text=True).stdout
+        found = re.findall(r"#[0-9A-Fa-f]{6}", out.splitlines()[-1] if out else "")
+        return found[0].upper() if found else None
+
+    # ---- desktops on the case's display
+
+    def use_xephyr(self, layout):
+        """A Xephyr inside the case's Xvfb with the layout ("two" monitors, or one "changing"
+        head with RandR); every later client goes there."""
+        self.nested = XServer(server="Xephyr", screen_args=XEPHYR_LAYOUTS[layout],
+                              env=self.env())
+        self.display = self.nested.name
+
+    def spawn(self, command, log=None, **env):
+        """A helper program on this display, stopped with the case."""
+        out = open(log, "wb") if log else subprocess.DEVNULL
+        process = subprocess.Popen(list(map(str, command)), env=self.env(**env), stdout=out,
+                                   stderr=subprocess.STDOUT, start_new_session=True)
+        self.helpers.append(lambda: _end(process))
+        return process
+
+    def manager_ready(self):
+        return "window id" in self.x("xprop", "-root", "_NET_SUPPORTING_WM_CHECK", check=False)
+
+    def start_window_manager(self, name):
+        """openbox or xfwm4 (with its compositor, on a session bus of its own) on the display,
+        waited for until it has said so on the root window; True when it came."""
+        log = self.folder / ("%s.log" % name)
+        if name == "xfwm4":
+            out = subprocess.run(["dbus-daemon", "--session", "--fork", "--print-address=1", "--print-pid=1"],
+                                 capture_output=True, text=True, check=True).stdout.split()
+            bus_pid = int(out[1])
+            self.helpers.append(lambda: _kill(bus_pid))  # the settings daemon it woke ends with it
+            self.manager = self.spawn(["xfwm4", "--compositor=on"], log, DBUS_SESSION_BUS_ADDRESS=out[0],
+                                      NO_AT_BRIDGE="1")
+        else:
+            self.manager = self.spawn([name], log)
+        return bool(wait_until(self.manager_ready, 10))
+
+    def stop_window_manager(self):
+        _end(self.manager)
+        self.x("xprop", "-root", "-remove", "_NET_SUPPORTING_WM_CHECK", check=False)
+
+    def set_dpi(self, dpi):
+        """The desktop's Xft.dpi, as a scaling setting writes it."""
+        self.x("xrdb", "-merge", text_in="Xft.dpi: %d\n" % dpi)
+
+    def frame_extents(self, window):
+        """The frame a window manager gave window (_NET_FRAME_EXTENTS: left right top bottom),
+        None before it has one."""
+        out = self.x("xprop", "-id", window, "_NET_FRAME_EXTENTS", check=False)
+        if "=" not in out:
+            return None
+        return [int(v) for v in out.split("=", 1)[1].replace(",", " ").split()]
+
+
+def free_display_number():
+    while True:
+        number = random.randrange(200, 1000)
+        if not any(os.path.exists(path % number) for path in ("/tmp/.X%d-lock", "/tmp/.X11-unix/X%d")):
+            return number
+
+
+def children_of(pid):
+    try:
+        with open("/proc/%d/task/%d/children" % (pid, pid)) as f:
+            return [int(v) for v in f.read().split()]
+    except OSError:
+        return []
+
+
+def _end(process):
+    if process is not None and process.poll() is None:
+        process.terminate()
+        try:
+            process.wait(5)
+        except subprocess.TimeoutExpired:
+            process.kill()
+            process.wait()
+
+
+def _kill(pid):
+    try:
+        os.kill(pid, 15)
+    except ProcessLookupError:
+        pass
+
+
+def _remove(path):
+    try:
+        os.remove(path)
+    except OSError:
+        pass

@@ -1,62 +1,62 @@
-#!/usr/bin/python3
-"""The real moony-paws-x11 with its tray icon, hide key and screen watch, each test on a
-private Xvfb and, where it needs one, a private session bus with the test
-StatusNotifierWatcher and XEmbed tray of tray_test.py. What a user meets: the item registers,
-its click hides the cats (their windows unmapped) and shows them, the menu's Bring back and
-Exit; the XEmbed icon where no watcher runs, and when the watcher goes; no bus, the cat lives;
-the hide key; the screen saver stops the ticks (the process's wake-ups) and its end starts
-them again. Prints one line per test and a closing count.
-
-    program_tray_test.py PROGRAM [NAME...]
-"""
-import os
-import shutil
+"""The native X11 program's tray icon, hide key and screen watch as a user meets them, on the
+case's display and, where a case needs one, a private session bus with the test
+StatusNotifierWatcher and XEmbed tray of tests/x11/tray_test.py: the item registers, its
+click hides the cats (their windows unmapped) and shows them, the menu's Bring back and Exit;
+the XEmbed icon where no watcher runs, and when the watcher goes; no bus, the cat lives; the
+hide key; the screen saver stops the ticks (the process's wake-ups) and its end starts them
+again."""
 import socket
-import subprocess
 import sys
-import tempfile
 import time
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import tray_test  # noqa: E402
-from tray_test import (ITEM, MENU, PROPS, Failure, Session, TestTray, Watcher, XServer, call,  # noqa: E402
+import pytest
+
+from drivers.common import ROOT
+
+sys.path.insert(0, str(ROOT / "tests" / "x11"))
+from tray_test import (ITEM, MENU, PROPS, Failure, Session, Watcher, call,  # noqa: E402
                        expect_eq, menu_labels, wait_for)
 import dbus  # noqa: E402
+from tray_test import TestTray as XembedTray  # noqa: E402
 from Xlib import X, XK, display as xdisplay, error as xerror  # noqa: E402
 from Xlib.ext import xtest  # noqa: E402
 
-PROGRAM = None
+pytestmark = pytest.mark.backends("x11")
+
+HIDE_KEY = ["Control_L", "Alt_L", "Shift_L", "m"]
+HIDE_MODIFIERS = X.ControlMask | X.Mod1Mask | X.ShiftMask
 
 
-class Program:
-    """The program on a display with a settings folder of its own; stderr kept."""
+@pytest.fixture
+def session():
+    """The case's session bus (when it starts one) and what else it opened."""
+    opened = Session()
+    yield opened
+    opened.close()
 
-    def __init__(self, session, display_name, settings="", **env_more):
-        self.folder = tempfile.mkdtemp(prefix="tray-program-")
-        session.stoppers.append(lambda: shutil.rmtree(self.folder, ignore_errors=True))
-        os.makedirs(os.path.join(self.folder, "moony-paws"))
-        if settings:
-            with open(os.path.join(self.folder, "moony-paws", "mpaws.ini"), "w") as f:
-                f.write("[Setup]\n" + settings)
-        env = session.env(DISPLAY=display_name, XDG_CONFIG_HOME=self.folder, **env_more)
-        env.pop("WAYLAND_DISPLAY", None)
-        self.errors_file = os.path.join(self.folder, "stderr")
-        with open(self.errors_file, "w") as errors:
-            self.process = subprocess.Popen([PROGRAM, "--seed", "3"], stdout=subprocess.DEVNULL, stderr=errors,
-                                            env=env)
-        session.stoppers.append(self.kill)
-        self.d = xdisplay.Display(display_name)
+
+class TrayProgram:
+    """The program started by the driver in a run of its own, on the session's bus when it
+    has one; its window, keys and wake-ups read over a connection of the case's."""
+
+    def __init__(self, pet, session, name, settings="", **env_more):
+        self.pet = pet
+        pet.new_run(name, "[Setup]\n" + settings if settings else None)
+        env = {"XDG_RUNTIME_DIR": session.env()["XDG_RUNTIME_DIR"]}
+        if session.bus:
+            env["DBUS_SESSION_BUS_ADDRESS"] = session.bus.address
+        env.update(env_more)
+        self.started = pet.start("--seed", 3, env=env)
+        self.process = self.started.process
+        self.d = xdisplay.Display(pet.display)
         session.stoppers.append(self.d.close)
         self.window = None
 
     def kill(self):
-        if self.process.poll() is None:
-            self.process.kill()
-            self.process.wait()
+        self.started.stop()
 
     def errors(self):
-        with open(self.errors_file) as f:
-            return [line.rstrip("\n") for line in f]
+        return self.started.output().splitlines()
 
     def find_window(self):
         for window in self.d.screen().root.query_tree().children:
@@ -94,14 +94,14 @@ class Program:
         return 0
 
     def wakeups_in(self, seconds):
-        """Wake-ups over `seconds`; the loops are pumped meanwhile."""
+        """Wake-ups over seconds; the loops are pumped meanwhile."""
         before = self.wakeups()
         end = time.monotonic() + seconds
         wait_for(lambda: time.monotonic() >= end, seconds + 1)
         return self.wakeups() - before
 
     def holds_key(self, name, modifiers):
-        """1 when the key is grabbed on the root (by the program): a grab of ours is refused."""
+        """True when the key is grabbed on the root (by the program): a grab of ours is refused."""
         code = self.d.keysym_to_keycode(XK.string_to_keysym(name))
         refused = xerror.CatchError(xerror.BadAccess)
         root = self.d.screen().root
@@ -127,7 +127,7 @@ class Program:
         self.d.sync()
 
 
-def item_of(session, program, bus, watcher):
+def item_of(program, bus, watcher):
     if not wait_for(lambda: watcher.items, 5):
         raise Failure("no RegisterStatusNotifierItem; stderr %r" % program.errors())
     client = bus.connect()
@@ -144,21 +144,14 @@ def clicked(menu, label):
          dbus.UInt32(0))
 
 
-def x_server(session):
-    server = XServer()
-    session.stoppers.append(server.stop)
-    return server
-
-
-# ---- the tests
-
-def test_item_activate_and_menu(session):
-    server = x_server(session)
+def test_tray_icon(pet, session):
+    """The item registers; Activate hides and shows the cat; the menu's Hide, Bring back and
+    Exit."""
     bus = session.start_bus()
     watcher = Watcher(bus)
-    program = Program(session, server.name)
+    program = TrayProgram(pet, session, "tray_icon")
     program.expect_shown("start")
-    item, menu = item_of(session, program, bus, watcher)
+    item, menu = item_of(program, bus, watcher)
     expect_eq("Moony Paws", str(call(item, PROPS, "Get", ITEM, "Title")), "Title")
     call(item, ITEM, "Activate", 0, 0)
     program.expect_hidden("Activate")
@@ -171,21 +164,20 @@ def test_item_activate_and_menu(session):
     clicked(menu, "Bring back")
     program.expect_shown("Bring back shows the hidden cat")
     geometry = program.window.get_geometry()
-    expect_eq(True, 0 <= geometry.x <= 640 - geometry.width and 0 <= geometry.y <= 480 - geometry.height,
+    width, height = pet.screen
+    expect_eq(True, 0 <= geometry.x <= width - geometry.width and 0 <= geometry.y <= height - geometry.height,
               "Bring back puts the cat on the screen")
     clicked(menu, "Exit")
-    try:
-        status = program.process.wait(3)
-    except subprocess.TimeoutExpired:
+    status = program.started.wait_exit(3)
+    if status is None:
         raise Failure("the menu's Exit did not end the program")
     expect_eq(0, status, "the exit code after Exit")
 
 
-def test_tray_icon_off(session):
-    server = x_server(session)
+def test_tray_icon_off(pet, session):
     bus = session.start_bus()
     watcher = Watcher(bus)
-    program = Program(session, server.name, "Tray Icon=0\n")
+    program = TrayProgram(pet, session, "tray_icon_off", "Tray Icon=0\n")
     program.expect_shown("start with Tray Icon=0")
     # The item would register at start, before the cat's first ticks: a second is plenty.
     wait_for(lambda: watcher.items, 1)
@@ -193,11 +185,10 @@ def test_tray_icon_off(session):
     program.alive("Tray Icon=0")
 
 
-def test_xembed_fallback(session):
-    server = x_server(session)
-    tray = TestTray(server.name)
+def test_xembed_fallback(pet, session):
+    tray = XembedTray(pet.display)
     session.stoppers.append(tray.close)
-    program = Program(session, server.name)  # no bus at all
+    program = TrayProgram(pet, session, "xembed_fallback")  # no bus at all
     program.expect_shown("start without a bus", tray.pump)
     if not wait_for(lambda: tray.docked, 5, tray.pump):
         raise Failure("no icon docked in the test tray; stderr %r" % program.errors())
@@ -223,21 +214,18 @@ def test_xembed_fallback(session):
     if not wait_for(menu_shown, 3, tray.pump):
         raise Failure("no menu after a right click on the icon")
     program.key(["e"])
-    try:
-        program.process.wait(3)
-    except subprocess.TimeoutExpired:
+    if program.started.wait_exit(3) is None:
         raise Failure("Exit in the icon's menu did not end the program")
 
 
-def test_watcher_goes(session):
-    server = x_server(session)
-    tray = TestTray(server.name)
+def test_watcher_goes(pet, session):
+    tray = XembedTray(pet.display)
     session.stoppers.append(tray.close)
     bus = session.start_bus()
     watcher = Watcher(bus)
-    program = Program(session, server.name)
+    program = TrayProgram(pet, session, "watcher_goes")
     program.expect_shown("start", tray.pump)
-    item_of(session, program, bus, watcher)
+    item_of(program, bus, watcher)
     expect_eq([], tray.docked, "docked while the watcher shows the item")
     watcher.leave()
     if not wait_for(lambda: tray.docked, 3, tray.pump):
@@ -247,66 +235,61 @@ def test_watcher_goes(session):
     program.alive("after the watcher went")
 
 
-def test_no_bus(session):
+def test_no_bus(pet, session):
     """No bus, and a bus that never answers: the cat shows at once and lives."""
-    server = x_server(session)
-    program = Program(session, server.name)
+    program = TrayProgram(pet, session, "no_bus")
     program.expect_shown("no bus")
     program.alive("no bus")
-    folder = tempfile.mkdtemp(prefix="tray-mute-")
-    session.stoppers.append(lambda: shutil.rmtree(folder, ignore_errors=True))
     mute = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
-    mute.bind(os.path.join(folder, "bus"))
+    address = str(pet.folder / "mute-bus")
+    mute.bind(address)
     mute.listen(4)
     session.stoppers.append(mute.close)
     started = time.monotonic()
-    program = Program(session, server.name, DBUS_SESSION_BUS_ADDRESS="unix:path=" + os.path.join(folder, "bus"))
-    program.window = None
+    program = TrayProgram(pet, session, "no_bus-mute", DBUS_SESSION_BUS_ADDRESS="unix:path=" + address)
     program.expect_shown("a bus that never answers")
     if time.monotonic() - started > 3:
         raise Failure("a mute bus held the cat back for %.1f s" % (time.monotonic() - started))
     program.alive("mute bus")
 
 
-def test_hide_key(session):
-    server = x_server(session)
-    program = Program(session, server.name)
+def test_hide_key(pet, session):
+    program = TrayProgram(pet, session, "hide_key")
     program.expect_shown("start")
-    program.expect_key_held("m", X.ControlMask | X.Mod1Mask | X.ShiftMask, "start")
-    keys = ["Control_L", "Alt_L", "Shift_L", "m"]
-    program.key(keys)
+    program.expect_key_held("m", HIDE_MODIFIERS, "start")
+    program.key(HIDE_KEY)
     program.expect_hidden("the hide key")
-    program.key(keys)
+    program.key(HIDE_KEY)
     program.expect_shown("the hide key again")
     # With Caps Lock on the key still counts.
     program.key(["Caps_Lock"])
-    program.key(keys)
+    program.key(HIDE_KEY)
     program.expect_hidden("the hide key under Caps Lock")
     program.key(["Caps_Lock"])
-    program.key(keys)
+    program.key(HIDE_KEY)
     program.expect_shown("the hide key after Caps Lock")
     expect_eq([], program.errors(), "stderr")
 
 
-def test_hide_key_settings(session):
+def test_hide_key_settings(pet, session):
     """A nonsense Hide Key: the default works, one line names the value. A key of another
     program's: one line, and the cat lives. Another key: it works, the default does not."""
-    server = x_server(session)
-    program = Program(session, server.name, "Hide Key=Ctrl+Banana\n")
+    program = TrayProgram(pet, session, "hide_key_settings-nonsense", "Hide Key=Ctrl+Banana\n")
     program.expect_shown("nonsense key")
-    expect_eq(["moony-paws: Hide Key=Ctrl+Banana names no key; Ctrl+Alt+Shift+M is used"], program.errors(),
-              "stderr for a nonsense key")
-    program.expect_key_held("m", X.ControlMask | X.Mod1Mask | X.ShiftMask, "nonsense key")
-    program.key(["Control_L", "Alt_L", "Shift_L", "m"])
+    said = ["moony-paws: Hide Key=Ctrl+Banana names no key; Ctrl+Alt+Shift+M is used"]
+    wait_for(lambda: program.errors() == said, 3)
+    expect_eq(said, program.errors(), "stderr for a nonsense key")
+    program.expect_key_held("m", HIDE_MODIFIERS, "nonsense key")
+    program.key(HIDE_KEY)
     program.expect_hidden("the default key after a nonsense one")
     program.kill()
 
-    other = xdisplay.Display(server.name)
+    other = xdisplay.Display(pet.display)
     session.stoppers.append(other.close)
     code = other.keysym_to_keycode(XK.string_to_keysym("F9"))
     other.screen().root.grab_key(code, X.Mod4Mask, True, X.GrabModeAsync, X.GrabModeAsync)
     other.sync()
-    program = Program(session, server.name, "Hide Key=super+F9\n")
+    program = TrayProgram(pet, session, "hide_key_settings-held", "Hide Key=super+F9\n")
     program.expect_shown("a key held by another program")
     if not wait_for(lambda: program.errors(), 3):
         raise Failure("nothing said of the key held elsewhere")
@@ -315,75 +298,37 @@ def test_hide_key_settings(session):
     program.alive("key held elsewhere")
     program.kill()
 
-    program = Program(session, server.name, "Hide Key=Ctrl+Shift+7\n")
+    program = TrayProgram(pet, session, "hide_key_settings-other", "Hide Key=Ctrl+Shift+7\n")
     program.expect_shown("Ctrl+Shift+7")
     program.expect_key_held("7", X.ControlMask | X.ShiftMask, "Ctrl+Shift+7")
-    program.key(["Control_L", "Alt_L", "Shift_L", "m"])
+    program.key(HIDE_KEY)
     program.key(["Control_L", "Shift_L", "7"])
     program.expect_hidden("Ctrl+Shift+7")
     expect_eq([], program.errors(), "stderr for Ctrl+Shift+7")
 
 
-def test_screen_saver(session):
-    """`xset s activate` stops the ticks (no wake-ups), `xset s reset` starts them again."""
-    server = x_server(session)
-    program = Program(session, server.name, "Timer=100\n")
+def test_screen_saver(pet, session):
+    """`xset s activate` stops the ticks (no wake-ups), `xset s reset` starts them again;
+    hidden by the key, the same."""
+    program = TrayProgram(pet, session, "screen_saver", "Timer=100\n")
     program.expect_shown("start")
     awake = program.wakeups_in(1.0)
     if awake < 5:
         raise Failure("only %d wake-ups in a second at Timer=100 before the saver" % awake)
-    env = dict(os.environ, DISPLAY=server.name)
-    subprocess.run(["xset", "s", "activate"], env=env, check=True)
+    pet.x("xset", "s", "activate")
     wait_for(lambda: False, 0.3)
     asleep = program.wakeups_in(2.0)
     if asleep > 1:
         raise Failure("%d wake-ups in 2 s under the screen saver" % asleep)
-    subprocess.run(["xset", "s", "reset"], env=env, check=True)
+    pet.x("xset", "s", "reset")
     again = program.wakeups_in(1.0)
     if again < 5:
         raise Failure("only %d wake-ups in a second after the saver ended" % again)
-    # Hidden by the key, the same.
-    program.expect_key_held("m", X.ControlMask | X.Mod1Mask | X.ShiftMask, "screen saver")
-    program.key(["Control_L", "Alt_L", "Shift_L", "m"])
+    program.expect_key_held("m", HIDE_MODIFIERS, "screen saver")
+    program.key(HIDE_KEY)
     program.expect_hidden("the hide key")
     wait_for(lambda: False, 0.3)
     hidden = program.wakeups_in(2.0)
     if hidden > 1:
         raise Failure("%d wake-ups in 2 s while hidden" % hidden)
     program.alive("screen saver")
-
-
-TESTS = [test_item_activate_and_menu, test_tray_icon_off, test_xembed_fallback, test_watcher_goes, test_no_bus,
-         test_hide_key, test_hide_key_settings, test_screen_saver]
-
-
-def main():
-    global PROGRAM
-    if len(sys.argv) < 2:
-        print("usage: program_tray_test.py PROGRAM [NAME...]", file=sys.stderr)
-        return 2
-    PROGRAM = os.path.abspath(sys.argv[1])
-    patterns = sys.argv[2:]
-    passed = failed = 0
-    for test in TESTS:
-        name = test.__name__[5:]
-        if patterns and not any(p in name for p in patterns):
-            continue
-        session = Session()
-        started = time.monotonic()
-        try:
-            test(session)
-            print("ok    %-28s %5.1fs" % (name, time.monotonic() - started))
-            passed += 1
-        except (Failure, dbus.exceptions.DBusException) as problem:
-            print("FAIL  %-28s %5.1fs\n        %s" % (name, time.monotonic() - started, problem))
-            failed += 1
-        finally:
-            session.close()
-        sys.stdout.flush()
-    print("program tray: %d passed, %d failed" % (passed, failed))
-    return 0 if failed == 0 else 1
-
-
-if __name__ == "__main__":
-    sys.exit(main())
