@@ -3,6 +3,8 @@ found between the probe's look and the click. The menu also under a real window 
 (openbox) while another program's window has the keyboard focus."""
 import subprocess
 
+import time
+
 import pytest
 
 from drivers.common import wait_until
@@ -134,7 +136,7 @@ def test_drag_through_menu(pet):
                 held = pet.pet_xy()
                 break
             pet.mouseup(1)
-            wait_until(lambda: False, 0.2)  # the let-go taken before the next press
+            time.sleep(0.2)  # a pause between tries, not a wait for anything
         assert held, "pressing on the cat never grabbed it"
         x, y = held
         pet.pointer_to(to_x + 12, to_y + 8)

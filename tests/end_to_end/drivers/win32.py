@@ -23,6 +23,7 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import time
 from dataclasses import dataclass, field
 
 from drivers.common import CELL, ROOT, Driver, Pet, Program, Window, wait_until
@@ -559,7 +560,7 @@ class Win32Driver(Driver):
             if wait_until(lambda: self.pet_at(start_x + 3, start_y + 2), 2):
                 return grab_x + 3, grab_y + 2, start_x + 3, start_y + 2
             self.mouseup(1)
-            wait_until(lambda: False, 0.2)  # the let-go taken before the next press
+            time.sleep(0.2)  # a pause between tries, not a wait for anything
         return None
 
     def drag(self, x, y):
@@ -736,3 +737,20 @@ class Checks:
         if not value:
             self.fail(what)
         return value
+
+
+def path_difference(places, expected):
+    """The program's places in order against the simulator's first ones ((place, tick) pairs):
+    "" when they agree, else the first difference."""
+    shown = [place for place, _ in expected[:len(places)]]
+    for k, (want, got) in enumerate(zip(shown + [None] * len(places), places)):
+        if want != got:
+            return "place %d: simulator %s, program %s" % (k + 1, want, got)
+    return ""
+
+
+def watch_seconds(expected, ticks, timer):
+    """How long to watch for the program to reach the first place of tick ticks or later, with
+    room for a slow timer: (seconds, that tick)."""
+    target = next(tick for _, tick in expected if tick >= ticks)
+    return (target * timer * 15 // 10 + 999) // 1000 + 4, target
