@@ -82,10 +82,12 @@ class Control:
 
 @dataclass
 class Win32Window(Window):
-    """A top-level window as the probe reads it: facts (x y w h client_x ...), controls by id,
-    and texts the static controls' texts ("statics" joins them with " | ")."""
+    """A top-level window as the probe reads it: facts (x y w h client_x ...), controls by id
+    (every one, in order, in all_children: statics share an id), and texts the static
+    controls' texts ("statics" joins them with " | ")."""
     facts: dict = field(default_factory=dict)
     children: dict = field(default_factory=dict)
+    all_children: list = field(default_factory=list)
 
     def __getitem__(self, key):
         return int(self.facts[key])
@@ -375,7 +377,7 @@ class Win32Driver(Driver):
         if code != 0 or first.get("window", "none") == "none":
             self.window = None
             return None
-        window = Win32Window(title, [], [], first, {})
+        window = Win32Window(title, [], [], first, {}, [])
         for line in lines[1:]:
             match = CHILD.search(line) if line.startswith("child ") else None
             if not match:
@@ -383,6 +385,7 @@ class Win32Driver(Driver):
             control = Control(int(match[1]), match[2], int(match[3]), int(match[4]), int(match[5]),
                                int(match[6]), match[7] == "1", match[8])
             window.children[control.id] = control
+            window.all_children.append(control)
             window.controls.append(control.text)
             if control.cls == "Static" and control.text:
                 window.texts.append(control.text)
