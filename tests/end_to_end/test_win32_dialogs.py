@@ -182,11 +182,14 @@ def test_about_box(pet):
         a = pet.screenshot(pet.folder / "about_a.ppm")
         b = pet.folder / "about_b.ppm"
 
+        counted = {}
+
         def changed():
             pet.screenshot(b)
-            return int(pet.pixels("changed", a, b, about["x"], about["y"], about["w"], about["h"])["changed"])
-        check.range(20, 99999, wait_until(lambda: changed() >= 20, 1.6) and changed(),
-                    "About box pixels changed in 1.6 s")
+            counted["pixels"] = int(pet.pixels("changed", a, b, about["x"], about["y"], about["w"], about["h"])["changed"])
+            return counted["pixels"] >= 20
+        wait_until(changed, 1.6)
+        check.range(20, 99999, counted.get("pixels"), "About box pixels changed in 1.6 s")
         # Choosing About again while it is open opens no second box. The box opens over the
         # cat (it is placed at its owner, the pet window): first carry it aside by its caption.
         check.true(move_window_off_cat(pet, ABOUT_TITLE), "could not move the About box off the cat")
