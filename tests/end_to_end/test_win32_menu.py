@@ -1,7 +1,6 @@
 """The pop-up menu and carrying the cat with the mouse. A slow tick keeps the cat where it was
 found between the probe's look and the click. The menu also under a real window manager
 (openbox) while another program's window has the keyboard focus."""
-import subprocess
 
 import time
 
@@ -166,13 +165,7 @@ def test_menu_closes_under_openbox(pet):
     menu, with Wine's windows managed (its default) and unmanaged (as the other cases run)."""
     width, height = pet.screen
     with Checks() as check:
-        pet.start_helper(["openbox"], pet.folder / "openbox.log")
-
-        def wm_running():
-            out = subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=pet.env(),
-                                 capture_output=True, text=True).stdout
-            return "window id" in out
-        assert wait_until(wm_running, 10), "openbox did not start"
+        assert pet.start_window_manager(), "openbox did not start"
         other = {}
 
         def other_shown():

@@ -274,6 +274,16 @@ class Win32Driver(Driver):
         self.helpers.append(process)
         return process
 
+    def start_window_manager(self):
+        """openbox on the case's display; True once it manages the screen."""
+        self.start_helper(["openbox"], self.folder / "openbox.log")
+
+        def managing():
+            out = subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=self.env(),
+                                 capture_output=True, text=True).stdout
+            return "window id" in out
+        return bool(wait_until(managing, 10))
+
     def stop_helper(self, process):
         if process.poll() is None:
             process.terminate()
