@@ -107,12 +107,15 @@ class Win32Driver(Driver):
     def __init__(self, folder, build):
         super().__init__(folder, build)
         exe = os.environ.get("MOONY_E2E_EXE")
-        self.exe = pathlib.Path(exe).resolve() if exe else self.build / "moony-paws.exe"
+        self.exe = self.build / "moony-paws.exe"
+        if exe:  # a relative name is taken from where the case runs, else from the tree's root
+            self.exe = pathlib.Path(exe).resolve() if os.path.exists(exe) else ROOT / exe
         self.probe_exe = self.build / "e2e-probe.exe"
         self.floor_exe = self.build / "e2e-floor.exe"
         self.display_tool = self.build / "display-tool.exe"
         for tool in (self.exe, self.probe_exe):
             assert tool.exists(), "%s is missing: build the win64 preset first, or check MOONY_E2E_EXE" % tool
+        self.program = None       # the program started last
         self.helpers = []         # other processes of the case (a window manager, a tray)
         self.xephyr = None
         self.registry_changed = set()
