@@ -139,7 +139,7 @@ def test_pet_lives_on_second_monitor(pet):
             x = min(x + 40, 1400)
             pet.drag(x, y)
         pet.drag(1400, 300)
-        wait_until(lambda: pet.pet_xy() and pet.pet_xy()[0] >= 1024, 0.5)
+        wait_until(lambda: (pet.pet_xy() or (0, 0))[0] >= 1024, 0.5)
         pet.release()
         # The cat may sit still for a while: watch on, up to 20 s, until it has moved.
         places = []
@@ -152,7 +152,7 @@ def test_pet_lives_on_second_monitor(pet):
         # Carried towards the gap below the second monitor, it is held inside that monitor.
         assert pet.grab(), "the cat could not be grabbed again"
         pet.drag(1500, 700)
-        wait_until(lambda: pet.pet_xy()[1] + 42 >= 600, 0.5)
+        wait_until(lambda: (pet.pet_xy() or (0, 0))[1] + 42 >= 600, 0.5)
         x, y = pet.pet_xy()
         check.true(x >= 1024 and y + 42 <= 600, "held in the second monitor over the gap, at %d,%d" % (x, y))
         pet.release()
