@@ -80,7 +80,7 @@ def no_box_within(pet, seconds):
 def test_bad_settings(pet):
     with Checks() as check:
         for name, text, box_text, extra in BAD_SETTINGS:
-            run = pet.new_run("bad_" + name)
+            pet.new_run("bad_" + name)
             before = junk() if text is None else text.encode()
             pet.settings_path().write_bytes(before)
             pet.start()
@@ -107,7 +107,8 @@ def test_bad_settings(pet):
                     default_pace(pet, check, name)
                 elif step == "pinned":  # margins that leave exactly one place: the cat stays on it
                     cat = pet.find_pet()
-                    check.eq((PINNED_X, PINNED_Y), cat and (cat.x, cat.y), "%s: the only place the margins allow" % name)
+                    check.eq((PINNED_X, PINNED_Y), cat and (cat.x, cat.y),
+                             "%s: the only place the margins allow" % name)
             exit_by_menu(pet, check, name)
             pet.stop()
             check.eq("", pet.fault_in_log(), "%s: Wine reported a fault" % name)

@@ -2,7 +2,6 @@
 and the keyboard; at 200 % the About box's pictures and both dialogs' fit on the screen."""
 import re
 import shutil
-import time
 
 import pytest
 
@@ -186,7 +185,8 @@ def test_about_box(pet):
 
         def changed():
             pet.screenshot(b)
-            counted["pixels"] = int(pet.pixels("changed", a, b, about["x"], about["y"], about["w"], about["h"])["changed"])
+            answer = pet.pixels("changed", a, b, about["x"], about["y"], about["w"], about["h"])
+            counted["pixels"] = int(answer["changed"])
             return counted["pixels"] >= 20
         wait_until(changed, 1.6)
         check.range(20, 99999, counted.get("pixels"), "About box pixels changed in 1.6 s")
@@ -300,7 +300,8 @@ def test_dialogs_fit_the_screen_at_200_percent(pet):
                         continue
                     x, y, w, h = window["x"], window["y"], window["w"], window["h"]
                     inside = edges and x >= edges[0] and y >= edges[1] and x + w <= edges[2] and y + h <= edges[3]
-                    check.true(inside, "%s: %s at %d,%d size %dx%d inside the work area %s" % (size, title, x, y, w, h, work))
+                    check.true(inside, "%s: %s at %d,%d size %dx%d inside the work area %s"
+                               % (size, title, x, y, w, h, work))
                     pet.screenshot(pet.folder / ("fit-%s-%s.ppm" % (size, key)))
                     pet.press(title, IDCANCEL)
                     check.true(pet.window_gone(title, 5), "%s: %s stayed open" % (size, title))

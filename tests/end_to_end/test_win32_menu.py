@@ -88,7 +88,8 @@ def test_drag(pet):
             pet.drag(to_x, to_y)
             want = (clamp(to_x - offset_x, min_x, max_x), clamp(to_y - offset_y, min_y, max_y))
             wait_until(lambda: pet.pet_at(*want), 3)
-            check.eq(want, (int(pet.pet["x"]), int(pet.pet["y"])), "window after the pointer went to %d,%d" % (to_x, to_y))
+            check.eq(want, (int(pet.pet["x"]), int(pet.pet["y"])),
+                     "window after the pointer went to %d,%d" % (to_x, to_y))
             grab_x, grab_y = to_x, to_y
         pet.release()
         pet.find_pet()
@@ -140,7 +141,8 @@ def test_drag_through_menu(pet):
         x, y = held
         pet.pointer_to(to_x + 12, to_y + 8)
         if not wait_until(lambda: inside(x + 12, y + 8, x + 12, y + 8), 2):
-            check.fail("the held cat did not follow a small move: at %s, expected %d %d" % (pet.pet_xy(), x + 12, y + 8))
+            check.fail("the held cat did not follow a small move: at %s, expected %d %d"
+                       % (pet.pet_xy(), x + 12, y + 8))
         held = pet.pet_xy()
 
         pet.click(3)
@@ -156,7 +158,8 @@ def test_drag_through_menu(pet):
         pet.pointer_to(to_x - 250 if to_x > 512 else to_x + 250, to_y - 200 if to_y > 384 else to_y + 200)
         x, y = pet.pointer()
         if wait_until(lambda: inside(x - 42 - 20, y - 42 - 20, x + 20, y + 20), 1):
-            check.fail("the cat followed the pointer after the drag ended: at %s, pointer at %d %d" % (pet.pet_xy(), x, y))
+            check.fail("the cat followed the pointer after the drag ended: at %s, pointer at %d %d"
+                       % (pet.pet_xy(), x, y))
         check.true(pet.running(), "running at the end")
 
 

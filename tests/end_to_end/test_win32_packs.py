@@ -29,14 +29,16 @@ def pack_run(pet, check, name, seed, timer, settings):
     places, _ = pet.trail(seconds, "--pack", "pets\\pip", "--seed", seed, size=PIP_SIZE)
     pet.stop()
     if len(places) < 2:
-        check.fail("%s: a %dx%d window was seen at %d places in %d s" % (name, PIP_SIZE, PIP_SIZE, len(places), seconds))
+        check.fail("%s: a %dx%d window was seen at %d places in %d s"
+                   % (name, PIP_SIZE, PIP_SIZE, len(places), seconds))
         return
     difference = path_difference(places, expected)
     if difference:
         check.fail("%s: the places differ from the simulator's (pip, seed %d), first difference: %s"
                    % (name, seed, difference))
         return
-    check.range(PACK_TICKS, 999999, expected[len(places) - 1][1], "%s: ticks compared (%d places)" % (name, len(places)))
+    check.range(PACK_TICKS, 999999, expected[len(places) - 1][1],
+                "%s: ticks compared (%d places)" % (name, len(places)))
     check.eq("", pet.fault_in_log(), "%s: Wine reported a fault" % name)
 
 

@@ -93,7 +93,8 @@ def test_three_cats(pet):
                 continue
             difference = path_difference(places[k], expected[k])
             if difference:
-                check.fail("cats: cat %d's places differ from seed %d's, first difference: %s" % (k, seed + k, difference))
+                check.fail("cats: cat %d's places differ from seed %d's, first difference: %s"
+                           % (k, seed + k, difference))
                 continue
             check.range(CATS_TICKS, 999999, expected[k][len(places[k]) - 1][1],
                         "cats: ticks of cat %d compared (%d places)" % (k, len(places[k])))
