@@ -547,13 +547,24 @@ class Win32Driver(Driver):
         return None
 
     def cat_point(self, rects):
-        """A point on the cat in screen coordinates: the middle of the region's longest strip
+        """A point on the cat in window coordinates: the middle of the region's longest strip
         (the window's centre when it has no region)."""
         best, length = (self.pet_size // 2, self.pet_size // 2), 0
         for left, top, _, bottom in rects:
             if bottom - top > length:
                 length, best = bottom - top, (left, (top + bottom) // 2)
-        return int(self.pet["x"]) + best[0], int(self.pet["y"]) + best[1]
+        return best
+
+    def look_at_cat(self, shot):
+        """The window's place and a point on the cat in screen coordinates, the place read
+        from X just before it is used: the probe's look at the region takes long enough for a
+        walking cat to step on. None when there is no still cat."""
+        found = self.pet_shot(shot)
+        place = found and self.pet_xy()
+        if not place:
+            return None
+        point = self.cat_point(found[2])
+        return place, (place[0] + point[0], place[1] + point[1])
 
     def pet_at(self, x, y):
         pet = self.find_pet()
@@ -565,11 +576,10 @@ class Win32Driver(Driver):
         let go and tried again; None when none took."""
         shot = self.folder / "grab.ppm"
         for _ in range(10):
-            found = self.pet_shot(shot)
-            if found is None:
+            look = self.look_at_cat(shot)
+            if look is None:
                 continue
-            start_x, start_y = int(self.pet["x"]), int(self.pet["y"])
-            grab_x, grab_y = self.cat_point(found[2])
+            (start_x, start_y), (grab_x, grab_y) = look
             self.pointer_to(grab_x, grab_y)
             self.mousedown(1)
             self.pointer_to(grab_x + 3, grab_y + 2)
@@ -608,10 +618,10 @@ class Win32Driver(Driver):
         click = click or (3,)
         shot = self.folder / "menu.ppm"
         for _ in range(6):
-            found = self.pet_shot(shot)
-            if found is None:
+            look = self.look_at_cat(shot)
+            if look is None:
                 continue
-            self.pointer_to(*self.cat_point(found[2]))
+            self.pointer_to(*look[1])
             self.click(*click)
             if wait_until(self.menu_shown, 2):
                 return True
