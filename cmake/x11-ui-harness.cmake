@@ -1,6 +1,6 @@
 # The X11 build's UI harness: the FLTK menu, Option dialog, About box and message box in a
 # small program over stand-ins for the artwork and the settings store, driven with real X
-# input by tests/end_to_end/test_x11_dialogs.py (CTest x11.menu_keys, x11.option_checks, ...),
+# input by tests/end_to_end/test_x11_dialog_harness.py (CTest x11.menu_keys, x11.option_checks, ...),
 # each case on a private Xvfb, finding the harness in this build folder. Included by
 # cmake/x11-targets.cmake, whose toolkit link list it shares; in the default target, as
 # CTest does not build what its cases run.

@@ -51,8 +51,10 @@ class Window:
 class Program:
     """A started program: its process, standard output and error in files of the run."""
 
-    def __init__(self, command, folder, env):
-        self.out_path = folder / "out.log"
+    def __init__(self, command, folder, env, log=None):
+        # log: where the output goes when the run folder must hold nothing but the program's
+        # own files (default out.log in the folder)
+        self.out_path = log or folder / "out.log"
         with open(self.out_path, "wb") as out:
             self.process = subprocess.Popen(command, cwd=folder, env=env, stdout=out,
                                             stderr=subprocess.STDOUT, start_new_session=True)
@@ -184,13 +186,15 @@ class Driver:
         """The whole screen written to path; returns path."""
         raise NotImplementedError
 
-    def simulate(self, seed, ticks, margins=None):
+    def simulate(self, seed, ticks, margins=None, extra=()):
         """The simulator's life for seed on this backend's screen: a list of the fields of each
-        tick's line (tick action frame state x y image mirrored ...)."""
+        tick's line (tick action frame state x y image mirrored ...); extra are more of its
+        arguments (--pack DIR, --floors ...)."""
         command = [str(self.simulator()), "--seed", str(seed), "--screen", "%dx%d" % self.screen,
                    "--ticks", str(ticks)]
         if margins is not None:
             command += ["--margins", margins]
+        command += [str(v) for v in extra]
         lines = subprocess.run(command, check=True, capture_output=True, text=True).stdout.splitlines()
         return [[int(v) for v in line.split()] for line in lines if line.strip()]
 

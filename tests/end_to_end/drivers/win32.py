@@ -1,0 +1,782 @@
+"""The Windows program's driver: the real moony-paws.exe under Wine on a private Xvfb a case,
+a run folder per start holding a copy of the exe beside its settings file, the Win32 probe
+(e2e-probe.exe) for what X cannot tell, pointer and keys through xdotool, screen shots,
+the pop-up menu and the message boxes.
+
+One Wine prefix serves every case: making one costs many seconds, so it is made once (under
+the build folder, or MOONY_E2E_WINE_ROOT) while a lock is held. The cases using it take
+turns (the same lock, and LOCK wine in CTest): a prefix has one wineserver, whose one
+desktop holds every case's windows and is bound to the X display it started on, and cases
+change its registry (the DPI, window management, the Run key). Each case starts the
+server on its own display and stops it at the end.
+
+    MOONY_E2E_EXE   the moony-paws.exe to test (default the build's), e.g. one unpacked from
+                    a release zip; the probe and the floor program come from the build
+    MOONY_E2E_SIM   the native simulator (default build/native/moony-paws-sim of the tree)
+"""
+import fcntl
+import os
+import pathlib
+import random
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+from dataclasses import dataclass, field
+
+from drivers.common import CELL, ROOT, Driver, Pet, Program, Window, wait_until
+from drivers.displays import XServer, answers
+
+HELPERS = ROOT / "tests" / "win32" / "e2e"
+RESOURCE_IDS = ROOT / "resources" / "resource_ids.h"
+PET_TITLE = "Moony Paws"             # the pet window's and every message box's title
+OPTION_TITLE = "Moony Paws - Option"
+ABOUT_TITLE = "About Moony Paws"
+IDOK, IDCANCEL = 1, 2
+RT_BITMAP = 2
+DESKTOP_COLOUR = "204060"            # the desktop while a case runs (RRGGBB)
+RUN_KEY = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Run"
+
+# Two heads side by side, top-aligned (an L-shaped desktop with a gap below the second),
+# with RandR off so that Wine reads Xinerama's heads; one head with RandR, whose mode a
+# program can change; or one monitor of a given size.
+LAYOUTS = {
+    "two": ["+xinerama", "-extension", "RANDR", "-screen", "1024x768+0+0", "-screen", "800x600+1024+0"],
+    "changing": ["-screen", "1024x768"],
+}
+
+
+def resource_ids():
+    """The program's resource and control ids by the header's names (IDC_SPEED, ...)."""
+    ids = {}
+    for line in RESOURCE_IDS.read_text().splitlines():
+        words = line.split()
+        if len(words) >= 3 and words[0] == "#define":
+            value = words[2].strip("()")
+            if re.fullmatch(r"-?\d+", value):
+                ids[words[1]] = int(value)
+    return ids
+
+
+IDS = resource_ids()
+
+
+def facts(line):
+    """The key=value words of a probe line, as a dict of strings."""
+    return dict(word.split("=", 1) for word in line.split() if "=" in word)
+
+
+@dataclass
+class Control:
+    id: int
+    cls: str
+    x: int
+    y: int
+    w: int
+    h: int
+    checked: bool
+    text: str
+
+
+@dataclass
+class Win32Window(Window):
+    """A top-level window as the probe reads it: facts (x y w h client_x ...), controls by id
+    (every one, in order, in all_children: statics share an id), and texts the static
+    controls' texts ("statics" joins them with " | ")."""
+    facts: dict = field(default_factory=dict)
+    children: dict = field(default_factory=dict)
+    all_children: list = field(default_factory=list)
+
+    def __getitem__(self, key):
+        return int(self.facts[key])
+
+    @property
+    def statics(self):
+        return " | ".join(self.texts)
+
+
+CHILD = re.compile(r"id=(-?\d+) class=(\S*) x=(-?\d+) y=(-?\d+) w=(\d+) h=(\d+) visible=[01] checked=([01]) text=(.*)$")
+
+
+class Win32Driver(Driver):
+    backend = "win32"
+    newline = "\r\n"
+
+    def __init__(self, folder, build):
+        super().__init__(folder, build)
+        exe = os.environ.get("MOONY_E2E_EXE")
+        self.exe = self.build / "moony-paws.exe"
+        if exe:  # a relative name is taken from where the case runs, else from the tree's root
+            self.exe = pathlib.Path(exe).resolve() if os.path.exists(exe) else ROOT / exe
+        self.probe_exe = self.build / "e2e-probe.exe"
+        self.floor_exe = self.build / "e2e-floor.exe"
+        self.display_tool = self.build / "display-tool.exe"
+        for tool in (self.exe, self.probe_exe):
+            assert tool.exists(), "%s is missing: build the win64 preset first, or check MOONY_E2E_EXE" % tool
+        self.program = None       # the program started last
+        self.helpers = []         # other processes of the case (a window manager, a tray)
+        self.xephyr = None
+        self.registry_changed = set()
+        self.pet_size = CELL      # the side of the pet window looked for on the X side
+        self.pet_xid = None
+        self.pet = {}             # the probe's last facts of the pet window
+        self.window = None        # the last window read
+        self.shot_xy = None
+        self.wine_root = pathlib.Path(os.environ.get("MOONY_E2E_WINE_ROOT") or self.build / "e2e-wine")
+        self.wine_root.mkdir(parents=True, exist_ok=True)
+        self.lock = open(self.wine_root / "prefix.lock", "w")
+        fcntl.flock(self.lock, fcntl.LOCK_EX)  # the prefix is the cases' in turn
+        try:
+            self.server = XServer(*self.screen)
+            self.display = self.server.name
+            self.host_display = self.display
+            self.prefix = self.wine_root / "prefix"
+            self.wineserver("-k")  # one left by a case that was killed
+            self.make_prefix()
+            self.wineserver("-p")  # one server kept alive between the programs of the case
+            self.set_desktop()
+        except BaseException:
+            self.close()
+            raise
+
+    # ---- Wine and the display
+
+    def env(self, **more):
+        env = dict(os.environ, DISPLAY=self.display, WINEPREFIX=str(self.prefix), WINEDEBUG="-all",
+                   WINEDLLOVERRIDES="mscoree=;mshtml=", **more)
+        env.pop("WAYLAND_DISPLAY", None)
+        return env
+
+    def wineserver(self, *args):
+        subprocess.run(["wineserver", *args], env=self.env(), stdout=subprocess.DEVNULL,
+                       stderr=subprocess.DEVNULL)
+
+    def wine(self, *args, cwd=None):
+        """A Wine program run to its end: (exit code, output with Unix line ends)."""
+        result = subprocess.run(["wine", *map(str, args)], env=self.env(), cwd=cwd,
+                                stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+        return result.returncode, result.stdout.decode(errors="replace").replace("\r", "")
+
+    def reg(self, *args):
+        self.wine("reg", *args)
+
+    def make_prefix(self):
+        """The prefix, made once: no crash dialog (a crash must fail a case, not hang it), no
+        gamepad polling (it costs more than the pet) and no wait for a window manager."""
+        if (self.prefix / ".moony-ready").exists():
+            return
+        shutil.rmtree(self.prefix, ignore_errors=True)
+        subprocess.run(["wineboot", "-i"], env=self.env(), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.wineserver("-w")
+        self.reg("add", r"HKCU\Software\Wine\WineDbg", "/v", "ShowCrashDialog", "/t", "REG_DWORD", "/d", "0", "/f")
+        self.reg("add", r"HKLM\System\CurrentControlSet\Services\winebus", "/v", "Enable SDL", "/t", "REG_DWORD",
+                 "/d", "0", "/f")
+        self.reg("add", r"HKCU\Software\Wine\X11 Driver", "/v", "Managed", "/d", "N", "/f")
+        self.reg("add", r"HKCU\Software\Wine\X11 Driver", "/v", "Decorated", "/d", "N", "/f")
+        self.wineserver("-w")
+        (self.prefix / ".moony-ready").touch()
+
+    def close(self):
+        super().close()
+        for process in self.helpers:
+            if process.poll() is None:
+                process.terminate()
+                try:
+                    process.wait(5)
+                except subprocess.TimeoutExpired:
+                    process.kill()
+                    process.wait()
+        self.helpers = []
+        if getattr(self, "server", None) is not None:
+            # What a case changed in the prefix is put back for the next one.
+            if "dpi" in self.registry_changed:
+                self.set_dpi(96)
+            if "managed" in self.registry_changed:
+                self.set_managed(False)
+            if "run" in self.registry_changed:
+                self.reg("delete", RUN_KEY, "/v", PET_TITLE, "/f")
+            self.wineserver("-k")
+            self.wineserver("-w")
+            self.desktop_stop(restart=False)
+            self.server.stop()
+            self.server = None
+        if self.lock is not None:
+            self.lock.close()
+            self.lock = None
+
+    def set_dpi(self, dpi):
+        """The prefix's screen DPI (96 is Windows' 100 %, 192 its 200 %), read by each Wine
+        program as it starts."""
+        self.reg("add", r"HKCU\Control Panel\Desktop", "/v", "LogPixels", "/t", "REG_DWORD", "/d", str(dpi), "/f")
+        self.registry_changed.add("dpi")
+
+    def set_managed(self, managed):
+        """Wine's windows managed by the window manager (its default) or not (as cases run)."""
+        self.reg("add", r"HKCU\Software\Wine\X11 Driver", "/v", "Managed", "/d", "Y" if managed else "N", "/f")
+        self.registry_changed.add("managed")
+
+    def desktop_start(self, layout):
+        """Xephyr inside the case's display with a layout of LAYOUTS or "WxH", and Wine moved
+        there: a running wineserver keeps the desktop it has, so it is stopped first."""
+        self.wineserver("-k")
+        self.wineserver("-w")
+        arguments = LAYOUTS.get(layout) or ["-screen", layout]
+        for _ in range(10):
+            number = random.randrange(200, 1000)
+            if any(os.path.exists(path % number) for path in ("/tmp/.X%d-lock", "/tmp/.X11-unix/X%d")):
+                continue
+            name = ":%d" % number
+            process = subprocess.Popen(["Xephyr", name, *arguments, "-nolisten", "tcp", "-noreset"],
+                                       env=self.env(), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            if wait_until(lambda: process.poll() is not None or answers(name), 10) and process.poll() is None:
+                self.xephyr = process
+                self.display = name
+                self.wineserver("-p")
+                return True
+            if process.poll() is None:
+                process.terminate()
+            process.wait()
+        return False
+
+    def desktop_stop(self, restart=True):
+        """Stops the Wine programs on Xephyr, then Xephyr; the case's own display again."""
+        if self.xephyr is None:
+            return
+        self.stop()
+        self.wineserver("-k")
+        self.wineserver("-w")
+        self.xephyr.terminate()
+        self.xephyr.wait()
+        self.xephyr = None
+        self.display = self.host_display
+        if restart:
+            self.wineserver("-p")
+
+    def run_tool(self, *args):
+        """display-tool.exe run to its end: its output."""
+        return self.wine(self.display_tool, *args)[1]
+
+    def start_tool(self, log, *args, cwd=None):
+        """display-tool.exe in the background, its output straight into the file log."""
+        with open(log, "wb") as out:
+            process = subprocess.Popen(["wine", str(self.display_tool), *map(str, args)], env=self.env(),
+                                       cwd=cwd, stdout=out, stderr=subprocess.DEVNULL)
+        self.helpers.append(process)
+        return process
+
+    def start_helper(self, command, log=None, **popen):
+        """Another program of the case on its display (a window manager, a window of another
+        program, a test tray), stopped at the case's end."""
+        out = open(log, "wb") if log else subprocess.DEVNULL
+        process = subprocess.Popen(list(map(str, command)), env=self.env(), stdout=out,
+                                   stderr=subprocess.STDOUT, **popen)
+        if log:
+            out.close()
+        self.helpers.append(process)
+        return process
+
+    def start_window_manager(self):
+        """openbox on the case's display; True once it manages the screen."""
+        self.start_helper(["openbox"], self.folder / "openbox.log")
+
+        def managing():
+            out = subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=self.env(),
+                                 capture_output=True, text=True).stdout
+            return "window id" in out
+        return bool(wait_until(managing, 10))
+
+    def stop_helper(self, process):
+        if process.poll() is None:
+            process.terminate()
+            process.wait()
+        if process in self.helpers:
+            self.helpers.remove(process)
+
+    def simulator(self):
+        return pathlib.Path(os.environ.get("MOONY_E2E_SIM") or ROOT / "build" / "native" / "moony-paws-sim")
+
+    # ---- runs: the settings file lives beside the exe, so each run has a folder
+
+    def prepare_run(self, run):
+        shutil.copyfile(self.exe, run / "moony-paws.exe")
+
+    def use_run_folder(self, folder):
+        """folder with a fresh copy of the exe, keeping what else it holds."""
+        self.run = pathlib.Path(folder)
+        self.run.mkdir(parents=True, exist_ok=True)
+        self.prepare_run(self.run)
+        return self.run
+
+    def settings_path(self):
+        return self.run / self.settings_name
+
+    def log_path(self):
+        return self.run.parent / (self.run.name + ".log")
+
+    def stray_files(self):
+        """Files in the run folder besides the exe and the settings file (a case expects none)."""
+        return sorted(set(os.listdir(self.run)) - {"moony-paws.exe", self.settings_name})
+
+    def fault_in_log(self):
+        """Wine's report of a fault of the program in its output, "" when none."""
+        for line in self.log_path().read_text(errors="replace").splitlines():
+            if "unhandled" in line.lower() or "page fault" in line.lower():
+                return line
+        return ""
+
+    def windows_path(self, path):
+        return subprocess.run(["winepath", "-w", str(path)], env=self.env(), capture_output=True,
+                              text=True).stdout.strip()
+
+    # ---- the program
+
+    def start(self, *args):
+        program = Program(["wine", "moony-paws.exe", *map(str, args)], self.run, self.env(), log=self.log_path())
+        self.programs.append(program)
+        self.program = program
+        self.pet_xid = None
+        return program
+
+    def running(self):
+        return self.program.running()
+
+    def wait_exit(self, seconds):
+        """The last program's exit code once it ended, or None while it runs after seconds."""
+        return self.program.wait_exit(seconds)
+
+    def stop(self):
+        super().stop()
+        self.programs = []
+
+    # ---- the probe
+
+    def probe(self, *args, cwd=None):
+        """The probe's (exit code, output); cwd for the commands that take file names."""
+        return self.wine(self.probe_exe, *args, cwd=cwd)
+
+    def read_pet(self, wait=10):
+        """The pet window as the probe sees it (self.pet holds every fact), waited for; fails
+        the case without one."""
+        pet = self.find_pet(wait)
+        assert pet, "no pet window within %g s (exit code %s)" % (wait, self.wait_exit(0))
+        return pet
+
+    def find_pet(self, wait=0):
+        """The pet window, or None when there is none (after waiting up to wait seconds)."""
+        if wait:
+            code, out = self.probe("wait-pet", int(wait * 1000))
+        else:
+            code, out = self.probe("pet")
+        self.pet = facts(out.split("\n", 1)[0])
+        if code != 0 or self.pet.get("pet", "none") == "none":
+            return None
+        p = self.pet
+        return Pet(int(p["x"]), int(p["y"]), int(p["w"]), int(p["h"]), p.get("visible") == "1")
+
+    def probe_lines(self, *args):
+        return self.probe(*args)[1].splitlines()
+
+    def read_window(self, title, wait=None):
+        """A visible top-level window by its title (waited for up to wait seconds): a
+        Win32Window, or None when it is not there."""
+        if wait is None:
+            code, out = self.probe("window", title)
+        else:
+            code, out = self.probe("wait-window", title, int(wait * 1000))
+        lines = out.splitlines()
+        first = facts(lines[0]) if lines else {}
+        if code != 0 or first.get("window", "none") == "none":
+            self.window = None
+            return None
+        window = Win32Window(title, [], [], first, {}, [])
+        for line in lines[1:]:
+            match = CHILD.search(line) if line.startswith("child ") else None
+            if not match:
+                continue
+            control = Control(int(match[1]), match[2], int(match[3]), int(match[4]), int(match[5]),
+                               int(match[6]), match[7] == "1", match[8])
+            window.children[control.id] = control
+            window.all_children.append(control)
+            window.controls.append(control.text)
+            if control.cls == "Static" and control.text:
+                window.texts.append(control.text)
+        self.window = window
+        return window
+
+    def window_gone(self, title, wait):
+        return self.probe("wait-gone", title, int(wait * 1000))[0] == 0
+
+    def press(self, title, control):
+        """The probe presses a window's button (no pointer)."""
+        self.probe("press", title, control)
+
+    def read_box(self, wait=5):
+        """The program's message box (captioned like the pet), waited for; None when none."""
+        return self.read_window(PET_TITLE, wait)
+
+    def box_gone(self):
+        return self.window_gone(PET_TITLE, 0)
+
+    def answer_box(self, wait=5):
+        """Enter with the pointer over the program's message box (keys go to the window under
+        it); True when there was a box and it went."""
+        box = self.read_box(wait)
+        if box is None:
+            return False
+        self.pointer_to(box["x"] + box["w"] // 2, box["y"] + box["h"] // 2)
+        self.keys("Return")
+        return bool(wait_until(self.box_gone, 3))
+
+    def gdi_objects(self):
+        for line in self.probe_lines("objects"):
+            match = re.search(r"gdi_objects=(-?\d+)", line)
+            if match:
+                return int(match[1])
+        return None
+
+    # ---- the screen, the pointer and keys
+
+    def xdotool(self, *args):
+        return subprocess.run(["xdotool", *map(str, args)], env=self.env(), capture_output=True,
+                              text=True).stdout
+
+    def set_desktop(self, colour=DESKTOP_COLOUR):
+        subprocess.run(["xsetroot", "-solid", "#" + colour], env=self.env())
+
+    def set_patterned_desktop(self):
+        """A desktop with a fine pattern, so that a stale or misplaced backdrop shows up."""
+        subprocess.run(["xsetroot", "-mod", "5", "3", "-fg", "#" + DESKTOP_COLOUR, "-bg", "#c0c8d0"], env=self.env())
+
+    def screenshot(self, path):
+        subprocess.run(["import", "-window", "root", "-depth", "8", "ppm:%s" % path], env=self.env(), check=True)
+        return path
+
+    def pixels(self, *args):
+        """tests/win32/e2e/pixels.py's answer, as a dict of its key=value words."""
+        out = subprocess.run([sys.executable, str(HELPERS / "pixels.py"), *map(str, args)],
+                             capture_output=True, text=True).stdout
+        return facts(out)
+
+    def geometry(self, xid):
+        """(x, y, width, height) of an X window, None when it is gone."""
+        out = self.xdotool("getwindowgeometry", "--shell", xid)
+        values = dict(line.split("=", 1) for line in out.splitlines() if "=" in line)
+        try:
+            return int(values["X"]), int(values["Y"]), int(values["WIDTH"]), int(values["HEIGHT"])
+        except (KeyError, ValueError):
+            return None
+
+    def search(self, name, visible=False):
+        """The X windows named exactly name."""
+        extra = ["--onlyvisible"] if visible else []
+        return [int(v) for v in self.xdotool("search", *extra, "--name", "^%s$" % re.escape(name)).split()]
+
+    def find_pet_xid(self):
+        """The pet's X window (pet-sized and titled like the boxes), found once per start."""
+        self.pet_xid = None
+        for xid in self.search(PET_TITLE):
+            geometry = self.geometry(xid)
+            if geometry and geometry[2:] == (self.pet_size, self.pet_size):
+                self.pet_xid = xid
+                return xid
+        return None
+
+    def pet_xy(self):
+        """The pet window's place as X has it, None when there is none."""
+        if self.pet_xid is None and self.find_pet_xid() is None:
+            return None
+        geometry = self.geometry(self.pet_xid)
+        return geometry[:2] if geometry else None
+
+    def pet_mapped(self):
+        out = subprocess.run(["xwininfo", "-id", str(self.pet_xid)], env=self.env(), capture_output=True,
+                             text=True).stdout
+        return "Map State: IsViewable" in out
+
+    def pointer(self):
+        out = self.xdotool("getmouselocation", "--shell")
+        values = dict(line.split("=", 1) for line in out.splitlines() if "=" in line)
+        return int(values["X"]), int(values["Y"])
+
+    def pointer_to(self, x, y):
+        """Moves the pointer and waits until X reports it there (xdotool's own --sync waits
+        long when the pointer already is at the target)."""
+        self.xdotool("mousemove", int(x), int(y))
+        wait_until(lambda: self.pointer() == (int(x), int(y)), 1, step=0.02)
+
+    def click(self, *args):
+        self.xdotool("click", *args)
+
+    def mousedown(self, button=1):
+        self.xdotool("mousedown", button)
+
+    def mouseup(self, button=1):
+        self.xdotool("mouseup", button)
+
+    def keys(self, *keys):
+        """Keys go to the window under the pointer (no window manager sets a focus)."""
+        self.xdotool("key", "--delay", 30, *keys)
+
+    def type_text(self, text):
+        self.xdotool("type", "--delay", 30, "--", text)
+
+    # ---- the cat under the pointer
+
+    def pet_shot(self, path):
+        """A screen shot taken while the pet window stood still (its X place the same just
+        before and after), retried until it did: (x, y, rects) of the pet in it, rects its
+        region's "l,t,r,b" strips (self.pet holds the probe's facts). None when there is no
+        pet or it never stood still."""
+        if self.pet_xy() is None:
+            return None
+        for _ in range(40):
+            before = self.pet_xy()
+            self.screenshot(path)
+            after = self.pet_xy()
+            if before is not None and before == after:
+                code, out = self.probe("region")
+                if code != 0:
+                    return None
+                lines = out.splitlines()
+                self.pet = facts(lines[0]) if lines else {}
+                rects = [tuple(int(v) for v in line[5:].split(",")) for line in lines if line.startswith("rect=")]
+                self.shot_xy = after
+                return after[0], after[1], rects
+        return None
+
+    def cat_point(self, rects):
+        """A point on the cat in window coordinates: the middle of the region's longest strip
+        (the window's centre when it has no region)."""
+        best, length = (self.pet_size // 2, self.pet_size // 2), 0
+        for left, top, _, bottom in rects:
+            if bottom - top > length:
+                length, best = bottom - top, (left, (top + bottom) // 2)
+        return best
+
+    def look_at_cat(self, shot):
+        """The window's place and a point on the cat in screen coordinates, the place read
+        from X just before it is used: the probe's look at the region takes long enough for a
+        walking cat to step on. None when there is no still cat."""
+        found = self.pet_shot(shot)
+        place = found and self.pet_xy()
+        if not place:
+            return None
+        point = self.cat_point(found[2])
+        return place, (place[0] + point[0], place[1] + point[1])
+
+    def pet_at(self, x, y):
+        pet = self.find_pet()
+        return pet is not None and (pet.x, pet.y) == (x, y)
+
+    def grab(self):
+        """Presses the left button on the cat and nudges it: (pointer x, y, window x, y) once
+        the held cat follows. A press that missed (the cat may move between look and press) is
+        let go and tried again; None when none took."""
+        shot = self.folder / "grab.ppm"
+        for _ in range(10):
+            look = self.look_at_cat(shot)
+            if look is None:
+                continue
+            (start_x, start_y), (grab_x, grab_y) = look
+            self.pointer_to(grab_x, grab_y)
+            self.mousedown(1)
+            self.pointer_to(grab_x + 3, grab_y + 2)
+            if wait_until(lambda: self.pet_at(start_x + 3, start_y + 2), 2):
+                return grab_x + 3, grab_y + 2, start_x + 3, start_y + 2
+            self.mouseup(1)
+            time.sleep(0.2)  # a pause between tries, not a wait for anything
+        return None
+
+    def drag(self, x, y):
+        """The held cat carried: the pointer to x, y."""
+        self.pointer_to(x, y)
+
+    def release(self):
+        self.mouseup(1)
+
+    # ---- the pop-up menu
+
+    def menu_rect(self):
+        """The program's visible pop-up menu (class #32768): (x, y, w, h), None when none."""
+        for line in self.probe_lines("windows"):
+            if "class=#32768" in line:
+                f = facts(line)
+                return int(f["x"]), int(f["y"]), int(f["w"]), int(f["h"])
+        return None
+
+    def menu_shown(self):
+        return self.menu_rect() is not None
+
+    def menu_gone(self):
+        return self.menu_rect() is None
+
+    def open_menu(self, *click):
+        """Clicks on the cat (a right click, or the xdotool click arguments given) until its
+        pop-up menu shows; the pointer is then on the menu's top-left corner."""
+        click = click or (3,)
+        shot = self.folder / "menu.ppm"
+        for _ in range(6):
+            look = self.look_at_cat(shot)
+            if look is None:
+                continue
+            self.pointer_to(*look[1])
+            self.click(*click)
+            if wait_until(self.menu_shown, 2):
+                return True
+        return False
+
+    def choose(self, key):
+        """Picks a menu item by its underlined letter; True when the menu closed."""
+        self.keys(key)
+        return bool(wait_until(self.menu_gone, 3))
+
+    def open_dialog(self, key, title):
+        """The menu on the cat, KEY chosen, and the window TITLE read; None when it did not come."""
+        if not self.open_menu() or not self.choose(key):
+            return None
+        return self.read_window(title, 5)
+
+    # ---- dialogs and boxes
+
+    def click_control(self, control, window=None):
+        """Clicks the centre of a control of the window last read, as a user does."""
+        c = (window or self.window).children[control]
+        self.pointer_to(c.x + c.w // 2, c.y + c.h // 2)
+        self.click(1)
+
+    def set_field(self, control, text):
+        """Replaces an edit field's text by clicking into it and typing."""
+        self.click_control(control)
+        self.keys("End", "shift+Home", "BackSpace")
+        if text:
+            self.type_text(str(text))
+
+    def keys_over(self, window, *keys):
+        """Keys with the pointer over the middle of a window."""
+        self.pointer_to(window["x"] + window["w"] // 2, window["y"] + window["h"] // 2)
+        self.keys(*keys)
+
+    def drag_window_to(self, title, x, y, steps=8, keep_y=False):
+        """Drags a window by its caption until its corner is at x, y (only x when keep_y),
+        as a user moves a window; True when it got there."""
+        window = self.read_window(title)
+        if window is None:
+            return False
+        grab_x, grab_y = window["x"] + window["w"] // 2, window["y"] + 8
+        if keep_y:
+            y = window["y"]
+        self.pointer_to(grab_x, grab_y)
+        self.mousedown(1)
+        for step in range(1, steps + 1):
+            self.pointer_to(grab_x + (x - window["x"]) * step // steps, grab_y + (y - window["y"]) * step // steps)
+        self.mouseup(1)
+
+        def there():
+            w = self.read_window(title)
+            return w is not None and (w["x"], w["y"]) == (x, y)
+        return bool(wait_until(there, 3))
+
+    # ---- watching from the X side
+
+    def xwatch(self, *args):
+        """tests/win32/e2e/xwatch.py run to its end on the display: its output."""
+        return subprocess.run([sys.executable, str(HELPERS / "xwatch.py"), *map(str, args)], env=self.env(),
+                              capture_output=True, text=True).stdout
+
+    def watch_pet(self, seconds):
+        """What xwatch.py saw of the pet window in seconds, as a dict of numbers."""
+        return {k: int(v) for k, v in facts(self.xwatch(self.pet_xid, seconds)).items()}
+
+    def trail(self, seconds, *args, count=0, size=None):
+        """Starts the program with args while xwatch.py follows its windows from their first
+        place for seconds: the places in order, ("x y" strings; with count, that many
+        windows' lists of them) and the watcher's messages."""
+        size = size or self.pet_size
+        log = tempfile.NamedTemporaryFile("w+", dir=self.folder, suffix=".xwatch", delete=False)
+        if count:
+            command = ["--trails", count, PET_TITLE, size, size, seconds]
+        else:
+            command = ["--trail", PET_TITLE, size, size, seconds]
+        watcher = subprocess.Popen([sys.executable, str(HELPERS / "xwatch.py"), *map(str, command)],
+                                   env=self.env(), stdout=subprocess.PIPE, stderr=log, text=True)
+        self.helpers.append(watcher)
+        messages = lambda: pathlib.Path(log.name).read_text()
+        assert wait_until(lambda: "xwatch: watching" in messages(), 10), \
+            "the X watcher did not start: %s" % messages()
+        self.start(*args)
+        out, _ = watcher.communicate()
+        self.helpers.remove(watcher)
+        lines = out.splitlines()
+        if not count:
+            return lines, messages()
+        places = [[] for _ in range(count)]
+        for line in lines:
+            k, x, y = line.split()
+            places[int(k)].append("%s %s" % (x, y))
+        return places, messages()
+
+
+def distinct_places(rows):
+    """The simulator's rows (tick action frame state x y ...) as "x y" places with their first
+    tick, each run of one place collapsed to its first tick."""
+    places, last = [], None
+    for row in rows:
+        place = "%d %d" % (row[4], row[5])
+        if place != last:
+            places.append((place, row[0]))
+            last = place
+    return places
+
+
+class Checks:
+    """Checks that go on after one fails, as a user's session goes on: each failed check adds
+    a line, and the case fails at the end of the with block naming every one."""
+
+    def __init__(self):
+        self.failures = []
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, kind, value, traceback):
+        if kind is None and self.failures:
+            raise AssertionError("\n".join(self.failures))
+        if kind is AssertionError and self.failures:
+            raise AssertionError("\n".join(self.failures + [str(value)])) from value
+        return False
+
+    def fail(self, what):
+        self.failures.append(what)
+
+    def eq(self, expected, actual, what):
+        if expected != actual:
+            self.fail("%s: expected %r, got %r" % (what, expected, actual))
+
+    def range(self, low, high, actual, what):
+        """low <= actual <= high, actual a number."""
+        if not isinstance(actual, int) or not low <= actual <= high:
+            self.fail("%s: expected %d..%d, got %r" % (what, low, high, actual))
+
+    def true(self, value, what):
+        if not value:
+            self.fail(what)
+        return value
+
+
+def path_difference(places, expected):
+    """The program's places in order against the simulator's first ones ((place, tick) pairs):
+    "" when they agree, else the first difference."""
+    shown = [place for place, _ in expected[:len(places)]]
+    for k, (want, got) in enumerate(zip(shown + [None] * len(places), places)):
+        if want != got:
+            return "place %d: simulator %s, program %s" % (k + 1, want, got)
+    return ""
+
+
+def watch_seconds(expected, ticks, timer):
+    """How long to watch for the program to reach the first place of tick ticks or later, with
+    room for a slow timer: (seconds, that tick)."""
+    target = next(tick for _, tick in expected if tick >= ticks)
+    return (target * timer * 15 // 10 + 999) // 1000 + 4, target
