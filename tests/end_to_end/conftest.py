@@ -33,7 +33,7 @@ def pytest_collection_modifyitems(config, items):
     # A case for none of the chosen backends is left out, not reported as skipped.
     items[:] = [item for item in items
                 if "backend" not in getattr(item, "fixturenames", ()) or
-                "backend" in getattr(getattr(item, "callspec", None), "params", {})]
+                getattr(getattr(item, "callspec", None), "params", {}).get("backend") in BACKENDS]
 
 
 def build_folders(config):
