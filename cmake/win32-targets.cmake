@@ -136,3 +136,12 @@ target_link_libraries(display-tool PRIVATE user32 gdi32)
 include(cmake/end-to-end.cmake)
 add_end_to_end_cases(win32 LOCK wine TIMEOUT 600
                      ENVIRONMENT "MOONY_E2E_SIM=${CMAKE_SOURCE_DIR}/build/native/moony-paws-sim")
+
+# The other Win32 tests share the Wine environment scripts/test starts (one display, one
+# prefix): one at a time among themselves, beside the end-to-end cases, which have their own.
+get_property(win32_registered DIRECTORY PROPERTY TESTS)
+foreach(registered IN LISTS win32_registered)
+  if(NOT registered MATCHES "^win32\\.")
+    set_tests_properties(${registered} PROPERTIES RESOURCE_LOCK wine_environment)
+  endif()
+endforeach()

@@ -183,9 +183,17 @@ def test_pet_at_192_dpi(pet):
             check.eq((84, 84), (cat.width, cat.height), "pet window at 192 DPI")
             check.eq(0, cat.x % 2, "x on the doubled grid")
             pet.pet_size = 84
-            found = pet.pet_shot(pet.folder / "dpi192.ppm")
-            if found:
+            # At 30 ms a tick a shot may catch the window between two frames' pixels: a shot
+            # whose blocks are all whole settles it, a doubling fault spoils every shot.
+            found = None
+            for _ in range(3):
+                found = pet.pet_shot(pet.folder / "dpi192.ppm")
+                if not found:
+                    break
                 bad, colours = blocks_of_two(pet.folder / "dpi192.ppm", found[0], found[1], 84)
+                if bad == 0 and colours >= 3:
+                    break
+            if found:
                 check.true(bad == 0 and colours >= 3, "each sprite pixel a 2x2 block: bad_blocks=%d colours=%d"
                            % (bad, colours))
             else:
