@@ -1,34 +1,10 @@
 """The Wayland program's cats on the simulator's paths: with --seed each frame is its cell's
-picture where the simulator puts it, in every display mode, on a panel's work area or the
-whole output, and at scale 2 with every sprite pixel an exact 2 by 2 block."""
+picture where the simulator puts it on a panel's work area or the whole output, and at
+scale 2 with every sprite pixel an exact 2 by 2 block (the paths in each display mode are
+cases every backend shares, in test_seed_path.py)."""
 import pytest
 
 pytestmark = pytest.mark.backends("wayland")
-
-
-def walk_with_mode(pet, mode, seed):
-    pet.new_run("mode-%d" % mode, ["Mode=%d" % mode, "Timer=60"])
-    pet.start("--seed", seed)
-    pet.walk(seed, "1024x768", 1, 0, 0)
-
-
-def test_seed_path_mode_1(pet):
-    walk_with_mode(pet, 1, 7)
-
-
-def test_seed_path_mode_2(pet):
-    walk_with_mode(pet, 2, 11)
-
-
-def test_seed_path_mode_0(pet):
-    """Mode 0 needs the screen's pixels: it runs as mode 1, says so once and leaves the
-    settings file as it was."""
-    walk_with_mode(pet, 0, 7)
-    output = pet.output()
-    assert sum("mode 0" in line for line in output.splitlines()) == 1, \
-        "one line about mode 0 on standard error: " + output
-    assert pet.settings_text().rstrip("\n") == "[Setup]\nMode=0\nTimer=60", \
-        "the settings file after a run in mode 0: %r" % pet.settings_text()
 
 
 def test_work_area(pet):

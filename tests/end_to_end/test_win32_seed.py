@@ -1,7 +1,6 @@
-"""A seed on the command line: the program's cat walks the simulator's path for that seed,
-screen and margins, place for place from its first one, in every display mode; a bad seed
-is refused with a box. Several cats in one program: Cats=3 with a seed shows three windows
-of one process, cat k walking the simulator's path for seed S+k; the second cat can be
+"""A seed on the command line: a bad seed is refused with a box (the seeded paths are
+cases every backend shares, in test_seed_path.py). Several cats in one program: Cats=3 with
+a seed shows three windows of one process, cat k walking the simulator's path for seed S+k; the second cat can be
 carried while the others walk on, and Exit from the third cat's menu ends them all."""
 import re
 
@@ -13,38 +12,6 @@ from drivers.common import wait_until
 from drivers.win32 import PET_TITLE, Checks, distinct_places, path_difference, watch_seconds
 
 pytestmark = pytest.mark.backends("win32")
-
-SEED_TICKS = 200  # at least this many ticks of the program are compared
-
-
-def seed_run(pet, name, seed, timer, settings=None):
-    """The exe with --seed, its window's places watched from X against the simulator's."""
-    assert pet.simulator().exists(), "%s is missing: build the native preset first" % pet.simulator()
-    pet.new_run(name, settings)
-    expected = distinct_places(pet.simulate(seed, 5000, "0,0,0,0"))
-    seconds, _ = watch_seconds(expected, SEED_TICKS, timer)
-    places, _ = pet.trail(seconds, "--seed", seed)
-    pet.stop()
-    assert len(places) >= 2, "%s: the window was seen at %d places in %d s" % (name, len(places), seconds)
-    difference = path_difference(places, expected)
-    assert not difference, "%s: the places differ from the simulator's (seed %d), first difference: %s" % (
-        name, seed, difference)
-    reached = expected[len(places) - 1][1]
-    assert reached >= SEED_TICKS, "%s: ticks compared (%d places): %d" % (name, len(places), reached)
-
-
-# Mode 1 with no settings file at all (the default tick of 150 ms); modes 0 and 2 with a
-# faster tick. Seeds from both ends of the range.
-def test_seed_path_mode_1(pet):
-    seed_run(pet, "seed_mode_1", 7, 150)
-
-
-def test_seed_path_mode_0(pet):
-    seed_run(pet, "seed_mode_0", 4242, 60, ["Mode=0", "Timer=60"])
-
-
-def test_seed_path_mode_2(pet):
-    seed_run(pet, "seed_mode_2", 4294967295, 60, ["Mode=2", "Timer=60"])
 
 
 def test_bad_seed_refused(pet):

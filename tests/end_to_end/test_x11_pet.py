@@ -1,4 +1,4 @@
-"""The native X11 program's cat as a user meets it: its window, its seeded walk and pictures,
+"""The native X11 program's cat as a user meets it: its window, its pictures,
 carried with the mouse, its settings file read whatever it holds, what each step costs the X
 server, several cats in one program, and its command line."""
 import os
@@ -8,7 +8,7 @@ import pytest
 
 from drivers.common import ROOT, wait_until
 from drivers.x11 import PROBE, PYTHON
-from x11_steps import SILHOUETTE, SPRITES, expect_pictures, expect_walk, run_pet
+from x11_steps import SILHOUETTE, SPRITES, expect_pictures, run_pet
 
 pytestmark = pytest.mark.backends("x11")
 
@@ -23,22 +23,6 @@ def test_window(pet):
     assert 0 <= cat.x and 0 <= cat.y and cat.x + 42 <= width and cat.y + 42 <= height, \
         "window inside the screen: at %d,%d" % (cat.x, cat.y)
     assert pet.probe("cover", pet.pet_window, 1) == "1", "back above a window mapped over it"
-
-
-# The program with --seed walks the simulator's path with the same seed, each frame in the
-# shape of its cell's silhouette. Timer=60 gives some 250 ticks in the watch.
-def seed_path(pet, mode, seed):
-    sim = pet.sim_file("sim-%d.txt" % seed, "--seed", seed, "--screen", "%dx%d" % pet.screen, "--ticks", 2000)
-    run_pet(pet, "seed_path_mode_%d" % mode, ["Mode=%d" % mode, "Timer=60"], "--seed", seed)
-    expect_walk(pet, pet.pet_window, 15, sim, SILHOUETTE, what="walk in mode %d" % mode)
-
-
-def test_seed_path_mode_1(pet):
-    seed_path(pet, 1, 7)
-
-
-def test_seed_path_mode_2(pet):
-    seed_path(pet, 2, 11)
 
 
 def test_pictures(pet):

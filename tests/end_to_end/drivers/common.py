@@ -153,39 +153,6 @@ class Driver:
         """The first cat's window, waited for up to wait seconds; fails the case without one."""
         raise NotImplementedError
 
-    def grab(self, dx=None, dy=None):
-        """Presses the left button on the cat (dx,dy from its window's corner, or a point of
-        its shape) until a press takes; what was pressed, or None when none took."""
-        raise NotImplementedError
-
-    def drag(self, *points, release=False):
-        """Moves the held pointer through each point (x, y); lets go at the last with release."""
-        raise NotImplementedError
-
-    def open_menu(self, button=3):
-        """Clicks on the cat until its pop-up menu shows; the point clicked, or None."""
-        raise NotImplementedError
-
-    def choose(self, key):
-        """Picks an item of the open menu by its underlined letter; True once it closed."""
-        raise NotImplementedError
-
-    def read_window(self, title, wait=None):
-        """The Window shown titled title, waited for up to wait seconds; None without one."""
-        raise NotImplementedError
-
-    def set_field(self, window, id, text):
-        """Replaces the text of the edit control id of window, as a user types it."""
-        raise NotImplementedError
-
-    def answer_box(self, wait=5):
-        """Answers the program's message box with Enter; True once it went."""
-        raise NotImplementedError
-
-    def screenshot(self, path):
-        """The whole screen written to path; returns path."""
-        raise NotImplementedError
-
     def simulate(self, seed, ticks, margins=None, extra=()):
         """The simulator's life for seed on this backend's screen: a list of the fields of each
         tick's line (tick action frame state x y image mirrored ...); extra are more of its
@@ -201,30 +168,42 @@ class Driver:
     def simulator(self):
         return self.build / "moony-paws-sim"
 
+    def walk_seed_path(self, seed, timer):
+        """Starts the program in the run with --seed (its tick timer ms long) and follows
+        its cat against the simulator's path for seed on this screen, with what the backend
+        can see of it: fails the case at the first difference, or when too little was seen."""
+        raise NotImplementedError
+
     # ---- the pointer, keys, the menu and windows (screen points in the desktop's units)
+    #
+    # Every driver has these verbs for these jobs. Where the backends still name a point
+    # differently, the docstring says how each does; the cases that share a file use them
+    # the same way on every backend.
 
     def output(self):
         """What the program last started wrote on standard output and error."""
         return self.programs[-1].output() if self.programs else ""
 
-    def screenshot(self):
-        """A shot of the whole screen, as a PPM file; its path."""
+    def screenshot(self, path=None):
+        """A shot of the whole screen as a PPM file, at path where given; its path."""
         raise NotImplementedError
 
     def pointer_to(self, x, y):
         """Moves the pointer to x, y."""
         raise NotImplementedError
 
-    def click(self, button="left"):
-        """Presses and lets go a button ("left" or "right") where the pointer is."""
+    def click(self, button=None):
+        """Presses and lets go a button where the pointer is (the left one by default)."""
         raise NotImplementedError
 
-    def grab(self, x, y):
-        """Presses the left button at x, y (on the cat), and holds it."""
+    def grab(self, *point):
+        """Presses the left button on the cat and holds it: at a point of its shape the
+        driver finds, or (X11) dx, dy from the window's corner, (Wayland) the screen point
+        x, y. What was pressed; None when no press took."""
         raise NotImplementedError
 
     def drag(self, *points):
-        """Moves the held pointer through points ((x, y) each)."""
+        """Moves the held pointer through the points ((x, y) each; Win32: one x, y)."""
         raise NotImplementedError
 
     def let_go(self):
@@ -232,18 +211,28 @@ class Driver:
         raise NotImplementedError
 
     def keys(self, *names):
-        """Presses and lets go each key in turn (escape, return, up, down...)."""
+        """Presses and lets go each key in turn (Escape, Return, Up, Down...)."""
         raise NotImplementedError
 
-    def open_menu(self, x, y):
-        """A right click at x, y; whether the cat's menu shows beside it within 5 s."""
+    def open_menu(self, *point):
+        """A right click on the cat (Wayland: at the screen point x, y) until its pop-up menu
+        shows beside it; what was clicked, None (or False) when no menu came."""
         raise NotImplementedError
 
     def choose(self, key):
-        """Picks an item of the open menu by its key; whether the menu then closed."""
+        """Picks an item of the open menu by its underlined letter; True once it closed."""
         raise NotImplementedError
 
     def read_window(self, title, wait=5):
         """The window of that title (a dialog, a box), waited for up to wait seconds, as a
         Window; None when none came."""
+        raise NotImplementedError
+
+    def set_field(self, *control_and_text):
+        """Replaces the text of an edit control, as a user types it: (window, id, text) on
+        X11, (control, text) under Wine."""
+        raise NotImplementedError
+
+    def answer_box(self, wait=5):
+        """Answers the program's message box with Enter; True once it went."""
         raise NotImplementedError

@@ -476,6 +476,12 @@ class WaylandDriver(Driver):
         assert places >= 3, "the walk saw too few places: " + walked
         return walked
 
+    def walk_seed_path(self, seed, timer):
+        """The screen's pixels: every shot over some 3 s shows the cat's cell where the
+        simulator's path puts it, at three places at least."""
+        self.start("--seed", seed)
+        self.walk(seed, "%dx%d" % self.screen, 1, 0, 0)
+
     # ---- the pointer, keys and the menu
 
     def pointer_to(self, x, y):

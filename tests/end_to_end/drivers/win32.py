@@ -68,6 +68,9 @@ def facts(line):
     return dict(word.split("=", 1) for word in line.split() if "=" in word)
 
 
+SEED_TICKS = 200  # at least this many ticks of a seeded walk are compared
+
+
 @dataclass
 class Control:
     id: int
@@ -593,6 +596,10 @@ class Win32Driver(Driver):
         """The held cat carried: the pointer to x, y."""
         self.pointer_to(x, y)
 
+    def let_go(self):
+        """Lets the held button go."""
+        self.release()
+
     def release(self):
         self.mouseup(1)
 
@@ -688,6 +695,21 @@ class Win32Driver(Driver):
     def watch_pet(self, seconds):
         """What xwatch.py saw of the pet window in seconds, as a dict of numbers."""
         return {k: int(v) for k, v in facts(self.xwatch(self.pet_xid, seconds)).items()}
+
+    def walk_seed_path(self, seed, timer):
+        """X tells the window's places from the program's first one: in order, the
+        simulator's (margins 0, as the run's settings have them), over 200 ticks at least."""
+        assert self.simulator().exists(), "%s is missing: build the native preset first" % self.simulator()
+        expected = distinct_places(self.simulate(seed, 5000, "0,0,0,0"))
+        seconds, _ = watch_seconds(expected, SEED_TICKS, timer)
+        places, _ = self.trail(seconds, "--seed", seed)
+        self.stop()
+        assert len(places) >= 2, "the window was seen at %d places in %d s" % (len(places), seconds)
+        difference = path_difference(places, expected)
+        assert not difference, "the places differ from the simulator's (seed %d), first difference: %s" % (
+            seed, difference)
+        reached = expected[len(places) - 1][1]
+        assert reached >= SEED_TICKS, "ticks compared (%d places): %d" % (len(places), reached)
 
     def trail(self, seconds, *args, count=0, size=None):
         """Starts the program with args while xwatch.py follows its windows from their first

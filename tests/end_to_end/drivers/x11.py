@@ -290,6 +290,10 @@ class X11Driver(Driver):
     def click(self, button=1):
         self.xdotool("click", button)
 
+    def let_go(self):
+        """Lets the held button go."""
+        self.release()
+
     def release(self, button=1):
         self.xdotool("mouseup", button)
 
@@ -504,6 +508,18 @@ class X11Driver(Driver):
         if "=" not in out:
             return None
         return [int(v) for v in out.split("=", 1)[1].replace(",", " ").split()]
+
+    def walk_seed_path(self, seed, timer):
+        """X tells the window's place and shape: each state seen is the simulator's next one
+        for some 15 s, its shape its cell's silhouette, at three places at least."""
+        sim = self.sim_file("sim-%d.txt" % seed, "--seed", seed, "--screen", "%dx%d" % self.screen,
+                            "--ticks", 2000)
+        self.start("--seed", seed)
+        self.read_pet(10)
+        code, result = self.probe_run("walk", self.pet_window, 15, sim, RESOURCES / "silhouette.bmp")
+        assert code == 0, "walk: %s" % result
+        words = next((line.split() for line in result.splitlines() if line.startswith("states")), [])
+        assert len(words) > 3 and int(words[3]) >= 3, "the walk saw too few positions: %s" % result
 
 
 def free_display_number():
