@@ -1,8 +1,7 @@
-"""The Wayland program's pop-up menu: a right click or a double click opens it beside the
-pointer, each item's letter underlined; Escape, a click outside it and Continue close it;
-Exit ends the program. The letters follow the keyboard's layout. Option and About show the
-toolkit's dialogs through Xwayland, or say on standard error why they cannot: no X server,
-or the toolkit module beside the program cut short."""
+"""The Wayland program's pop-up menu (its opening, closing and items are test_menu.py's):
+its letters follow the keyboard's layout. Option and About show the toolkit's dialogs
+through Xwayland, or say on standard error why they cannot: no X server, or the toolkit
+module beside the program cut short."""
 import shutil
 
 import pytest
@@ -10,53 +9,6 @@ import pytest
 from drivers.wayland import MENU_FACE
 
 pytestmark = pytest.mark.backends("wayland")
-
-CLOSED = "a03030"  # the window beneath, where the menu was
-
-
-def menu_closed(pet, px, py, how):
-    assert pet.wait_pixel(px + 10, py + 14, CLOSED), "the menu stayed open (%s)" % how
-
-
-def test_menu(pet):
-    pet.window_beneath()
-    pet.new_run("menu", ["Timer=1000"])
-    program = pet.start("--seed", 18)
-    x, y = pet.at_start(18)
-    px, py = x + 21, y + 30
-    assert pet.open_menu(px, py), "no menu after a right click (first)"
-    # Each item's key underlined, as on X11: a line under the first letter, below the text's
-    # baseline (12 pixels down a label 15 high, centred in a row of 22; the menu's corner a
-    # pixel from the click, its text 24 pixels in).
-    shot = pet.screenshot()
-    for label, row in pet.MENU_ROWS.items():
-        top = py + 1 + row
-        assert pet.picture("line", shot, px + 1 + 25, top + 15, 4, 5)[0] == "yes", \
-            "%s: its letter underlined" % label
-    shot.unlink()
-    pet.keys("escape")
-    menu_closed(pet, px, py, "Escape")
-    assert pet.open_menu(px, py), "no menu after a right click (second)"
-    pet.pointer_to(700, 500)
-    pet.click("left")
-    menu_closed(pet, px, py, "a click outside")
-    assert pet.clicks()[0] == 0, "clicks the window got from a click that closed the menu"
-    # A double click opens it too.
-    pet.pointer_to(px, py)
-    pet.click("left")
-    pet.click("left")
-    assert pet.menu_shown(px, py), "no menu after a double click"
-    pet.keys("escape")
-    menu_closed(pet, px, py, "Escape after a double click")
-    assert pet.open_menu(px, py), "no menu after a right click (third)"
-    pet.keys("down", "return")
-    menu_closed(pet, px, py, "Continue by the keyboard")
-    assert program.wait_exit(1) is None, "the program ended after Continue: " + program.output()
-    assert pet.open_menu(px, py), "no menu after a right click (fourth)"
-    pet.click_item(px, py, "Exit")
-    code = program.wait_exit(5)
-    assert code is not None, "the program ended after Exit"
-    assert code == 0, "exit status after Exit"
 
 
 def test_menu_letters(pet):

@@ -1,59 +1,15 @@
-"""Settings files a user can get wrong by hand, a folder the program cannot write to, and a
-damaged program file. Whatever the file holds, the program shows the box meant for it (if
+"""A folder the program cannot write to, and a damaged program file (settings files a user
+can get wrong by hand are test_settings.py's). The program shows the box meant for it (if
 any), runs, ends with exit code 0 when told to, never crashes, and writes nothing beside
 itself."""
 import os
-import random
 import subprocess
 
 import pytest
 
-from drivers.win32 import ABOUT_TITLE, IDOK, IDS, OPTION_TITLE, RT_BITMAP, Checks
+from drivers.win32 import IDOK, IDS, OPTION_TITLE, RT_BITMAP, Checks
 
 pytestmark = pytest.mark.backends("win32")
-
-# Margins that leave the cat exactly one place, at (PINNED_X, PINNED_Y) on the 1024x768
-# screen; one more pixel of margin leaves it none.
-PINNED_X, PINNED_Y = 500, (768 - 42) // 2
-PINNED_RIGHT, PINNED_BOTTOM = 1024 - 42 - PINNED_X, 768 - 42 - PINNED_Y
-
-# name, settings file, box text at start-up ("" for none), extra steps
-BAD_SETTINGS = [
-    ("garbage", "[Setup]\nMode=banana\nTop Margin=12abc\nTimer=fast\nnot a line of an ini file\n[[[\n=\n", "",
-     ["pace"]),
-    ("huge_numbers", "[Setup]\nMode=2000000000\nTop Margin=2000000000\nBottom Margin=2000000000\n"
-     "Left Margin=2000000000\nRight Margin=2000000000\nTimer=2000000000\n", "Invalid Margin Values !", ["about"]),
-    ("negative_margin", "[Setup]\nTop Margin=-5\nLeft Margin=20\n", "Invalid Margin Values !", []),
-    ("no_room", "[Setup]\nLeft Margin=%d\nRight Margin=%d\n" % (PINNED_X, PINNED_RIGHT + 1),
-     "Invalid Margin Values !", []),
-    ("exactly_no_room", "[Setup]\nLeft Margin=%d\nRight Margin=%d\nTop Margin=%d\nBottom Margin=%d\n"
-     % (PINNED_X, PINNED_RIGHT, PINNED_Y, PINNED_BOTTOM), "", ["pinned"]),
-    ("mode_7", "[Setup]\nMode=7\nTimer=50\n", "", []),
-    ("timer_0", "[Setup]\nTimer=0\n", "", ["about", "pace"]),
-    ("timer_100000", "[Setup]\nTimer=100000\n", "", []),
-    ("timer_negative", "[Setup]\nTimer=-1\n", "", ["about"]),
-    ("empty_file", "", "", []),
-    ("binary_junk", None, "", []),
-]
-
-
-def junk():
-    """A fixed kilobyte of noise with a few line ends and NULs in it."""
-    r = random.Random(7)
-    return bytes(r.choice(b"\0\n=[]Mode\xff\x80abc012") if i % 7 == 0 else r.randrange(256) for i in range(1024))
-
-
-def default_pace(pet, check, what):
-    """A Timer the Option dialog would refuse runs the cat at the default 150 ms, never at the
-    platform's 10 ms minimum: watched from the X side, the window moves at most 7 times
-    within any second (8 allows for a late tick). A cat that happens to sit still passes
-    too; the Win32 tests check the interval the run uses."""
-    if not pet.find_pet_xid():
-        check.fail("%s: no X window of the pet" % what)
-        return
-    seen = pet.watch_pet(6)
-    check.eq(0, seen.get("gone"), "%s: window gone during the watch (%s)" % (what, seen))
-    check.range(0, 8, seen.get("max_moves_per_second"), "%s: most moves within a second (%s)" % (what, seen))
 
 
 def exit_by_menu(pet, check, what):
@@ -64,56 +20,8 @@ def exit_by_menu(pet, check, what):
         check.fail("%s: no pop-up menu to exit with" % what)
 
 
-def open_and_close_about(pet, check, what):
-    """The About box opens and closes (its timer derives from the pet's)."""
-    if pet.open_menu() and pet.choose("a") and pet.read_window(ABOUT_TITLE, 5):
-        pet.click_control(IDOK)
-        check.true(pet.window_gone(ABOUT_TITLE, 5), "%s: OK left the About box open" % what)
-    else:
-        check.fail("%s: no About box" % what)
-
-
 def no_box_within(pet, seconds):
     return pet.read_box(seconds) is None
-
-
-def test_bad_settings(pet):
-    with Checks() as check:
-        for name, text, box_text, extra in BAD_SETTINGS:
-            pet.new_run("bad_" + name)
-            before = junk() if text is None else text.encode()
-            pet.settings_path().write_bytes(before)
-            pet.start()
-            if box_text:
-                box = pet.read_box(15)
-                if box:
-                    check.eq(box_text, box.statics, "%s: box text" % name)
-                    check.true(pet.answer_box(), "%s: the box did not go on Enter" % name)
-                else:
-                    check.fail("%s: no box (exit code %s)" % (name, pet.wait_exit(0)))
-                    pet.stop()
-                    continue
-            if not pet.find_pet(15):
-                check.fail("%s: no pet window (exit code %s)" % (name, pet.wait_exit(0)))
-                pet.stop()
-                continue
-            if not no_box_within(pet, 2):
-                check.fail("%s: unexpected box: %s" % (name, pet.window.statics))
-            check.true(pet.running(), "%s: running 2 s after start" % name)
-            for step in extra:
-                if step == "about":
-                    open_and_close_about(pet, check, name)
-                elif step == "pace":
-                    default_pace(pet, check, name)
-                elif step == "pinned":  # margins that leave exactly one place: the cat stays on it
-                    cat = pet.find_pet()
-                    check.eq((PINNED_X, PINNED_Y), cat and (cat.x, cat.y),
-                             "%s: the only place the margins allow" % name)
-            exit_by_menu(pet, check, name)
-            pet.stop()
-            check.eq("", pet.fault_in_log(), "%s: Wine reported a fault" % name)
-            check.eq([], pet.stray_files(), "%s: files written beside the exe" % name)
-            check.true(pet.settings_path().read_bytes() == before, "%s: the settings file changed" % name)
 
 
 def make_read_only(folder):

@@ -1,6 +1,7 @@
-"""The pop-up menu and carrying the cat with the mouse. A slow tick keeps the cat where it was
-found between the probe's look and the click. The menu also under a real window manager
-(openbox) while another program's window has the keyboard focus."""
+"""The pop-up menu opened by a double click (its right click, closing and items are
+test_menu.py's), and carrying the cat with the mouse. A slow tick keeps the cat where it
+was found between the probe's look and the click. The menu also under a real window
+manager (openbox) while another program's window has the keyboard focus."""
 
 import time
 
@@ -12,41 +13,6 @@ from drivers.win32 import Checks
 pytestmark = pytest.mark.backends("win32")
 
 SLOW = ["Timer=700"]
-
-
-def dialog_count(pet):
-    """Visible dialogs and boxes (class #32770) of the program."""
-    return sum("class=#32770" in line for line in pet.probe_lines("windows"))
-
-
-def test_menu(pet):
-    """Continue closes the menu and the cat lives on; Exit, clicked as a user clicks it,
-    ends the program."""
-    width, height = pet.screen
-    with Checks() as check:
-        pet.new_run("menu", SLOW)
-        pet.start()
-        pet.read_pet(15)
-        assert pet.open_menu(), "no pop-up menu after right clicks on the cat"
-        px, py = pet.pointer()
-        mx, my, mw, mh = pet.menu_rect()
-        # The menu opens with its top-left corner at the pointer, unless the screen edge
-        # made the system move it.
-        if px + mw <= width and py + mh <= height:
-            check.eq((px, py), (mx, my), "menu's top-left corner at the pointer")
-        check.true(pet.choose("c"), "the menu stayed open after Continue")
-        check.true(pet.running(), "running after Continue")
-        check.eq(0, dialog_count(pet), "dialogs open after Continue")
-        pet.find_pet()
-        check.eq("1", pet.pet.get("visible"), "pet visible after Continue")
-
-        # Exit: the last item, at the menu's bottom.
-        assert pet.open_menu(), "no pop-up menu the second time"
-        mx, my, mw, mh = pet.menu_rect()
-        pet.pointer_to(mx + mw // 2, my + mh - 10)
-        pet.click(1)
-        check.eq(0, pet.wait_exit(10), "exit code after Exit")
-        check.eq([], pet.stray_files(), "files written beside the exe")
 
 
 def test_menu_by_double_click(pet):

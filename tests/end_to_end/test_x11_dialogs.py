@@ -1,6 +1,6 @@
-"""The native X11 program's menu, Option dialog, About box and message boxes as a user meets
-them, the settings file they write (through a link, onto a full disk), the autostart entry,
-the windows' icons, and the toolkit module missing, damaged or of another build."""
+"""The native X11 program's dialogs beyond test_menu.py's and test_dialogs.py's: the settings
+file the Option dialog saves through a link and onto a full disk, the windows' icons, and
+the toolkit module missing, damaged or of another build."""
 import os
 import shutil
 import subprocess
@@ -25,26 +25,6 @@ def expect_exit(pet, what):
     code = pet.wait_exit(5)
     assert code is not None, "%s did not end the program" % what
     assert code == 0, "exit status after %s" % what
-
-
-def test_menu(pet):
-    """Right click opens the menu; Escape and Continue close it and the pet goes on; Exit ends
-    the program with status 0."""
-    run_pet(pet, "menu", ["Mode=0", "Timer=100"], "--seed", 1)
-    for how in ("Escape", "Continue"):
-        open_menu_checked(pet, how)
-        if how == "Escape":
-            pet.keys("Escape")
-            closed = wait_until(pet.menu_gone, 3)
-        else:
-            closed = pet.choose("c")
-        assert closed, "%s: the menu stayed up" % how
-        assert pet.running(), "%s: the program ended" % how
-        assert pet.moving(2), "the pet goes on after %s" % how
-    open_menu_checked(pet, "Exit")
-    pet.keys("e")
-    expect_exit(pet, "Exit")
-    assert pet.output() == "", "Exit: unexpected output: %s" % pet.output()[:200]
 
 
 # ---- the toolkit module: missing, damaged or of another build
@@ -108,58 +88,6 @@ def test_module_faults(pet):
         pet.stop()
     if skipped:
         pytest.skip(skipped)
-
-
-def test_option_dialog(pet):
-    """Through the menu: one Option dialog however often it is asked for; OK without a change
-    writes nothing; a bad margin is refused with its message and keeps the dialog; a valid
-    change writes every key, the keys already in the file where they were."""
-    run_pet(pet, "option_dialog", ["Mode=0", "Timer=1000"], "--seed", 1)
-    started = settings(pet)
-    open_option(pet)
-    # Out of the pet's way, so that the menu can be asked for again.
-    out_of_the_way(pet, OPTION_TITLE)
-    open_menu_checked(pet, "second Option")
-    pet.keys("o")
-    wait_until(lambda: pet.window_count(OPTION_TITLE) > 1, 0.5)
-    assert pet.window_count(OPTION_TITLE) == 1, "dialogs after two Options"
-    pet.click_control(pet.read_window(OPTION_TITLE), IDS["IDOK"])
-    assert pet.window_gone(OPTION_TITLE), "OK without a change left the dialog open"
-    assert settings(pet) == started, "the file after OK without a change"
-
-    open_option(pet)
-    dialog = out_of_the_way(pet, OPTION_TITLE)
-    pet.set_field(dialog, IDS["IDC_TOP_MARGIN"], -5)
-    pet.click_control(dialog, IDS["IDOK"])
-    box = pet.read_box(5)
-    assert box, "bad margin: no message box"
-    assert "Invalid Margin Values !  Please Re-enter .." in pet.output(), \
-        "bad margin: message %r" % pet.output()[-200:]
-    # Its OK button, clicked.
-    assert pet.click_box_ok(box), "bad margin: the message box stayed"
-    assert pet.window_count(OPTION_TITLE) == 1, "dialog after a bad margin"
-    assert settings(pet) == started, "the file after a bad margin"
-    dialog = pet.read_window(OPTION_TITLE)
-    pet.set_field(dialog, IDS["IDC_TOP_MARGIN"], 0)
-    pet.set_field(dialog, IDS["IDC_SPEED"], 200)
-    pet.click_control(dialog, IDS["IDOK"])
-    assert pet.window_gone(OPTION_TITLE), "OK with a new speed left the dialog open"
-    assert settings(pet) == """[Setup]
-Mode=0
-Timer=200
-Top Margin=0
-Bottom Margin=0
-Left Margin=0
-Right Margin=0
-Scale=0
-Work Area=0
-Full Screen=1
-Walk On Windows=0
-Cats=1
-Tray Icon=1
-Pet=
-Hide Key=Ctrl+Alt+Shift+M""", "the file after a new speed"
-    assert pet.running(), "the program ended"
 
 
 def save_new_speed(pet):
@@ -248,27 +176,6 @@ def test_option_save_full_disk(pet):
             subprocess.run(["umount", "-l", str(folder)], capture_output=True)
 
 
-def test_start_at_login(pet):
-    """The Start at login box: checked and OK'd, it writes the autostart entry naming the
-    program; reopened it shows checked, so a click clears it, and OK removes the entry.
-    mpaws.ini is not written."""
-    run_pet(pet, "start_at_login", ["Mode=0", "Timer=1000"], "--seed", 1)
-    entry = pet.run / "config" / "autostart" / "moony-paws.desktop"
-    started = settings(pet)
-    for step in ("checking", "clearing"):
-        open_option(pet)
-        dialog = out_of_the_way(pet, OPTION_TITLE)
-        pet.click_control(dialog, IDS["IDC_START_AT_LOGIN"])
-        pet.click_control(dialog, IDS["IDOK"])
-        assert pet.window_gone(OPTION_TITLE), "OK after %s the box left the dialog open" % step
-        if step == "checking":
-            text = entry.read_text() if entry.exists() else "none"
-            assert "Exec=%s" % os.path.realpath(pet.program) in text.splitlines(), "entry after checking: " + text
-    assert not entry.exists(), "the entry is still there after clearing the box"
-    assert settings(pet) == started, "mpaws.ini after both"
-    assert pet.running(), "the program ended"
-
-
 def test_window_icons(pet):
     """The Option dialog, the About box and a message box carry the program's icon, every
     size of resources/moony-paws.ico pixel for pixel."""
@@ -290,19 +197,3 @@ def test_window_icons(pet):
     about = pet.read_window(ABOUT_TITLE, 5)
     assert about, "About: no box"
     assert pet.probe("icon", about.window, ICON) == expected, "the About box's icon"
-
-
-def test_about_box(pet):
-    """Through the menu: one About box however often it is asked for; OK closes it."""
-    run_pet(pet, "about_box", ["Mode=0", "Timer=1000"], "--seed", 1)
-    open_menu_checked(pet, "About")
-    pet.keys("a")
-    assert pet.read_window(ABOUT_TITLE, 5), "About: no box"
-    out_of_the_way(pet, ABOUT_TITLE)
-    open_menu_checked(pet, "second About")
-    pet.keys("a")
-    wait_until(lambda: pet.window_count(ABOUT_TITLE) > 1, 0.5)
-    assert pet.window_count(ABOUT_TITLE) == 1, "boxes after two Abouts"
-    pet.click_control(pet.read_window(ABOUT_TITLE), IDS["IDOK"])
-    assert pet.window_gone(ABOUT_TITLE), "OK left the About box open"
-    assert pet.running(), "the program ended"

@@ -1,6 +1,6 @@
-"""The native X11 program's cat as a user meets it: its window, its pictures,
-carried with the mouse, its settings file read whatever it holds, what each step costs the X
-server, several cats in one program, and its command line."""
+"""The native X11 program's cat as a user meets it: its window, its pictures, carried with
+the mouse, what each step costs the X server, several cats in one program, and its command
+line."""
 import os
 import subprocess
 
@@ -94,39 +94,6 @@ def test_drag_margins(pet):
     cat = pet.pet_at(60, 50)
     assert (cat.x, cat.y) == (60, 50), "pet held at the margins: at %d,%d" % (cat.x, cat.y)
     pet.release()
-
-
-# Bad settings files: the program starts with its defaults (margins reported and dropped).
-# A reported value comes in a box before the pet, as on Windows: answered as a user does.
-BAD_SETTINGS = [
-    ("huge margins", b"[Setup]\nTop Margin=2147483647\nBottom Margin=2147483647\n", "Invalid Margin Values !"),
-    ("negative margin", b"[Setup]\nLeft Margin=-5\n", "Invalid Margin Values !"),
-    ("margins wider than the screen", b"[Setup]\nLeft Margin=600\nRight Margin=600\n", "Invalid Margin Values !"),
-    ("timer 0", b"[Setup]\nTimer=0\n", ""),
-    ("text values", b"[Setup]\nMode=cat\nTimer=fast\nTop Margin=x\n", ""),
-    ("no section", b"Mode=2\nTimer=10\n", ""),
-    ("escapes as text", b"\\x00\\xff\\xfe[[[===\\n\\x01", ""),
-    ("binary", b"\x00\xff\xfe[[[===\n\x01", ""),
-    ("line without end", b"[Setup]\nMode=2", ""),
-]
-
-
-def test_bad_settings(pet):
-    for what, text, message in BAD_SETTINGS:
-        pet.new_run("bad_settings")
-        pet.settings_path().parent.mkdir(parents=True, exist_ok=True)
-        pet.settings_path().write_bytes(text)
-        pet.start()
-        if message:
-            assert pet.answer_box(), "%s: no message box answered" % what
-        cat = pet.read_pet(10)
-        assert (cat.width, cat.shown) == (42, True), "%s: pet shown" % what
-        assert not wait_until(lambda: not pet.running(), 0.3), "%s: the program ended" % what
-        if message:
-            assert message in pet.output(), "%s: no %r in: %s" % (what, message, pet.output()[:200])
-        else:
-            assert pet.output() == "", "%s: unexpected message: %s" % (what, pet.output()[:200])
-        pet.stop()
 
 
 def test_requests_per_step(pet):

@@ -236,3 +236,74 @@ class Driver:
     def answer_box(self, wait=5):
         """Answers the program's message box with Enter; True once it went."""
         raise NotImplementedError
+
+    # ---- the menu, the dialogs and the boxes as the shared cases use them (test_menu.py,
+    # test_dialogs.py, test_settings.py): one signature on every backend
+
+    ids = {}  # the program's control ids by their header names, IDOK and IDCANCEL with them
+
+    def running(self):
+        """Whether the program started last still runs."""
+        raise NotImplementedError
+
+    def wait_exit(self, seconds=5):
+        """The last program's exit code once it ended, None while it still runs after seconds."""
+        raise NotImplementedError
+
+    def menu_on_cat(self, what="menu"):
+        """A right click on the cat until its pop-up menu shows, checked to stand where it was
+        clicked (Win32: unless the screen's edge moved it); fails the case naming what when no
+        menu came or it stood elsewhere. The point clicked."""
+        raise NotImplementedError
+
+    def menu_closed(self):
+        """True once the pop-up menu no longer shows (waited for a few seconds)."""
+        raise NotImplementedError
+
+    def click_menu_item(self, label):
+        """Clicks the item label (Continue, Option, About, Exit) of the open menu."""
+        raise NotImplementedError
+
+    def open_dialog(self, key, title):
+        """The menu on the cat, the item of letter key chosen, and the window titled title
+        read (waited for 5 s); None when it did not come."""
+        raise NotImplementedError
+
+    def move_off_cat(self, title):
+        """The window titled title carried to the half of the screen the cat is not in, so that
+        the cat can be right-clicked again; the window read again, None when it would not go."""
+        raise NotImplementedError
+
+    def window_count(self, title):
+        """How many windows titled title show (the cat's own not counted)."""
+        raise NotImplementedError
+
+    def click_button(self, window, id):
+        """Clicks the middle of the control id of window, as a user does."""
+        raise NotImplementedError
+
+    def type_into(self, window, id, text):
+        """Replaces the text of the edit control id of window, as a user types it."""
+        raise NotImplementedError
+
+    def box_says(self, box, text):
+        """Whether the message box read as box said text (Win32: its texts are text; X11: the
+        program wrote text on standard error, as it does for each box)."""
+        raise NotImplementedError
+
+    def close_box(self, box):
+        """A click on the message box's OK (Win32: Enter over it); True once it went."""
+        raise NotImplementedError
+
+    def forget_login(self):
+        """No record of starting at login before the case (put back as it was at its end)."""
+        raise NotImplementedError
+
+    def login_command(self):
+        """What the desktop would run at login for the program started last: the autostart
+        entry's Exec (X11), the Run value (Win32); None without a record."""
+        raise NotImplementedError
+
+    def expected_login_command(self):
+        """The login command the program started last should record for itself."""
+        raise NotImplementedError

@@ -576,6 +576,39 @@ class WaylandDriver(Driver):
         assert reply == "ok", "panel: '%s' answered '%s'" % (" ".join(map(str, words)), reply)
 
 
+    # ---- the shared cases' verbs (common.Driver says what each does)
+
+    BENEATH = "a03030"  # the colour of window_beneath's window
+
+    def running(self):
+        return bool(self.programs) and self.programs[-1].running()
+
+    def wait_exit(self, seconds=5):
+        return self.programs[-1].wait_exit(seconds)
+
+    def cat_at_start(self, seed):
+        """The cat at the simulator's first place for seed (found by its cell there: read_pet
+        would take a window beneath for it); menu_on_cat clicks on it from now on."""
+        x, y = self.at_start(seed)
+        self.cat_point = (x + 21, y + 30)
+        return Pet(x, y, self.cell(), self.cell(), True)
+
+    def menu_on_cat(self, what="menu"):
+        """At the point cat_at_start found; the menu's face beside it."""
+        x, y = self.cat_point
+        assert self.open_menu(x, y), "%s: no menu after a right click" % what
+        return x, y
+
+    def menu_closed(self):
+        """The window beneath the cat (window_beneath) shows again where the menu was."""
+        x, y, _ = self.menu_at
+        return self.wait_pixel(x + 10, y + 14, self.BENEATH)
+
+    def click_menu_item(self, label):
+        x, y, _ = self.menu_at
+        self.click_item(x, y, label)
+
+
 def wakeups(pid):
     """A process's voluntary context switches so far (every thread's)."""
     total = 0

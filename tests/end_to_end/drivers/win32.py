@@ -740,6 +740,73 @@ class Win32Driver(Driver):
         return places, messages()
 
 
+    # ---- the shared cases' verbs (common.Driver says what each does)
+
+    ids = dict(IDS, IDOK=IDOK, IDCANCEL=IDCANCEL)
+
+    def menu_on_cat(self, what="menu"):
+        assert self.open_menu(), "%s: no pop-up menu after right clicks on the cat" % what
+        px, py = self.pointer()
+        mx, my, mw, mh = self.menu_rect()
+        # The menu opens with its top-left corner at the pointer, unless the screen edge
+        # made the system move it.
+        if px + mw <= self.screen[0] and py + mh <= self.screen[1]:
+            assert (px, py) == (mx, my), "%s: the menu's top-left corner at the pointer %s: %s" % (
+                what, (px, py), (mx, my))
+        return px, py
+
+    def menu_closed(self):
+        return bool(wait_until(self.menu_gone, 3))
+
+    def click_menu_item(self, label):
+        """Only Exit, the last item: at the menu's foot."""
+        assert label == "Exit", "the Win32 driver clicks only Exit"
+        mx, my, mw, mh = self.menu_rect()
+        self.pointer_to(mx + mw // 2, my + mh - 10)
+        self.click(1)
+
+    def move_off_cat(self, title):
+        """Dragged by its caption, as a user clears the view."""
+        window = self.read_window(title)
+        cat = self.find_pet()
+        if window is None or cat is None:
+            return None
+        to_x = self.screen[0] - window["w"] - 4 if cat.x < self.screen[0] // 2 else 4
+        return self.read_window(title) if self.drag_window_to(title, to_x, window["y"], keep_y=True) else None
+
+    def window_count(self, title):
+        return sum(line.endswith("title=" + title) for line in self.probe_lines("windows"))
+
+    def click_button(self, window, id):
+        self.click_control(id, window)
+
+    def type_into(self, window, id, text):
+        self.window = window
+        self.set_field(id, text)
+
+    def box_says(self, box, text):
+        return box.statics == text
+
+    def close_box(self, box):
+        return self.answer_box()
+
+    def forget_login(self):
+        self.reg("delete", RUN_KEY, "/v", PET_TITLE, "/f")
+        self.registry_changed.add("run")
+
+    def login_command(self):
+        _, out = self.wine("reg", "query", RUN_KEY, "/v", PET_TITLE)
+        for line in out.splitlines():
+            match = re.match(r"^ *Moony Paws *REG_[A-Z_]* *(.*)$", line)
+            if match:
+                return match[1]
+        return None
+
+    def expected_login_command(self):
+        """This copy's path, quoted."""
+        return '"%s"' % self.windows_path(self.run / "moony-paws.exe")
+
+
 def distinct_places(rows):
     """The simulator's rows (tick action frame state x y ...) as "x y" places with their first
     tick, each run of one place collapsed to its first tick."""

@@ -522,6 +522,62 @@ class X11Driver(Driver):
         assert len(words) > 3 and int(words[3]) >= 3, "the walk saw too few positions: %s" % result
 
 
+    # ---- the shared cases' verbs (common.Driver says what each does)
+
+    ids = IDS
+
+    def menu_on_cat(self, what="menu"):
+        point = self.open_menu()
+        assert point, "%s: no menu shown" % what
+        rect = self.menu_rect()
+        assert rect and rect[:2] == point, "%s: the menu's corner at the click %s: %s" % (what, point, rect)
+        return point
+
+    def menu_closed(self):
+        return bool(wait_until(self.menu_gone, 3))
+
+    def open_dialog(self, key, title):
+        self.menu_on_cat(title)
+        self.keys(key)
+        return self.read_window(title, 5)
+
+    def move_off_cat(self, title):
+        window = self.read_window(title)
+        assert window, "%s: not shown" % title
+        width = self.screen[0]
+        target = (width // 2 + 10, 0) if self.read_pet().x < width // 2 else (0, 0)
+        self.move_window(window.window, *target)
+        wait_until(lambda: (self.read_window(title).x, self.read_window(title).y) == target, 1)
+        return self.read_window(title)
+
+    def click_button(self, window, id):
+        self.click_control(window, id)
+
+    def type_into(self, window, id, text):
+        self.set_field(window, id, text)
+
+    def box_says(self, box, text):
+        return text in self.output()
+
+    def close_box(self, box):
+        return self.click_box_ok(box)
+
+    def forget_login(self):
+        """The autostart entry lives in the run's own settings folder: nothing to forget."""
+
+    def login_entry(self):
+        return self.run / "config" / "autostart" / "moony-paws.desktop"
+
+    def login_command(self):
+        entry = self.login_entry()
+        if not entry.exists():
+            return None
+        return next((line[5:] for line in entry.read_text().splitlines() if line.startswith("Exec=")), "")
+
+    def expected_login_command(self):
+        return os.path.realpath(self.program)
+
+
 def free_display_number():
     while True:
         number = random.randrange(200, 1000)
