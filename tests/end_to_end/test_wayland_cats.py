@@ -124,16 +124,6 @@ def test_pack_pip(pet):
     assert int(walked.split()[5]) > 0, "no mirrored chick seen (walking right): " + walked
 
 
-def test_bad_pet(pet):
-    """A Pet that cannot be a pack's name: its word on standard error (no X server for a
-    box), naming the pack, and the built-in cat runs where its seed puts it."""
-    pet.new_run("bad-pet", ["Timer=1000", "Pet=../x"])
-    program = pet.start("--seed", 18)
-    pet.at_start(18, "built-in cat")
-    assert 'The pet pack "../x" cannot be used:' in program.output(), "no word naming the pack: " + program.output()
-    assert "The built-in cat runs in its place." in program.output(), "no word on the built-in cat: " + program.output()
-
-
 def test_full_screen(pet):
     """Full Screen=1: the cat lives under full-screen windows; 0: above them."""
     pet.window_beneath(fullscreen=True)

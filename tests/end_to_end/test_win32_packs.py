@@ -9,7 +9,7 @@ import subprocess
 
 import pytest
 
-from drivers.common import ROOT, wait_until
+from drivers.common import ROOT
 from drivers.win32 import PET_TITLE, Checks, distinct_places, path_difference, watch_seconds
 
 pytestmark = pytest.mark.backends("win32")
@@ -48,25 +48,6 @@ def test_pack_pip(pet):
         pack_run(pet, check, "pack_mode_1", 11, 60, ["Timer=60"])
         pack_run(pet, check, "pack_mode_0", 3, 60, ["Mode=0", "Timer=60"])
         pack_run(pet, check, "pack_mode_2", 4294967295, 60, ["Mode=2", "Timer=60"])
-
-
-def test_bad_pet(pet):
-    """Pet=../x names no pack folder: one box says so, and the built-in cat walks."""
-    with Checks() as check:
-        pet.new_run("bad_pet", ["Pet=../x"])
-        pet.start("--seed", 5)
-        box = pet.read_box(15)
-        if not box:
-            if pet.find_pet_xid():
-                pytest.skip("no box for Pet=../x and the built-in cat runs: the settings file's Pet is not read yet")
-            pytest.fail("bad Pet: neither a box nor a cat")
-        if 'The pet pack "../x" cannot be used:' not in box.statics:
-            check.fail("bad Pet: box text '%s'" % box.statics)
-        if "The built-in cat runs in its place." not in box.statics:
-            check.fail("bad Pet: box text '%s'" % box.statics)
-        check.true(pet.answer_box(), "bad Pet: the box stayed")
-        check.true(wait_until(pet.find_pet_xid, 10), "bad Pet: no 42x42 cat after the box")
-        check.eq("", pet.fault_in_log(), "bad Pet: Wine reported a fault")
 
 
 def check_box(pet, check, *args):

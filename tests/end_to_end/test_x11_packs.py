@@ -38,19 +38,6 @@ def test_pack_pip(pet):
     assert pet.pixel(cat.x, cat.y) == "#3366AA", "mode 0 shows the desktop in the corner of Pip's cell"
 
 
-def test_bad_pet(pet):
-    """A Pet that cannot be a pack's name: one box naming it, and the built-in cat runs."""
-    pet.new_run("bad_pet", "[Setup]\nPet=../x\n")
-    pet.start()
-    assert pet.answer_box(), "no box for Pet=../x"
-    cat = pet.read_pet(10)
-    assert (cat.width, cat.height) == (42, 42), "the built-in cat's window"
-    out = pet.output()
-    assert 'The pet pack "../x" cannot be used' in out, "the box does not name the pack: " + out[:300]
-    assert "The built-in cat runs in its place." in out, "the box does not say the built-in cat runs: " + out[:300]
-    assert pet.running(), "the program ended after the box"
-
-
 def test_pet_list(pet):
     """Pet names a pack for some cats: in mode 1, where the cats of one art and size share
     their kept pictures and shapes, each cat shows its own cells. The third cat's pack is the

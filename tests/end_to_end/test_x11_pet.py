@@ -53,20 +53,6 @@ def let_go(pet):
     wait_until(lambda: not pet.pointer_grabbed(), 2)
 
 
-def test_drag(pet):
-    run_pet(pet, "drag", ["Timer=1000"], "--seed", 1)
-    grab = pet.grab(21, 30)
-    assert grab, "pressing on the cat never grabbed it"
-    tx, ty = pet.screen[0] // 2, pet.screen[1] // 2
-    pet.drag((grab.x + (tx - grab.x) // 2, grab.y + (ty - grab.y) // 2), (tx, ty))
-    cat = pet.pet_at(tx - 21, ty - 30)
-    assert (cat.x, cat.y) == (tx - 21, ty - 30), "held pet under the pointer: at %d,%d" % (cat.x, cat.y)
-    let_go(pet)
-    pet.pointer_to(tx + 100, ty + 50)
-    assert not wait_until(lambda: pet.read_pet().x >= tx + 50, 0.3), \
-        "the pet still follows the pointer after the release"
-
-
 def test_drag_press_while_held(pet):
     """A press of another button while the pet is held changes nothing (no menu, no second
     grab); the drag goes on until the left button comes up."""

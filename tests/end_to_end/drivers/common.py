@@ -236,3 +236,15 @@ class Driver:
     def answer_box(self, wait=5):
         """Answers the program's message box with Enter; True once it went."""
         raise NotImplementedError
+
+    def answer_message(self, wait=15):
+        """The program's word to the user before its cat: the text of its message box,
+        answered with Enter as a user does (X11, Windows), or what it wrote on standard
+        error (Wayland, where no X server shows a box). (text, gone): text None when no word
+        came within wait seconds, gone False when the box stayed."""
+        raise NotImplementedError
+
+    def held_at(self, x, y, pointer):
+        """Whether the cat held by the pointer, which is at the point pointer, shows with its
+        window's corner at x, y within a few seconds."""
+        raise NotImplementedError

@@ -575,6 +575,17 @@ class WaylandDriver(Driver):
         reply = self.panel(*words)
         assert reply == "ok", "panel: '%s' answered '%s'" % (" ".join(map(str, words)), reply)
 
+    def answer_message(self, wait=15):
+        """No box without an X server: the lines the program wrote on standard error."""
+        text = wait_until(lambda: self.output().endswith("\n") and self.output(), wait)
+        return text or None, True
+
+    def held_at(self, x, y, pointer):
+        """The pointer stays drawn while a button is down: the grab cursor, hot spot 16, 17,
+        is left out of the look."""
+        px, py = pointer
+        return self.wait_cell_at(x, y, 1, (px - 16, py - 17, 32, 32)) != "none"
+
 
 def wakeups(pid):
     """A process's voluntary context switches so far (every thread's)."""

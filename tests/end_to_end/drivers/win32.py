@@ -739,6 +739,17 @@ class Win32Driver(Driver):
             places[int(k)].append("%s %s" % (x, y))
         return places, messages()
 
+    def answer_message(self, wait=15):
+        """The box's texts, read before it is answered with Enter."""
+        box = self.read_box(wait)
+        if not box:
+            return None, False
+        return box.statics, self.answer_box()
+
+    def held_at(self, x, y, pointer):
+        """Whether the pet window comes to x, y (within 3 s)."""
+        return bool(wait_until(lambda: self.pet_at(x, y), 3))
+
 
 def distinct_places(rows):
     """The simulator's rows (tick action frame state x y ...) as "x y" places with their first

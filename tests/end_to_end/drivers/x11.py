@@ -521,6 +521,17 @@ class X11Driver(Driver):
         words = next((line.split() for line in result.splitlines() if line.startswith("states")), [])
         assert len(words) > 3 and int(words[3]) >= 3, "the walk saw too few positions: %s" % result
 
+    def answer_message(self, wait=15):
+        """The box answered with Enter; its words are on the program's output too."""
+        if not self.answer_box(wait):
+            return None, False
+        return self.output(), True
+
+    def held_at(self, x, y, pointer):
+        """Whether the held cat's corner comes to x, y (within 3 s)."""
+        cat = self.pet_at(x, y)
+        return (cat.x, cat.y) == (x, y)
+
 
 def free_display_number():
     while True:
