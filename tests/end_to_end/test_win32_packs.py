@@ -10,44 +10,11 @@ import subprocess
 import pytest
 
 from drivers.common import ROOT
-from drivers.win32 import PET_TITLE, Checks, distinct_places, path_difference, watch_seconds
+from drivers.win32 import PET_TITLE, Checks
 
 pytestmark = pytest.mark.backends("win32")
 
 PIP = ROOT / "pets" / "pip"
-PACK_TICKS = 150  # at least this many ticks of the program are compared
-PIP_SIZE = 32
-
-
-def pack_run(pet, check, name, seed, timer, settings):
-    """The exe with --pack of pets\\pip beside it and --seed, its window's places watched
-    from X and compared with the simulator's."""
-    run = pet.new_run(name, settings)
-    shutil.copytree(PIP, run / "pets" / "pip")
-    expected = distinct_places(pet.simulate(seed, 5000, "0,0,0,0", ["--pack", PIP]))
-    seconds, _ = watch_seconds(expected, PACK_TICKS, timer)
-    places, _ = pet.trail(seconds, "--pack", "pets\\pip", "--seed", seed, size=PIP_SIZE)
-    pet.stop()
-    if len(places) < 2:
-        check.fail("%s: a %dx%d window was seen at %d places in %d s"
-                   % (name, PIP_SIZE, PIP_SIZE, len(places), seconds))
-        return
-    difference = path_difference(places, expected)
-    if difference:
-        check.fail("%s: the places differ from the simulator's (pip, seed %d), first difference: %s"
-                   % (name, seed, difference))
-        return
-    check.range(PACK_TICKS, 999999, expected[len(places) - 1][1],
-                "%s: ticks compared (%d places)" % (name, len(places)))
-    check.eq("", pet.fault_in_log(), "%s: Wine reported a fault" % name)
-
-
-def test_pack_pip(pet):
-    assert pet.simulator().exists(), "%s is missing: build the native preset first" % pet.simulator()
-    with Checks() as check:
-        pack_run(pet, check, "pack_mode_1", 11, 60, ["Timer=60"])
-        pack_run(pet, check, "pack_mode_0", 3, 60, ["Mode=0", "Timer=60"])
-        pack_run(pet, check, "pack_mode_2", 4294967295, 60, ["Mode=2", "Timer=60"])
 
 
 def check_box(pet, check, *args):

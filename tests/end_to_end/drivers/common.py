@@ -248,3 +248,11 @@ class Driver:
         """Whether the cat held by the pointer, which is at the point pointer, shows with its
         window's corner at x, y within a few seconds."""
         raise NotImplementedError
+
+    def walk_pack_path(self, pack, seed, timer, cell):
+        """Starts the program in the run with --pack (the pack folder) and --seed (its tick
+        timer ms long) and follows the pack's cat, cell pixels square, against the
+        simulator's path for that pack and seed on this screen, with what the backend can see
+        of it: fails the case at the first difference, or when too little was seen; returns
+        what was seen."""
+        raise NotImplementedError

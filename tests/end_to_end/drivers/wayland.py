@@ -586,6 +586,13 @@ class WaylandDriver(Driver):
         px, py = pointer
         return self.wait_cell_at(x, y, 1, (px - 16, py - 17, 32, 32)) != "none"
 
+    def walk_pack_path(self, pack, seed, timer, cell):
+        """The screen's pixels: every shot over some 3 s shows the pack's cell where the
+        simulator's path for the pack puts it, at three places at least. What the shots saw
+        ("states SEEN places PLACES mirrored MIRRORED")."""
+        self.start("--pack", pack, "--seed", seed)
+        return self.walk(seed, "%dx%d" % self.screen, 1, 0, 0, pack)
+
 
 def wakeups(pid):
     """A process's voluntary context switches so far (every thread's)."""

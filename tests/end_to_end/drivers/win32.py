@@ -69,6 +69,7 @@ def facts(line):
 
 
 SEED_TICKS = 200  # at least this many ticks of a seeded walk are compared
+PACK_TICKS = 150  # and of a pack's
 
 
 @dataclass
@@ -749,6 +750,28 @@ class Win32Driver(Driver):
     def held_at(self, x, y, pointer):
         """Whether the pet window comes to x, y (within 3 s)."""
         return bool(wait_until(lambda: self.pet_at(x, y), 3))
+
+    def walk_pack_path(self, pack, seed, timer, cell):
+        """The pack copied into the run's pets folder and named by --pack; X tells the places
+        of a window of the cell's size from the first one: in order, the simulator's for the
+        pack (margins 0), over 150 ticks at least, and Wine reports no fault."""
+        assert self.simulator().exists(), "%s is missing: build the native preset first" % self.simulator()
+        name = pathlib.Path(pack).name
+        shutil.copytree(pack, self.run / "pets" / name)
+        expected = distinct_places(self.simulate(seed, 5000, "0,0,0,0", ["--pack", pack]))
+        seconds, _ = watch_seconds(expected, PACK_TICKS, timer)
+        places, _ = self.trail(seconds, "--pack", "pets\\" + name, "--seed", seed, size=cell)
+        self.stop()
+        what = self.run.name
+        assert len(places) >= 2, "%s: a %dx%d window was seen at %d places in %d s" % (
+            what, cell, cell, len(places), seconds)
+        difference = path_difference(places, expected)
+        assert not difference, "%s: the places differ from the simulator's (%s, seed %d), first difference: %s" % (
+            what, name, seed, difference)
+        reached = expected[len(places) - 1][1]
+        assert reached >= PACK_TICKS, "%s: ticks compared (%d places): %d" % (what, len(places), reached)
+        assert self.fault_in_log() == "", "%s: Wine reported a fault" % what
+        return places
 
 
 def distinct_places(rows):

@@ -532,6 +532,22 @@ class X11Driver(Driver):
         cat = self.pet_at(x, y)
         return (cat.x, cat.y) == (x, y)
 
+    def walk_pack_path(self, pack, seed, timer, cell):
+        """X tells the window's size, place and shape: its size the pack's cell, each state
+        seen the simulator's next one for the pack for some 10 s, its shape the sheet's
+        alpha, at three places at least. What the probe saw."""
+        sim = self.sim_file("sim-pack-%d.txt" % seed, "--pack", pack, "--seed", seed,
+                            "--screen", "%dx%d" % self.screen, "--ticks", 2000)
+        self.start("--pack", pack, "--seed", seed)
+        cat = self.read_pet(10)
+        assert (cat.width, cat.height) == (cell, cell), "the pack's window size"
+        code, result = self.probe_run("walk", self.pet_window, 10, sim, os.path.join(pack, "sheet.png"),
+                                      "%dx%d" % (cell, cell))
+        assert code == 0, "the pack's walk: %s" % result
+        words = next((line.split() for line in result.splitlines() if line.startswith("states")), [])
+        assert len(words) > 3 and int(words[3]) >= 3, "the pack's walk saw too few positions: %s" % result
+        return result
+
 
 def free_display_number():
     while True:
