@@ -1,7 +1,5 @@
-"""The Wayland program's cats: three of one program on their paths, carried and ended as
-one is; cats whose surfaces cannot be made left out with one word; a pet pack's chick at its
-own cell size at scale 1 and 2; a Pet that names no pack; and Full Screen, which puts the
-cat under full-screen windows or above them."""
+"""The Wayland program's cats: cats whose surfaces cannot be made left out with one word;
+and Full Screen, which puts the cat under full-screen windows or above them."""
 import re
 
 import pytest
@@ -9,39 +7,6 @@ import pytest
 from drivers.wayland import vm_size_kb
 
 pytestmark = pytest.mark.backends("wayland")
-
-
-def test_three_cats(pet):
-    """Cats=3: three surfaces of the one program, cat k on the simulator's path of the run's
-    seed plus k, all in the same shots; the second is carried as one cat is; Exit on the
-    third's menu ends the program with all its cats. With seed 59 the second and third cats
-    (seeds 60 and 61) sit where they start for over a minute at Timer=1000."""
-    run = pet.new_run("walk", ["Timer=60", "Cats=3"])
-    pet.start("--seed", 42)
-    paths = [pet.simulate_to(seed, "1024x768", run / ("sim-%d.txt" % seed)) for seed in (42, 43, 44)]
-    pet.walk_shots(paths, 1, 0, 0)
-    pet.stop()
-    pet.new_run("carry", ["Timer=1000", "Cats=3"])
-    program = pet.start("--seed", 59)
-    x, y = pet.sim_start(60)
-    x3, y3 = pet.sim_start(61)
-    cell = pet.wait_cell_at(x, y)
-    assert cell != "none", "no second cat at its start, %d,%d" % (x, y)
-    gx, gy = pet.inner(*cell.split())
-    pet.grab(x + gx, y + gy)
-    pet.drag((500, 500), (600, 550))
-    pet.let_go()
-    pet.pointer_to(1000, 700)
-    assert pet.wait_cell_at(600 - gx, 550 - gy) != "none", "the second cat was not carried to where it was let go"
-    cell = pet.wait_cell_at(x3, y3)
-    assert cell != "none", "no third cat at its start, %d,%d" % (x3, y3)
-    gx, gy = pet.inner(*cell.split())
-    px, py = x3 + gx, y3 + gy
-    assert pet.open_menu(px, py), "no menu after a right click (the third cat's)"
-    pet.click_item(px, py, "Exit")
-    code = program.wait_exit(5)
-    assert code is not None, "the program ended after Exit on the third cat"
-    assert code == 0, "exit status after Exit"
 
 
 def test_cats_left_out(pet):

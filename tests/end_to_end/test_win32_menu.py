@@ -1,4 +1,4 @@
-"""The pop-up menu and carrying the cat with the mouse. A slow tick keeps the cat where it was
+"""The pop-up menu, and the menu taking the mouse from a carried cat. A slow tick keeps the cat where it was
 found between the probe's look and the click. The menu also under a real window manager
 (openbox) while another program's window has the keyboard focus."""
 

@@ -1,7 +1,5 @@
-"""Pet packs in the Windows program: --pack with a seed walks the simulator's path for that
-pack in a window of its cell's size; a Pet the program cannot use gets one box and the
-built-in cat; --check-pack answers in a box with exit code 0 or 1; --export-pack writes the
-same pack as the simulator; a link inside a pack is refused."""
+"""Pet packs in the Windows program: --check-pack answers in a box with exit code 0 or 1;
+--export-pack writes the same pack as the simulator; a link inside a pack is refused."""
 import filecmp
 import os
 import shutil

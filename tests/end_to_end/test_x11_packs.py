@@ -1,6 +1,5 @@
-"""Pet packs in the native X11 program: a pack through --pack walks, looks and scales as its
-own sheet says, a Pet that cannot name a pack gets its box, packs for some cats of one
-program, and --check-pack and --export-pack of both Linux programs without a display."""
+"""Pet packs in the native X11 program: packs for some cats of one program, and
+--check-pack and --export-pack of both Linux programs without a display."""
 import filecmp
 import os
 import re

@@ -256,3 +256,10 @@ class Driver:
         of it: fails the case at the first difference, or when too little was seen; returns
         what was seen."""
         raise NotImplementedError
+
+    def walk_cats_paths(self, seed, timer, count):
+        """Starts the program in the run (its settings ask for count cats) with --seed (its
+        tick timer ms long) and follows every cat with what the backend can see of them, cat
+        k against the simulator's path for seed plus k: fails the case at the first
+        difference; returns the cats as the backend knows them."""
+        raise NotImplementedError

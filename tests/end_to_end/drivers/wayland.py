@@ -593,6 +593,14 @@ class WaylandDriver(Driver):
         self.start("--pack", pack, "--seed", seed)
         return self.walk(seed, "%dx%d" % self.screen, 1, 0, 0, pack)
 
+    def walk_cats_paths(self, seed, timer, count):
+        """The screen's pixels: every shot over some 3 s fits each cat's path, cat k's the
+        simulator's for seed plus k. What the shots saw of each."""
+        self.start("--seed", seed)
+        paths = [self.simulate_to(seed + k, "%dx%d" % self.screen, self.run / ("sim-%d.txt" % (seed + k)))
+                 for k in range(count)]
+        return self.walk_shots(paths, 1, 0, 0)
+
 
 def wakeups(pid):
     """A process's voluntary context switches so far (every thread's)."""

@@ -70,6 +70,7 @@ def facts(line):
 
 SEED_TICKS = 200  # at least this many ticks of a seeded walk are compared
 PACK_TICKS = 150  # and of a pack's
+CATS_TICKS = 100  # and of each of several cats
 
 
 @dataclass
@@ -772,6 +773,34 @@ class Win32Driver(Driver):
         assert reached >= PACK_TICKS, "%s: ticks compared (%d places): %d" % (what, len(places), reached)
         assert self.fault_in_log() == "", "%s: Wine reported a fault" % what
         return places
+
+    def walk_cats_paths(self, seed, timer, count):
+        """X tells each cat's window's places from its first one: one process behind the
+        count windows, and cat k's places in order the simulator's for seed plus k (margins
+        0), over 100 ticks at least. The program runs on; the cats' X windows by number."""
+        assert self.simulator().exists(), "%s is missing: build the native preset first" % self.simulator()
+        expected = [distinct_places(self.simulate(seed + k, 3000, "0,0,0,0")) for k in range(count)]
+        seconds = max(watch_seconds(e, CATS_TICKS, timer)[0] for e in expected)
+        places, messages = self.trail(seconds, "--seed", seed, count=count)
+        xids = {int(k): int(xid, 16)
+                for k, xid in re.findall(r"^xwatch: window (\d+) (0x[0-9a-f]+)$", messages, re.M)}
+        assert len(xids) == count, "cats: %d of %d pet windows seen: %s" % (
+            len(xids), count, messages.strip().splitlines()[-1:])
+        # One process: every pet window's process is the program's.
+        objects = [line for line in self.probe_lines("objects") if line.startswith("pid=")]
+        pids = {line.split()[0] for line in objects}
+        assert len(pids) == 1, "cats: processes of the pet windows (%s)" % " ".join(sorted(pids))
+        assert len(objects) == count, "cats: pet windows: %d" % len(objects)
+        # Each cat's places, in order, are the first ones of its seed's path.
+        for k in range(count):
+            assert len(places[k]) >= 2, "cats: cat %d was seen at %d places in %d s" % (k, len(places[k]), seconds)
+            difference = path_difference(places[k], expected[k])
+            assert not difference, "cats: cat %d's places differ from seed %d's, first difference: %s" % (
+                k, seed + k, difference)
+            reached = expected[k][len(places[k]) - 1][1]
+            assert reached >= CATS_TICKS, "cats: ticks of cat %d compared (%d places): %d" % (
+                k, len(places[k]), reached)
+        return xids
 
 
 def distinct_places(rows):

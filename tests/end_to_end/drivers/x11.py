@@ -548,6 +548,25 @@ class X11Driver(Driver):
         assert len(words) > 3 and int(words[3]) >= 3, "the pack's walk saw too few positions: %s" % result
         return result
 
+    def walk_cats_paths(self, seed, timer, count):
+        """One X connection behind the count cats' windows; a watch of X per cat at once for
+        some 15 s: cat k's states the simulator's path for seed plus k, its shapes its own
+        cells' silhouette. The cats' windows."""
+        sims = [self.sim_file("sim-%d.txt" % (seed + k), "--seed", seed + k, "--screen", "%dx%d" % self.screen,
+                              "--ticks", 2000) for k in range(count)]
+        self.start("--seed", seed)
+        self.read_pet(10)
+        cats = self.wait_pets(count)
+        assert self.probe("clients", *cats) == "1", "X connections behind the %d cats" % count
+        watchers = [subprocess.Popen([PYTHON, str(PROBE), "walk", str(cats[k]), "15", str(sims[k]),
+                                      str(RESOURCES / "silhouette.bmp")],
+                                     env=self.env(), stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+                    for k in range(count)]
+        for k, watcher in enumerate(watchers):
+            out = watcher.communicate()[0]
+            assert watcher.returncode == 0, "cat %d off the path of seed %d: %s" % (k + 1, seed + k, out[:300])
+        return cats
+
 
 def free_display_number():
     while True:
