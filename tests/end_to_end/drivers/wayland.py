@@ -576,9 +576,10 @@ class WaylandDriver(Driver):
         assert reply == "ok", "panel: '%s' answered '%s'" % (" ".join(map(str, words)), reply)
 
     def answer_message(self, wait=15):
-        """No box without an X server: the lines the program wrote on standard error."""
-        text = wait_until(lambda: self.output().endswith("\n") and self.output(), wait)
-        return text or None, True
+        """No box without an X server: what the program wrote on standard error by the time
+        its cat shows (fails the case when none does)."""
+        self.read_pet(wait)
+        return self.output() or None, True
 
     def held_at(self, x, y, pointer):
         """The pointer stays drawn while a button is down: the grab cursor, hot spot 16, 17,
