@@ -26,21 +26,6 @@ def test_click_through(pet):
     assert pet.clicks()[0] == 1, "clicks on the window after one on the cat"
 
 
-def test_drag(pet):
-    """The cat follows the pointer by its grab offset, and stays where it is let go."""
-    pet.new_run("drag", ["Timer=1000"])
-    pet.start("--seed", 18)
-    x, y = pet.at_start(18)
-    pet.grab(x + 21, y + 30)
-    pet.drag((300, 300), (500, 400))
-    # The pointer stays drawn while a button is down: the grab cursor (hot spot 16, 17).
-    assert pet.wait_cell_at(479, 370, 1, (484, 383, 32, 32)) != "none", \
-        "the held pet is not under the pointer at 479,370"
-    pet.let_go()
-    pet.pointer_to(700, 600)
-    assert pet.wait_cell_at(479, 370) != "none", "the pet did not stay where it was let go"
-
-
 def test_drag_to_second_output(pet):
     """Carried onto a second output and let go there, the cat lives there (a new surface on
     that output), and the pointer's place counts from the press on the first."""

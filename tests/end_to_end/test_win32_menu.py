@@ -1,6 +1,6 @@
 """The pop-up menu opened by a double click (its right click, closing and items are
-test_menu.py's), and carrying the cat with the mouse. A slow tick keeps the cat where it
-was found between the probe's look and the click. The menu also under a real window
+test_menu.py's), and the menu taking the mouse from a carried cat. A slow tick keeps the cat
+where it was found between the probe's look and the click. The menu also under a real window
 manager (openbox) while another program's window has the keyboard focus."""
 
 import time
@@ -24,54 +24,6 @@ def test_menu_by_double_click(pet):
         pet.keys("Escape")
         check.true(wait_until(pet.menu_gone, 3), "Escape left the menu open")
         check.true(pet.running(), "running after the menu was dismissed")
-
-
-def clamp(value, low, high):
-    return max(low, min(value, high))
-
-
-def test_drag(pet):
-    """Carried with the mouse inside margins: the cat follows the pointer, held inside them,
-    and lives on inside them once let go."""
-    width, height = pet.screen
-    top, left, bottom, right = 100, 150, 120, 130
-    with Checks() as check:
-        pet.new_run("drag", ["Timer=700", "Top Margin=%d" % top, "Left Margin=%d" % left,
-                             "Bottom Margin=%d" % bottom, "Right Margin=%d" % right])
-        pet.start()
-        cat = pet.read_pet(15)
-        min_x, max_x, min_y, max_y = left, width - 42 - right, top, height - 42 - bottom
-        check.range(min_x, max_x, cat.x, "start x inside the margins")
-        check.range(min_y, max_y, cat.y, "start y inside the margins")
-        grabbed = pet.grab()
-        assert grabbed, "pressing on the cat never grabbed it"
-        grab_x, grab_y, start_x, start_y = grabbed
-        offset_x, offset_y = grab_x - start_x, grab_y - start_y
-        # Pointer targets: a plain move, far past the top-left and bottom-right corners, and
-        # back inside, where the cat follows again.
-        for to_x, to_y in ((grab_x + 60, grab_y + 40), (0, 0), (width - 1, height - 1), (500, 400)):
-            pet.pointer_to((grab_x + to_x) // 2, (grab_y + to_y) // 2)
-            pet.drag(to_x, to_y)
-            want = (clamp(to_x - offset_x, min_x, max_x), clamp(to_y - offset_y, min_y, max_y))
-            wait_until(lambda: pet.pet_at(*want), 3)
-            check.eq(want, (int(pet.pet["x"]), int(pet.pet["y"])),
-                     "window after the pointer went to %d,%d" % (to_x, to_y))
-            grab_x, grab_y = to_x, to_y
-        pet.release()
-        pet.find_pet()
-        check.eq(want, (int(pet.pet["x"]), int(pet.pet["y"])), "window right after the release")
-
-        # Let go, it lives on inside the margins.
-        def outside():
-            cat = pet.find_pet()
-            if cat is None:
-                check.fail("the pet window went away after the drag")
-                return True
-            check.range(min_x, max_x, cat.x, "x after the release")
-            check.range(min_y, max_y, cat.y, "y after the release")
-            return False
-        wait_until(outside, 4, step=0.3)
-        check.true(pet.running(), "running after the drag")
 
 
 def test_drag_through_menu(pet):

@@ -1,7 +1,5 @@
-"""Pet packs in the Windows program: --pack with a seed walks the simulator's path for that
-pack in a window of its cell's size; a Pet the program cannot use gets one box and the
-built-in cat; --check-pack answers in a box with exit code 0 or 1; --export-pack writes the
-same pack as the simulator; a link inside a pack is refused."""
+"""Pet packs in the Windows program: --check-pack answers in a box with exit code 0 or 1;
+--export-pack writes the same pack as the simulator; a link inside a pack is refused."""
 import filecmp
 import os
 import shutil
@@ -9,64 +7,12 @@ import subprocess
 
 import pytest
 
-from drivers.common import ROOT, wait_until
-from drivers.win32 import PET_TITLE, Checks, distinct_places, path_difference, watch_seconds
+from drivers.common import ROOT
+from drivers.win32 import PET_TITLE, Checks
 
 pytestmark = pytest.mark.backends("win32")
 
 PIP = ROOT / "pets" / "pip"
-PACK_TICKS = 150  # at least this many ticks of the program are compared
-PIP_SIZE = 32
-
-
-def pack_run(pet, check, name, seed, timer, settings):
-    """The exe with --pack of pets\\pip beside it and --seed, its window's places watched
-    from X and compared with the simulator's."""
-    run = pet.new_run(name, settings)
-    shutil.copytree(PIP, run / "pets" / "pip")
-    expected = distinct_places(pet.simulate(seed, 5000, "0,0,0,0", ["--pack", PIP]))
-    seconds, _ = watch_seconds(expected, PACK_TICKS, timer)
-    places, _ = pet.trail(seconds, "--pack", "pets\\pip", "--seed", seed, size=PIP_SIZE)
-    pet.stop()
-    if len(places) < 2:
-        check.fail("%s: a %dx%d window was seen at %d places in %d s"
-                   % (name, PIP_SIZE, PIP_SIZE, len(places), seconds))
-        return
-    difference = path_difference(places, expected)
-    if difference:
-        check.fail("%s: the places differ from the simulator's (pip, seed %d), first difference: %s"
-                   % (name, seed, difference))
-        return
-    check.range(PACK_TICKS, 999999, expected[len(places) - 1][1],
-                "%s: ticks compared (%d places)" % (name, len(places)))
-    check.eq("", pet.fault_in_log(), "%s: Wine reported a fault" % name)
-
-
-def test_pack_pip(pet):
-    assert pet.simulator().exists(), "%s is missing: build the native preset first" % pet.simulator()
-    with Checks() as check:
-        pack_run(pet, check, "pack_mode_1", 11, 60, ["Timer=60"])
-        pack_run(pet, check, "pack_mode_0", 3, 60, ["Mode=0", "Timer=60"])
-        pack_run(pet, check, "pack_mode_2", 4294967295, 60, ["Mode=2", "Timer=60"])
-
-
-def test_bad_pet(pet):
-    """Pet=../x names no pack folder: one box says so, and the built-in cat walks."""
-    with Checks() as check:
-        pet.new_run("bad_pet", ["Pet=../x"])
-        pet.start("--seed", 5)
-        box = pet.read_box(15)
-        if not box:
-            if pet.find_pet_xid():
-                pytest.skip("no box for Pet=../x and the built-in cat runs: the settings file's Pet is not read yet")
-            pytest.fail("bad Pet: neither a box nor a cat")
-        if 'The pet pack "../x" cannot be used:' not in box.statics:
-            check.fail("bad Pet: box text '%s'" % box.statics)
-        if "The built-in cat runs in its place." not in box.statics:
-            check.fail("bad Pet: box text '%s'" % box.statics)
-        check.true(pet.answer_box(), "bad Pet: the box stayed")
-        check.true(wait_until(pet.find_pet_xid, 10), "bad Pet: no 42x42 cat after the box")
-        check.eq("", pet.fault_in_log(), "bad Pet: Wine reported a fault")
 
 
 def check_box(pet, check, *args):

@@ -1,6 +1,5 @@
-"""Pet packs in the native X11 program: a pack through --pack walks, looks and scales as its
-own sheet says, a Pet that cannot name a pack gets its box, packs for some cats of one
-program, and --check-pack and --export-pack of both Linux programs without a display."""
+"""Pet packs in the native X11 program: packs for some cats of one program, and
+--check-pack and --export-pack of both Linux programs without a display."""
 import filecmp
 import os
 import re
@@ -10,45 +9,9 @@ import subprocess
 import pytest
 
 from drivers.common import ROOT
-from x11_steps import PIP, SILHOUETTE, SPRITES, expect_pictures, expect_walk, run_pet
+from x11_steps import PIP, SILHOUETTE, SPRITES, expect_pictures, run_pet
 
 pytestmark = pytest.mark.backends("x11")
-
-
-def test_pack_pip(pet):
-    """A pack through --pack: its window is its cell's size (Pip's cells are 32 by 32), it
-    walks the simulator's path for the seed in the shapes of its own sheet's alpha, and every
-    frame is that sheet's cell, as drawn or mirrored, in modes 1 (kept pictures) and 2; in
-    mode 0 the desktop shows around it; at Scale=2 it is twice the size."""
-    sheet = PIP / "sheet.png"
-    sim = pet.sim_file("sim-pip-7.txt", "--pack", PIP, "--seed", 7, "--screen", "%dx%d" % pet.screen,
-                       "--ticks", 2000)
-    cat = run_pet(pet, "pack_pip", ["Mode=1", "Timer=60"], "--pack", PIP, "--seed", 7)
-    assert (cat.width, cat.height) == (32, 32), "the pack's window size"
-    expect_walk(pet, pet.pet_window, 10, sim, sheet, "32x32", what="Pip's walk")
-    pet.stop()
-    for mode in (1, 2):
-        run_pet(pet, "pack_pip-%d" % mode, ["Mode=%d" % mode, "Timer=150"], "--pack", PIP, "--seed", 10)
-        expect_pictures(pet, pet.pet_window, 6, sheet, sheet, "32x32", what="Pip's frames in mode %d" % mode,
-                        frames=5)
-        pet.stop()
-    pet.x("xsetroot", "-solid", "#3366aa")
-    cat = run_pet(pet, "pack_pip-0", ["Mode=0", "Scale=2"], "--pack", PIP, "--seed", 3)
-    assert (cat.width, cat.height) == (64, 64), "the pack's window at Scale=2"
-    assert pet.pixel(cat.x, cat.y) == "#3366AA", "mode 0 shows the desktop in the corner of Pip's cell"
-
-
-def test_bad_pet(pet):
-    """A Pet that cannot be a pack's name: one box naming it, and the built-in cat runs."""
-    pet.new_run("bad_pet", "[Setup]\nPet=../x\n")
-    pet.start()
-    assert pet.answer_box(), "no box for Pet=../x"
-    cat = pet.read_pet(10)
-    assert (cat.width, cat.height) == (42, 42), "the built-in cat's window"
-    out = pet.output()
-    assert 'The pet pack "../x" cannot be used' in out, "the box does not name the pack: " + out[:300]
-    assert "The built-in cat runs in its place." in out, "the box does not say the built-in cat runs: " + out[:300]
-    assert pet.running(), "the program ended after the box"
 
 
 def test_pet_list(pet):

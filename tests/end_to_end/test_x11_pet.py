@@ -1,13 +1,13 @@
 """The native X11 program's cat as a user meets it: its window, its pictures, carried with
-the mouse, what each step costs the X server, several cats in one program, and its command
-line."""
+the mouse (a second button, the margins), what each step costs the X server, and its
+command line."""
 import os
 import subprocess
 
 import pytest
 
 from drivers.common import ROOT, wait_until
-from drivers.x11 import PROBE, PYTHON
+from drivers.x11 import PYTHON
 from x11_steps import SILHOUETTE, SPRITES, expect_pictures, run_pet
 
 pytestmark = pytest.mark.backends("x11")
@@ -51,20 +51,6 @@ def test_mode_0_backdrop(pet):
 def let_go(pet):
     pet.release()
     wait_until(lambda: not pet.pointer_grabbed(), 2)
-
-
-def test_drag(pet):
-    run_pet(pet, "drag", ["Timer=1000"], "--seed", 1)
-    grab = pet.grab(21, 30)
-    assert grab, "pressing on the cat never grabbed it"
-    tx, ty = pet.screen[0] // 2, pet.screen[1] // 2
-    pet.drag((grab.x + (tx - grab.x) // 2, grab.y + (ty - grab.y) // 2), (tx, ty))
-    cat = pet.pet_at(tx - 21, ty - 30)
-    assert (cat.x, cat.y) == (tx - 21, ty - 30), "held pet under the pointer: at %d,%d" % (cat.x, cat.y)
-    let_go(pet)
-    pet.pointer_to(tx + 100, ty + 50)
-    assert not wait_until(lambda: pet.read_pet().x >= tx + 50, 0.3), \
-        "the pet still follows the pointer after the release"
 
 
 def test_drag_press_while_held(pet):
@@ -146,44 +132,6 @@ def test_drag_through_menu(pet):
     cat = wait_until(follows, 0.5)
     assert not cat, "the pet follows the pointer: at %d,%d" % (cat.x, cat.y) if cat else ""
     assert pet.moving(2), "the pet still walks on"
-
-
-def test_three_cats(pet):
-    """Cats=3: three windows of the one program (one X connection), cat k on the simulator's
-    path of the run's seed plus k, each in the shapes of its own cells; the second is carried
-    as one cat is; Exit on the third's menu ends the program with all its cats."""
-    sims = [pet.sim_file("sim-%d.txt" % seed, "--seed", seed, "--screen", "%dx%d" % pet.screen, "--ticks", 2000)
-            for seed in (42, 43, 44)]
-    # Timer=100: three watches at once on a shared machine follow a frame every tick.
-    run_pet(pet, "three_cats", ["Cats=3", "Timer=100"], "--seed", 42)
-    cats = pet.wait_pets(3)
-    assert pet.probe("clients", *cats) == "1", "X connections behind the three cats"
-    watchers = [subprocess.Popen([PYTHON, str(PROBE), "walk", str(cats[k]), "15", str(sims[k]), str(SILHOUETTE)],
-                                 env=pet.env(), stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
-                for k in range(3)]
-    for k, watcher in enumerate(watchers):
-        out = watcher.communicate()[0]
-        assert watcher.returncode == 0, "cat %d off the path of seed %d: %s" % (k + 1, 42 + k, out[:300])
-    pet.stop()
-
-    run_pet(pet, "three_cats-carried", ["Cats=3", "Timer=1000"], "--seed", 42)
-    cats = pet.wait_pets(3)
-    pet.pet_window = cats[1]
-    grab = pet.grab()
-    assert grab, "pressing on the second cat never grabbed it"
-    tx, ty = pet.screen[0] // 2, pet.screen[1] // 2
-    pet.drag((grab.x + (tx - grab.x) // 2, grab.y + (ty - grab.y) // 2), (tx, ty))
-    want = (grab.pet_x + tx - grab.x, grab.pet_y + ty - grab.y)
-    cat = pet.pet_at(*want)
-    assert (cat.x, cat.y) == want, "the second cat under the pointer: at %d,%d" % (cat.x, cat.y)
-    let_go(pet)
-    pet.pet_window = cats[2]
-    assert pet.open_menu(), "no menu on the third cat"
-    pet.keys("e")
-    code = pet.wait_exit(5)
-    assert code is not None, "Exit on the third cat did not end the program"
-    assert code == 0, "exit status after Exit"
-    assert pet.pets() == [], "cat windows left after Exit"
 
 
 def test_command_line(pet):

@@ -307,3 +307,30 @@ class Driver:
     def expected_login_command(self):
         """The login command the program started last should record for itself."""
         raise NotImplementedError
+
+    def answer_message(self, wait=15):
+        """The program's word to the user before its cat: the text of its message box,
+        answered with Enter as a user does (X11, Windows), or what it wrote on standard
+        error (Wayland, where no X server shows a box). (text, gone): text None when no word
+        came within wait seconds, gone False when the box stayed."""
+        raise NotImplementedError
+
+    def held_at(self, x, y, pointer):
+        """Whether the cat held by the pointer, which is at the point pointer, shows with its
+        window's corner at x, y within a few seconds."""
+        raise NotImplementedError
+
+    def walk_pack_path(self, pack, seed, timer, cell):
+        """Starts the program in the run with --pack (the pack folder) and --seed (its tick
+        timer ms long) and follows the pack's cat, cell pixels square, against the
+        simulator's path for that pack and seed on this screen, with what the backend can see
+        of it: fails the case at the first difference, or when too little was seen; returns
+        what was seen."""
+        raise NotImplementedError
+
+    def walk_cats_paths(self, seed, timer, count):
+        """Starts the program in the run (its settings ask for count cats) with --seed (its
+        tick timer ms long) and follows every cat with what the backend can see of them, cat
+        k against the simulator's path for seed plus k: fails the case at the first
+        difference; returns the cats as the backend knows them."""
+        raise NotImplementedError

@@ -575,6 +575,33 @@ class WaylandDriver(Driver):
         reply = self.panel(*words)
         assert reply == "ok", "panel: '%s' answered '%s'" % (" ".join(map(str, words)), reply)
 
+    def answer_message(self, wait=15):
+        """No box without an X server: what the program wrote on standard error by the time
+        its cat shows (fails the case when none does)."""
+        self.read_pet(wait)
+        return self.output() or None, True
+
+    def held_at(self, x, y, pointer):
+        """The pointer stays drawn while a button is down: the grab cursor, hot spot 16, 17,
+        is left out of the look."""
+        px, py = pointer
+        return self.wait_cell_at(x, y, 1, (px - 16, py - 17, 32, 32)) != "none"
+
+    def walk_pack_path(self, pack, seed, timer, cell):
+        """The screen's pixels: every shot over some 3 s shows the pack's cell where the
+        simulator's path for the pack puts it, at three places at least. What the shots saw
+        ("states SEEN places PLACES mirrored MIRRORED")."""
+        self.start("--pack", pack, "--seed", seed)
+        return self.walk(seed, "%dx%d" % self.screen, 1, 0, 0, pack)
+
+    def walk_cats_paths(self, seed, timer, count):
+        """The screen's pixels: every shot over some 3 s fits each cat's path, cat k's the
+        simulator's for seed plus k. What the shots saw of each."""
+        self.start("--seed", seed)
+        paths = [self.simulate_to(seed + k, "%dx%d" % self.screen, self.run / ("sim-%d.txt" % (seed + k)))
+                 for k in range(count)]
+        return self.walk_shots(paths, 1, 0, 0)
+
 
     # ---- the shared cases' verbs (common.Driver says what each does)
 

@@ -69,6 +69,8 @@ def facts(line):
 
 
 SEED_TICKS = 200  # at least this many ticks of a seeded walk are compared
+PACK_TICKS = 150  # and of a pack's
+CATS_TICKS = 100  # and of each of several cats
 
 
 @dataclass
@@ -738,6 +740,67 @@ class Win32Driver(Driver):
             k, x, y = line.split()
             places[int(k)].append("%s %s" % (x, y))
         return places, messages()
+
+    def answer_message(self, wait=15):
+        """The box's texts, read before it is answered with Enter."""
+        box = self.read_box(wait)
+        if not box:
+            return None, False
+        return box.statics, self.answer_box()
+
+    def held_at(self, x, y, pointer):
+        """Whether the pet window comes to x, y (within 3 s)."""
+        return bool(wait_until(lambda: self.pet_at(x, y), 3))
+
+    def walk_pack_path(self, pack, seed, timer, cell):
+        """The pack copied into the run's pets folder and named by --pack; X tells the places
+        of a window of the cell's size from the first one: in order, the simulator's for the
+        pack (margins 0), over 150 ticks at least, and Wine reports no fault."""
+        assert self.simulator().exists(), "%s is missing: build the native preset first" % self.simulator()
+        name = pathlib.Path(pack).name
+        shutil.copytree(pack, self.run / "pets" / name)
+        expected = distinct_places(self.simulate(seed, 5000, "0,0,0,0", ["--pack", pack]))
+        seconds, _ = watch_seconds(expected, PACK_TICKS, timer)
+        places, _ = self.trail(seconds, "--pack", "pets\\" + name, "--seed", seed, size=cell)
+        self.stop()
+        what = self.run.name
+        assert len(places) >= 2, "%s: a %dx%d window was seen at %d places in %d s" % (
+            what, cell, cell, len(places), seconds)
+        difference = path_difference(places, expected)
+        assert not difference, "%s: the places differ from the simulator's (%s, seed %d), first difference: %s" % (
+            what, name, seed, difference)
+        reached = expected[len(places) - 1][1]
+        assert reached >= PACK_TICKS, "%s: ticks compared (%d places): %d" % (what, len(places), reached)
+        assert self.fault_in_log() == "", "%s: Wine reported a fault" % what
+        return places
+
+    def walk_cats_paths(self, seed, timer, count):
+        """X tells each cat's window's places from its first one: one process behind the
+        count windows, and cat k's places in order the simulator's for seed plus k (margins
+        0), over 100 ticks at least. The program runs on; the cats' X windows by number."""
+        assert self.simulator().exists(), "%s is missing: build the native preset first" % self.simulator()
+        expected = [distinct_places(self.simulate(seed + k, 3000, "0,0,0,0")) for k in range(count)]
+        seconds = max(watch_seconds(e, CATS_TICKS, timer)[0] for e in expected)
+        places, messages = self.trail(seconds, "--seed", seed, count=count)
+        xids = {int(k): int(xid, 16)
+                for k, xid in re.findall(r"^xwatch: window (\d+) (0x[0-9a-f]+)$", messages, re.M)}
+        assert len(xids) == count, "cats: %d of %d pet windows seen: %s" % (
+            len(xids), count, messages.strip().splitlines()[-1:])
+        # One process: every pet window's process is the program's.
+        objects = [line for line in self.probe_lines("objects") if line.startswith("pid=")]
+        pids = {line.split()[0] for line in objects}
+        assert len(pids) == 1, "cats: processes of the pet windows (%s)" % " ".join(sorted(pids))
+        assert len(objects) == count, "cats: pet windows: %d" % len(objects)
+        # Each cat's places, in order, are the first ones of its seed's path.
+        for k in range(count):
+            assert len(places[k]) >= 2, "cats: cat %d was seen at %d places in %d s" % (k, len(places[k]), seconds)
+            difference = path_difference(places[k], expected[k])
+            assert not difference, "cats: cat %d's places differ from seed %d's, first difference: %s" % (
+                k, seed + k, difference)
+            reached = expected[k][len(places[k]) - 1][1]
+            assert reached >= CATS_TICKS, "cats: ticks of cat %d compared (%d places): %d" % (
+                k, len(places[k]), reached)
+        return xids
 
 
     # ---- the shared cases' verbs (common.Driver says what each does)

@@ -521,6 +521,52 @@ class X11Driver(Driver):
         words = next((line.split() for line in result.splitlines() if line.startswith("states")), [])
         assert len(words) > 3 and int(words[3]) >= 3, "the walk saw too few positions: %s" % result
 
+    def answer_message(self, wait=15):
+        """The box answered with Enter; its words are on the program's output too."""
+        if not self.answer_box(wait):
+            return None, False
+        return self.output(), True
+
+    def held_at(self, x, y, pointer):
+        """Whether the held cat's corner comes to x, y (within 3 s)."""
+        cat = self.pet_at(x, y)
+        return (cat.x, cat.y) == (x, y)
+
+    def walk_pack_path(self, pack, seed, timer, cell):
+        """X tells the window's size, place and shape: its size the pack's cell, each state
+        seen the simulator's next one for the pack for some 10 s, its shape the sheet's
+        alpha, at three places at least. What the probe saw."""
+        sim = self.sim_file("sim-pack-%d.txt" % seed, "--pack", pack, "--seed", seed,
+                            "--screen", "%dx%d" % self.screen, "--ticks", 2000)
+        self.start("--pack", pack, "--seed", seed)
+        cat = self.read_pet(10)
+        assert (cat.width, cat.height) == (cell, cell), "the pack's window size"
+        code, result = self.probe_run("walk", self.pet_window, 10, sim, os.path.join(pack, "sheet.png"),
+                                      "%dx%d" % (cell, cell))
+        assert code == 0, "the pack's walk: %s" % result
+        words = next((line.split() for line in result.splitlines() if line.startswith("states")), [])
+        assert len(words) > 3 and int(words[3]) >= 3, "the pack's walk saw too few positions: %s" % result
+        return result
+
+    def walk_cats_paths(self, seed, timer, count):
+        """One X connection behind the count cats' windows; a watch of X per cat at once for
+        some 15 s: cat k's states the simulator's path for seed plus k, its shapes its own
+        cells' silhouette. The cats' windows."""
+        sims = [self.sim_file("sim-%d.txt" % (seed + k), "--seed", seed + k, "--screen", "%dx%d" % self.screen,
+                              "--ticks", 2000) for k in range(count)]
+        self.start("--seed", seed)
+        self.read_pet(10)
+        cats = self.wait_pets(count)
+        assert self.probe("clients", *cats) == "1", "X connections behind the %d cats" % count
+        watchers = [subprocess.Popen([PYTHON, str(PROBE), "walk", str(cats[k]), "15", str(sims[k]),
+                                      str(RESOURCES / "silhouette.bmp")],
+                                     env=self.env(), stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+                    for k in range(count)]
+        for k, watcher in enumerate(watchers):
+            out = watcher.communicate()[0]
+            assert watcher.returncode == 0, "cat %d off the path of seed %d: %s" % (k + 1, seed + k, out[:300])
+        return cats
+
 
     # ---- the shared cases' verbs (common.Driver says what each does)
 
