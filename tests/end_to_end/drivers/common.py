@@ -4,6 +4,7 @@ cases (a verb a backend cannot do raises NotImplementedError, and the case is no
 for that backend)."""
 import os
 import pathlib
+import re
 import shutil
 import signal
 import subprocess
@@ -13,6 +14,30 @@ from dataclasses import dataclass
 ROOT = pathlib.Path(__file__).resolve().parents[3]
 RESOURCES = ROOT / "resources"
 CELL = 42  # the built-in cat's cell, in pixels
+
+# Nested desktops (Xephyr inside a case's display): two heads side by side, top-aligned (an
+# L-shaped desktop with a gap below the second), with RandR off so that programs read
+# Xinerama's heads; and one head with RandR, whose mode a client can change.
+XEPHYR_LAYOUTS = {
+    "two": ["+xinerama", "-extension", "RANDR", "-screen", "1024x768+0+0", "-screen", "800x600+1024+0"],
+    "changing": ["-screen", "1024x768"],
+}
+
+
+def resource_ids():
+    """The program's resource and control ids by the header's names (IDC_SPEED, ...), and
+    the Win32 buttons' beside them."""
+    ids = {"IDOK": 1, "IDCANCEL": 2}
+    for line in (RESOURCES / "resource_ids.h").read_text().splitlines():
+        words = line.split()
+        if len(words) >= 3 and words[0] == "#define":
+            value = words[2].strip("()")
+            if re.fullmatch(r"-?\d+", value):
+                ids[words[1]] = int(value)
+    return ids
+
+
+IDS = resource_ids()
 
 
 def wait_until(condition, seconds, what=None, step=0.05):

@@ -26,11 +26,10 @@ import tempfile
 import time
 from dataclasses import dataclass, field
 
-from drivers.common import CELL, ROOT, Driver, Pet, Program, Window, wait_until
+from drivers.common import CELL, IDS, ROOT, XEPHYR_LAYOUTS, Driver, Pet, Program, Window, wait_until
 from drivers.displays import XServer, answers
 
 HELPERS = ROOT / "tests" / "win32" / "e2e"
-RESOURCE_IDS = ROOT / "resources" / "resource_ids.h"
 PET_TITLE = "Moony Paws"             # the pet window's and every message box's title
 OPTION_TITLE = "Moony Paws - Option"
 ABOUT_TITLE = "About Moony Paws"
@@ -38,30 +37,6 @@ IDOK, IDCANCEL = 1, 2
 RT_BITMAP = 2
 DESKTOP_COLOUR = "204060"            # the desktop while a case runs (RRGGBB)
 RUN_KEY = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Run"
-
-# Two heads side by side, top-aligned (an L-shaped desktop with a gap below the second),
-# with RandR off so that Wine reads Xinerama's heads; one head with RandR, whose mode a
-# program can change; or one monitor of a given size.
-LAYOUTS = {
-    "two": ["+xinerama", "-extension", "RANDR", "-screen", "1024x768+0+0", "-screen", "800x600+1024+0"],
-    "changing": ["-screen", "1024x768"],
-}
-
-
-def resource_ids():
-    """The program's resource and control ids by the header's names (IDC_SPEED, ...)."""
-    ids = {}
-    for line in RESOURCE_IDS.read_text().splitlines():
-        words = line.split()
-        if len(words) >= 3 and words[0] == "#define":
-            value = words[2].strip("()")
-            if re.fullmatch(r"-?\d+", value):
-                ids[words[1]] = int(value)
-    return ids
-
-
-IDS = resource_ids()
-
 
 def facts(line):
     """The key=value words of a probe line, as a dict of strings."""
@@ -227,7 +202,7 @@ class Win32Driver(Driver):
         there: a running wineserver keeps the desktop it has, so it is stopped first."""
         self.wineserver("-k")
         self.wineserver("-w")
-        arguments = LAYOUTS.get(layout) or ["-screen", layout]
+        arguments = XEPHYR_LAYOUTS.get(layout) or ["-screen", layout]
         for _ in range(10):
             number = random.randrange(200, 1000)
             if any(os.path.exists(path % number) for path in ("/tmp/.X%d-lock", "/tmp/.X11-unix/X%d")):

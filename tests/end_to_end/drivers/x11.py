@@ -11,7 +11,7 @@ import subprocess
 import time
 from dataclasses import dataclass, field
 
-from drivers.common import CELL, RESOURCES, ROOT, Driver, Pet, Program, Window, wait_until
+from drivers.common import CELL, IDS, RESOURCES, ROOT, XEPHYR_LAYOUTS, Driver, Pet, Program, Window, wait_until
 from drivers.displays import XServer
 
 PROBE = ROOT / "tests" / "x11" / "probe.py"
@@ -20,29 +20,6 @@ PYTHON = "/usr/bin/python3"
 PET_TITLE = "Moony Paws"                 # the cat's window and every message box
 OPTION_TITLE = "Moony Paws - Option"
 ABOUT_TITLE = "About Moony Paws"
-
-# Nested desktops: two heads side by side, top-aligned (an L-shaped desktop with a gap below
-# the second), and one head with RandR, whose mode a client can change.
-XEPHYR_LAYOUTS = {
-    "two": ["+xinerama", "-extension", "RANDR", "-screen", "1024x768+0+0", "-screen", "800x600+1024+0"],
-    "changing": ["-screen", "1024x768"],
-}
-
-
-def resource_ids():
-    """The header's ids by name (IDC_SPEED, ...), and the Win32 buttons' beside them."""
-    ids = {"IDOK": 1, "IDCANCEL": 2}
-    for line in (RESOURCES / "resource_ids.h").read_text().splitlines():
-        words = line.split()
-        if len(words) >= 3 and words[0] == "#define":
-            value = words[2].strip("()")
-            if re.fullmatch(r"-?\d+", value):
-                ids[words[1]] = int(value)
-    return ids
-
-
-IDS = resource_ids()
-
 
 def dialog_controls(caption):
     """{id: (x, y, w, h)} in dialog units for each control of the template captioned caption
