@@ -7,19 +7,6 @@ import pytest
 pytestmark = pytest.mark.backends("wayland")
 
 
-def test_work_area(pet):
-    """Work Area=1: the cat keeps off a panel's reserved zone (its world starts below it);
-    Work Area=0: the world is the whole output."""
-    pet.panel_zone(40)
-    pet.new_run("work-area-1", ["Timer=60", "Work Area=1"])
-    pet.start("--seed", 7)
-    pet.walk(7, "1024x728", 1, 0, 40)
-    pet.stop()
-    pet.new_run("work-area-0", ["Timer=60", "Work Area=0"])
-    pet.start("--seed", 7)
-    pet.walk(7, "1024x768", 1, 0, 0)
-
-
 def test_scale_2(pet):
     """At scale 2 the cat's sprite pixels are exact 2 by 2 blocks on the output's pixels, on
     the simulator's path; the menu is drawn at 2x, not blown up from 1x."""

@@ -98,35 +98,6 @@ def test_display_change(pet):
     assert pet.running(), "the program ended"
 
 
-def set_work_area(pet, bottom):
-    pet.x("xprop", "-root", "-f", "_NET_WORKAREA", "32c", "-set", "_NET_WORKAREA",
-          "0, 0, %d, %d" % (pet.screen[0], bottom))
-
-
-def test_work_area(pet):
-    """Work Area=1: the root's _NET_WORKAREA is the pet's world, read again when it changes;
-    with the default 0 the whole screen is."""
-    height = pet.screen[1]
-    set_work_area(pet, 700)
-    run_pet(pet, "work_area", ["Work Area=1", "Timer=1000"], "--seed", 1)
-    assert pet.grab(21, 30), "Work Area=1: the pet was not grabbed"
-    pet.pointer_to(500, height - 1)
-    cat = pet.pet_at(500 - 21, 700 - 42)
-    assert cat.y + 42 == 700, "held at the work area's bottom: at %d,%d" % (cat.x, cat.y)
-    pet.release()
-    set_work_area(pet, 500)
-    assert wait_until(lambda: pet.read_pet().y + 42 <= 500, 1), \
-        "below the new work area a second after it changed: at %s" % (pet.read_pet(),)
-    pet.stop()
-
-    run_pet(pet, "work_area-0", ["Timer=1000"], "--seed", 1)
-    assert pet.grab(21, 30), "Work Area=0: the pet was not grabbed"
-    pet.pointer_to(500, height - 1)
-    cat = pet.pet_at(500 - 21, height - 42)
-    assert cat.y + 42 == height, "held at the screen's bottom with Work Area=0: at %d,%d" % (cat.x, cat.y)
-    pet.release()
-
-
 def test_full_screen(pet):
     """A full-screen active window over the pet's monitor hides it, and it comes back when
     that ends; one that does not cover the monitor does not; with Full Screen=0 nothing hides

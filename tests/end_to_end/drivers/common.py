@@ -236,3 +236,17 @@ class Driver:
     def answer_box(self, wait=5):
         """Answers the program's message box with Enter; True once it went."""
         raise NotImplementedError
+
+    # ---- the desktop around the cat: its work area
+
+    def announce_work_area(self, reserved):
+        """The desktop says a panel reserves reserved pixels along an edge of the screen (X11:
+        the bottom, in the root's _NET_WORKAREA; Wayland: the top, a layer surface's exclusive
+        zone); the work area that leaves, (left, top, right, bottom)."""
+        raise NotImplementedError
+
+    def keeps_within(self, area, seed, what):
+        """Fails the case (naming what) unless the cat of the program running with --seed
+        keeps inside area ((left, top, right, bottom)): X11 carries it to the bottom edge and finds it held on
+        area's, Wayland follows its seeded path on a screen of area's size at area's corner."""
+        raise NotImplementedError

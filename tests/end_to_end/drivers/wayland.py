@@ -575,6 +575,17 @@ class WaylandDriver(Driver):
         reply = self.panel(*words)
         assert reply == "ok", "panel: '%s' answered '%s'" % (" ".join(map(str, words)), reply)
 
+    def announce_work_area(self, reserved):
+        """A panel along the top edge, its exclusive zone reserved rows."""
+        self.panel_zone(reserved)
+        return 0, reserved, self.screen[0], self.screen[1]
+
+    def keeps_within(self, area, seed, what):
+        """The screen's pixels: the cat walks the simulator's path for seed on a screen of
+        area's size, drawn from area's corner."""
+        left, top, right, bottom = area
+        self.walk(seed, "%dx%d" % (right - left, bottom - top), 1, left, top)
+
 
 def wakeups(pid):
     """A process's voluntary context switches so far (every thread's)."""

@@ -521,6 +521,22 @@ class X11Driver(Driver):
         words = next((line.split() for line in result.splitlines() if line.startswith("states")), [])
         assert len(words) > 3 and int(words[3]) >= 3, "the walk saw too few positions: %s" % result
 
+    def announce_work_area(self, reserved):
+        """_NET_WORKAREA on the root: the screen less reserved rows at the bottom."""
+        bottom = self.screen[1] - reserved
+        self.x("xprop", "-root", "-f", "_NET_WORKAREA", "32c", "-set", "_NET_WORKAREA",
+               "0, 0, %d, %d" % (self.screen[0], bottom))
+        return 0, 0, self.screen[0], bottom
+
+    def keeps_within(self, area, seed, what):
+        """Carried to the screen's bottom row, the cat is held with its paws on area's bottom."""
+        self.read_pet(10)
+        assert self.grab(21, 30), "%s: the pet was not grabbed" % what
+        self.pointer_to(500, self.screen[1] - 1)
+        cat = self.pet_at(500 - 21, area[3] - 42)
+        assert cat.y + 42 == area[3], "%s: held at the bottom, %d: at %d,%d" % (what, area[3], cat.x, cat.y)
+        self.release()
+
 
 def free_display_number():
     while True:
