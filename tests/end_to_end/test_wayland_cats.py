@@ -1,7 +1,7 @@
 """The Wayland program's cats: three of one program on their paths, carried and ended as
 one is; cats whose surfaces cannot be made left out with one word; a pet pack's chick at its
-own cell size at scale 1 and 2; a Pet that names no pack; and Full Screen, which puts the
-cat under full-screen windows or above them."""
+own cell size at scale 1 and 2; and a Pet that names no pack (Full Screen is a case every
+backend shares, in test_full_screen.py)."""
 import re
 import subprocess
 
@@ -132,17 +132,3 @@ def test_bad_pet(pet):
     pet.at_start(18, "built-in cat")
     assert 'The pet pack "../x" cannot be used:' in program.output(), "no word naming the pack: " + program.output()
     assert "The built-in cat runs in its place." in program.output(), "no word on the built-in cat: " + program.output()
-
-
-def test_full_screen(pet):
-    """Full Screen=1: the cat lives under full-screen windows; 0: above them."""
-    pet.window_beneath(fullscreen=True)
-    x, y = pet.sim_start(18)
-    pet.new_run("above", ["Timer=1000", "Full Screen=0"])
-    pet.start("--seed", 18)
-    assert pet.wait_cell_at(x, y) != "none", "Full Screen=0: no pet over a full-screen window"
-    pet.stop()
-    assert pet.wait_cell_at(x, y, shown=False) == "none", "the pet stayed after its program ended"
-    pet.new_run("under", ["Timer=1000", "Full Screen=1"])
-    pet.start("--seed", 18)
-    assert pet.holds(lambda: pet.cell_at(x, y) == "none", 1), "Full Screen=1: the pet under a full-screen window"

@@ -233,24 +233,3 @@ def test_pet_after_mode_change(pet):
         check.true(pet.running(), "running after the change")
         pet.stop()
         pet.run_tool("resize", 1024, 768)
-
-
-def test_full_screen(pet):
-    """A full-screen window hides the pet, which stays where it was and comes back there."""
-    desktop_ready(pet)
-    with Checks() as check:
-        # A slow tick, so that the pet cannot step away between coming back and being looked at.
-        pet.new_run("fullscreen", ["Timer=1000"])
-        pet.start()
-        pet.read_pet(20)
-        assert pet.find_pet_xid(), "no pet X window"
-        log = pet.folder / "pet-full.log"
-        popup = pet.start_tool(log, "fullscreen", 0, 4)
-        check.true(wait_until(lambda: "fullscreen=" in log_text(log), 15), "the full-screen window did not come")
-        check.true(wait_until(lambda: not pet.pet_mapped(), 1),
-                   "the pet still shows a second after the full-screen window came")
-        before = pet.pet_xy()
-        check.true(not wait_until(lambda: pet.pet_xy() != before, 1), "a hidden pet does not move")
-        popup.wait()
-        check.true(wait_until(pet.pet_mapped, 2), "the pet did not come back after the full-screen window closed")
-        check.eq(before, pet.pet_xy(), "the pet comes back where it was")

@@ -98,26 +98,6 @@ def test_display_change(pet):
     assert pet.running(), "the program ended"
 
 
-def test_full_screen(pet):
-    """A full-screen active window over the pet's monitor hides it, and it comes back when
-    that ends; one that does not cover the monitor does not; with Full Screen=0 nothing hides
-    it. Every cat hides, and every one comes back."""
-    width, height = pet.screen
-    run_pet(pet, "full_screen", ["Timer=60"], "--seed", 2)
-    # small window: shown; covering: hidden; unmarked: shown; marked: hidden; inactive: shown
-    assert pet.probe("full-screen", pet.pet_window, width, height) == "1 0 1 0 1", "mapped after each step"
-    assert len(watched(pet, 2)) >= 2, "the pet stopped after coming back"
-    pet.stop()
-    run_pet(pet, "full_screen-0", ["Full Screen=0"], "--seed", 2)
-    assert pet.probe("full-screen", pet.pet_window, width, height) == "1 1 1 1 1", \
-        "with Full Screen=0, mapped after each step"
-    pet.stop()
-    run_pet(pet, "full_screen-3", ["Cats=3", "Timer=60"], "--seed", 2)
-    cats = pet.wait_pets(3)
-    assert pet.probe("full-screen", cats[0], width, height, *cats[1:]) == "1 0 1 0 1", \
-        "three cats mapped after each step"
-
-
 # ---- real window managers on the case's display
 
 def click_away(pet):

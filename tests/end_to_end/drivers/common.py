@@ -250,3 +250,12 @@ class Driver:
         keeps inside area ((left, top, right, bottom)): X11 carries it to the bottom edge and finds it held on
         area's, Wayland follows its seeded path on a screen of area's size at area's corner."""
         raise NotImplementedError
+
+    # ---- full-screen windows
+
+    def under_full_screen(self, seed, hides, cats=1):
+        """Starts the program in the run (with --seed unless seed is None) and puts a
+        full-screen window over its cats' screen, the backend's way; fails the case unless
+        every cat hides under it and comes back when it ends (hides), or stays above it (not
+        hides)."""
+        raise NotImplementedError

@@ -586,6 +586,23 @@ class WaylandDriver(Driver):
         left, top, right, bottom = area
         self.walk(seed, "%dx%d" % (right - left, bottom - top), 1, left, top)
 
+    def under_full_screen(self, seed, hides, cats=1):
+        """A full-screen window of the input client's beneath (made once, before the first
+        start); the screen at the simulator's first place: the cat shows there over it and
+        goes when its program ends, or none shows for a second."""
+        if not getattr(self, "full_screen_window", False):
+            self.window_beneath(fullscreen=True)
+            self.full_screen_window = True
+        x, y = self.sim_start(seed)
+        self.start("--seed", seed)
+        if hides:
+            assert self.holds(lambda: self.cell_at(x, y) == "none", 1), \
+                "Full Screen=1: the pet under a full-screen window"
+        else:
+            assert self.wait_cell_at(x, y) != "none", "Full Screen=0: no pet over a full-screen window"
+            self.stop()
+            assert self.wait_cell_at(x, y, shown=False) == "none", "the pet stayed after its program ended"
+
 
 def wakeups(pid):
     """A process's voluntary context switches so far (every thread's)."""

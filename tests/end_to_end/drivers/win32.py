@@ -739,6 +739,35 @@ class Win32Driver(Driver):
             places[int(k)].append("%s %s" % (x, y))
         return places, messages()
 
+    def desktop_tools_ready(self):
+        """Skips the case where display-tool.exe is not built or Xephyr is not installed."""
+        import pytest
+        if not self.display_tool.exists():
+            pytest.skip("display-tool.exe is not built")
+        if not shutil.which("Xephyr"):
+            pytest.skip("Xephyr is not installed")
+
+    def under_full_screen(self, seed, hides, cats=1):
+        """display-tool's full-screen window for 4 s: X sees the pet's window unmapped within
+        a second, not moving while hidden, mapped again where it was once the window closed."""
+        assert hides and cats == 1, "under Wine only one cat under Full Screen=1 is looked at"
+        self.desktop_tools_ready()
+        with Checks() as check:
+            self.start(*(() if seed is None else ("--seed", seed)))
+            self.read_pet(20)
+            assert self.find_pet_xid(), "no pet X window"
+            log = self.folder / "pet-full.log"
+            popup = self.start_tool(log, "fullscreen", 0, 4)
+            text = lambda: log.read_bytes().decode(errors="replace") if log.exists() else ""
+            check.true(wait_until(lambda: "fullscreen=" in text(), 15), "the full-screen window did not come")
+            check.true(wait_until(lambda: not self.pet_mapped(), 1),
+                       "the pet still shows a second after the full-screen window came")
+            before = self.pet_xy()
+            check.true(not wait_until(lambda: self.pet_xy() != before, 1), "a hidden pet does not move")
+            popup.wait()
+            check.true(wait_until(self.pet_mapped, 2), "the pet did not come back after the full-screen window closed")
+            check.eq(before, self.pet_xy(), "the pet comes back where it was")
+
 
 def distinct_places(rows):
     """The simulator's rows (tick action frame state x y ...) as "x y" places with their first

@@ -537,6 +537,21 @@ class X11Driver(Driver):
         assert cat.y + 42 == area[3], "%s: held at the bottom, %d: at %d,%d" % (what, area[3], cat.x, cat.y)
         self.release()
 
+    def under_full_screen(self, seed, hides, cats=1):
+        """probe.py's full-screen steps (a small window, one covering the screen, the same
+        unmarked, marked full screen, then not active): whether the cats' windows are mapped
+        after each; a lone cat that came back is watched moving on."""
+        width, height = self.screen
+        self.start("--seed", seed)
+        self.read_pet(10)
+        windows = self.wait_pets(cats) if cats > 1 else [self.pet_window]
+        mapped = self.probe("full-screen", windows[0], width, height, *windows[1:])
+        assert mapped == ("1 0 1 0 1" if hides else "1 1 1 1 1"), \
+            "%d cat(s) mapped after each step, hiding %s: %s" % (cats, hides, mapped)
+        if hides and cats == 1:
+            places = [line for line in self.probe("watch", self.pet_window, 2).splitlines() if line.strip()]
+            assert len(places) >= 2, "the pet stopped after coming back"
+
 
 def free_display_number():
     while True:
