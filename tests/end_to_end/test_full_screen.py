@@ -3,7 +3,6 @@ over the cat's screen hides every cat and they come back when it ends; with 0 th
 it. Each driver's under_full_screen makes the window and looks its backend's way: probe.py's
 steps on X11 (a small window and an unmarked or inactive one hide nothing), the screen's
 pixels on Wayland, the pet's X window under Wine (hidden in place, back where it was)."""
-import pytest
 
 # Each backend's runs: (name, settings, seed, whether the cats hide, cats). A slow tick
 # where a cat is looked at in place, a fast one where it must be seen moving on.

@@ -259,3 +259,17 @@ class Driver:
         every cat hides under it and comes back when it ends (hides), or stays above it (not
         hides)."""
         raise NotImplementedError
+
+    # ---- other programs' windows as floors
+
+    def floor_window(self, x, y):
+        """A window of another program under a window manager, its frame's top-left corner at
+        x, y (X11: an xterm under openbox; Win32: display-tool's plank): its top edge as the
+        simulator's --floors takes it, (left, right inclusive, top)."""
+        raise NotImplementedError
+
+    def walk_floor_path(self, seed, timer, floor):
+        """Starts the program in the run with --seed (its tick timer ms long) and follows its
+        cat against the simulator's path for seed with --floors floor, as the backend sees it;
+        fails the case at the first difference or when too little was seen."""
+        raise NotImplementedError

@@ -768,6 +768,19 @@ class Win32Driver(Driver):
             check.true(wait_until(self.pet_mapped, 2), "the pet did not come back after the full-screen window closed")
             check.eq(before, self.pet_xy(), "the pet comes back where it was")
 
+    def floor_window(self, x, y):
+        """display-tool's plank, 366 by 200, under openbox (the case skipped without them)."""
+        walk_ready(self)
+        plank = Plank(self, x, y, 366, 200)
+        return plank.left, plank.right, plank.top
+
+    def walk_floor_path(self, seed, timer, floor):
+        """X tells the window's places from the program's first one: in order, the
+        simulator's, until it should have gone 150 ticks, reaching tick 100 at least."""
+        _, reached = walk_trail(self, "walk_seeded", seed, timer, ["--floors", floor])
+        with Checks() as check:
+            check.range(100, 999999, reached, "ticks compared")
+
 
 def distinct_places(rows):
     """The simulator's rows (tick action frame state x y ...) as "x y" places with their first
@@ -831,3 +844,55 @@ def watch_seconds(expected, ticks, timer):
     room for a slow timer: (seconds, that tick)."""
     target = next(tick for _, tick in expected if tick >= ticks)
     return (target * timer * 15 // 10 + 999) // 1000 + 4, target
+
+
+# ---- another program's window as a floor
+
+class Plank:
+    """display-tool's plank window: its rectangle as Windows reports it (right inclusive), and
+    orders written for it to a file it takes within 50 ms."""
+
+    def __init__(self, pet, x, y, w, h):
+        self.pet = pet
+        self.log = pet.folder / "plank.log"
+        self.orders = pet.folder / "plank-orders"
+        self.process = pet.start_tool(self.log, "plank", x, y, w, h, "plank-orders", cwd=pet.folder)
+        assert wait_until(lambda: "plank=" in self.text(), 15), "the plank window did not come"
+        self.read()
+
+    def text(self):
+        return self.log.read_bytes().decode(errors="replace").replace("\r", "") if self.log.exists() else ""
+
+    def read(self):
+        rect = re.findall(r"rect=([-0-9,]*)", self.text())[-1]
+        self.left, self.top, right, _ = (int(v) for v in rect.split(","))
+        self.right = right - 1
+
+    def order(self, check, *words):
+        self.orders.write_text(" ".join(map(str, words)) + "\n")
+        check.true(wait_until(lambda: not self.orders.exists(), 5), "the plank did not take the order '%s'"
+                   % " ".join(map(str, words)))
+
+
+def walk_ready(pet):
+    """Skips the case without display-tool.exe or openbox; openbox started."""
+    import pytest
+    if not pet.display_tool.exists():
+        pytest.skip("display-tool.exe is not built")
+    assert pet.simulator().exists(), "%s is missing: build the native preset first" % pet.simulator()
+    if not shutil.which("openbox"):
+        pytest.skip("openbox is not installed")
+    assert pet.start_window_manager(), "openbox did not start"
+
+
+def walk_trail(pet, name, seed, timer, sim_args=()):
+    """The program's places with --seed, watched from X until it should have gone 150 ticks,
+    against the simulator's with sim_args; the simulator's places and the tick reached."""
+    expected = distinct_places(pet.simulate(seed, 2000, extra=sim_args))
+    seconds = (150 * timer * 15 // 10 + 999) // 1000 + 4
+    places, _ = pet.trail(seconds, "--seed", seed)
+    pet.stop()
+    assert len(places) >= 5, "%s: the window was seen at %d places" % (name, len(places))
+    difference = path_difference(places, expected)
+    assert not difference, "%s: the places differ from the simulator's: %s" % (name, difference)
+    return expected, expected[len(places) - 1][1]

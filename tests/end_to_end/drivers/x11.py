@@ -552,6 +552,23 @@ class X11Driver(Driver):
             places = [line for line in self.probe("watch", self.pet_window, 2).splitlines() if line.strip()]
             assert len(places) >= 2, "the pet stopped after coming back"
 
+    def floor_window(self, x, y):
+        """An xterm under openbox (started for it when no window manager runs yet)."""
+        if not self.manager_ready():
+            assert self.start_window_manager("openbox"), "openbox did not start"
+        xterm = xterm_at(self, x, y)
+        return xterm.left, xterm.right, xterm.top
+
+    def walk_floor_path(self, seed, timer, floor):
+        """X tells the window's place and shape: each state seen for some 12 s is the
+        simulator's next one, its shape its cell's silhouette."""
+        sim = self.sim_file("sim-%d-floors.txt" % seed, "--seed", seed, "--screen", "%dx%d" % self.screen,
+                            "--ticks", 2000, "--floors", floor)
+        self.start("--seed", seed)
+        self.read_pet(10)
+        code, result = self.probe_run("walk", self.pet_window, 12, sim, RESOURCES / "silhouette.bmp")
+        assert code == 0, "the program off the simulator's path: %s" % result
+
 
 def free_display_number():
     while True:
@@ -590,3 +607,55 @@ def _remove(path):
         os.remove(path)
     except OSError:
         pass
+
+
+# ---- windows of another program, as floors
+
+@dataclass
+class Xterm:
+    process: subprocess.Popen
+    window: int
+    left: int = 0
+    right: int = 0  # inclusive
+    top: int = 0
+
+
+def geometry(pet, window):
+    """(x, y, width) of a window from xwininfo, None when it is gone."""
+    out = pet.x("xwininfo", "-id", window, check=False)
+    found = {}
+    for line in out.splitlines():
+        words = line.split()
+        if "Absolute upper-left X:" in line:
+            found["x"] = int(words[-1])
+        elif "Absolute upper-left Y:" in line:
+            found["y"] = int(words[-1])
+        elif line.strip().startswith("Width:"):
+            found["w"] = int(words[-1])
+    return (found["x"], found["y"], found["w"]) if len(found) == 3 else None
+
+
+def read_frame(pet, xterm):
+    """The xterm's frame from the client's place and _NET_FRAME_EXTENTS, which the window
+    manager sets when it has framed the window (under load after the map), read once it
+    holds still."""
+    assert wait_until(lambda: pet.frame_extents(xterm.window), 5), "the xterm's frame extents never came"
+    seen = []
+
+    def still():
+        now = (geometry(pet, xterm.window), pet.frame_extents(xterm.window))
+        same = seen and seen[-1] == now and now[0] is not None
+        seen.append(now)
+        return same
+    wait_until(still, 2, step=0.1)
+    (x, y, width), (left, right, top, _) = seen[-1][0], seen[-1][1][:4]
+    xterm.left, xterm.top, xterm.right = x - left, y - top, x + width + right - 1
+    return xterm
+
+
+def xterm_at(pet, x, y, title="walk-target", size="60x10"):
+    """An xterm whose frame's top-left corner openbox puts at x,y."""
+    process = pet.spawn(["xterm", "-geometry", "%s+%d+%d" % (size, x, y), "-title", title])
+    found = wait_until(lambda: pet.xdotool("search", "--onlyvisible", "--name", "^%s$" % title).split(), 10,
+                       "the xterm %s" % title)
+    return read_frame(pet, Xterm(process, int(found[0])))
