@@ -1,12 +1,12 @@
 """The native X11 program on today's desktops, each on the case's own display: two monitors
-and a display whose mode changes (a nested Xephyr), a scaling setting (Xft.dpi), the work
-area and full-screen windows a window manager announces, real window managers under the menu
-and the dialogs."""
+and a display whose mode changes (a nested Xephyr), real window managers under the menu and
+the dialogs (the scaling setting, the work area and full-screen windows are cases every
+backend shares: test_scale_2.py, test_work_area.py, test_full_screen.py)."""
 import pytest
 
 from drivers.common import wait_until
 from drivers.x11 import ABOUT_TITLE, OPTION_TITLE
-from x11_steps import SILHOUETTE, open_menu_checked, run_pet
+from x11_steps import open_menu_checked, run_pet
 
 pytestmark = pytest.mark.backends("x11")
 
@@ -43,36 +43,6 @@ def test_two_monitors(pet):
     outside = [p for p in places if p[0] < 1024 or p[0] + 42 > 1824 or p[1] < 0 or p[1] + 42 > 600]
     assert not outside, "left the second monitor after the release: at %s" % (outside[0],)
     assert len(places) >= 3, "did not live on the second monitor: %s" % places
-
-
-def test_dpi_scale(pet):
-    """Xft.dpi 192 doubles the pet: an 84 by 84 window, the drag in sprite pixels; Scale=1
-    keeps 42. A desktop's scaling setting rewrites Xft.dpi while the pet lives: it follows,
-    drawn and shaped at the new size, and lives on."""
-    pet.set_dpi(192)
-    cat = run_pet(pet, "dpi_scale", ["Timer=1000"], "--seed", 1)
-    assert (cat.width, cat.height) == (84, 84), "window at 192 dpi"
-    assert pet.grab(21, 30), "pressing on the cat never grabbed it"
-    pet.drag((300, 300), (512, 384))
-    # The grab point 21,30 inside the window is sprite pixel 10,15.
-    cat = pet.pet_at(492, 354)
-    assert (cat.x, cat.y) == (492, 354), "held pet at scale 2: at %d,%d" % (cat.x, cat.y)
-    pet.release()
-    pet.stop()
-    cat = run_pet(pet, "dpi_scale-1", ["Scale=1"], "--seed", 1)
-    assert (cat.width, cat.height) == (42, 42), "window with Scale=1 at 192 dpi"
-    pet.stop()
-
-    pet.set_dpi(96)
-    run_pet(pet, "dpi_scale-change", ["Mode=1"], "--seed", 1)
-    for dpi, size, scale in ((192, 84, 2), (96, 42, 1)):
-        pet.set_dpi(dpi)
-        wait_until(lambda: pet.read_pet().width == size and pet.read_pet().height == size, 2)
-        cat = pet.read_pet()
-        assert (cat.width, cat.height) == (size, size), "window after Xft.dpi became %d" % dpi
-        assert pet.probe("scaled", pet.pet_window, scale, SILHOUETTE) == "1", "shape at scale %d" % scale
-        if scale == 2:
-            assert pet.moving(2), "the pet lives on at scale 2"
 
 
 def test_display_change(pet):

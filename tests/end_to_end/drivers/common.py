@@ -273,3 +273,17 @@ class Driver:
         cat against the simulator's path for seed with --floors floor, as the backend sees it;
         fails the case at the first difference or when too little was seen."""
         raise NotImplementedError
+
+    # ---- the desktop's scaling
+
+    def set_scale(self, scale):
+        """The desktop's scaling, for the programs started from now on (X11: Xft.dpi, which
+        a running program follows too; Win32: the prefix's DPI; Wayland: the output's scale,
+        its mode as many times larger)."""
+        raise NotImplementedError
+
+    def drawn_at_scale(self, seed, scale):
+        """Fails the case unless the running program's cat (started with --seed unless seed
+        is None) is drawn at scale, as far as the backend can see: a window scale times the
+        cell, each sprite pixel a scale by scale block of one colour."""
+        raise NotImplementedError

@@ -603,6 +603,15 @@ class WaylandDriver(Driver):
             self.stop()
             assert self.wait_cell_at(x, y, shown=False) == "none", "the pet stayed after its program ended"
 
+    def set_scale(self, scale):
+        self.sway_msg("output", "HEADLESS-1", "resolution", "%dx%d" % (self.screen[0] * scale, self.screen[1] * scale),
+                      "scale", scale)
+
+    def drawn_at_scale(self, seed, scale):
+        """The screen's pixels: every shot over some 3 s shows the cat's cell on the
+        simulator's path for seed, each sprite pixel an exact scale by scale block."""
+        self.walk(seed, "%dx%d" % self.screen, scale, 0, 0)
+
 
 def wakeups(pid):
     """A process's voluntary context switches so far (every thread's)."""

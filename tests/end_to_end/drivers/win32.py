@@ -781,6 +781,40 @@ class Win32Driver(Driver):
         with Checks() as check:
             check.range(100, 999999, reached, "ticks compared")
 
+    def set_scale(self, scale):
+        self.set_dpi(96 * scale)
+
+    def drawn_at_scale(self, seed, scale):
+        """The probe tells the window's size and X its place, on the scaled grid; a shot
+        taken while it stood still, each sprite pixel a block of one colour in it."""
+        assert scale == 2, "only 2 by 2 blocks are looked for"
+        with Checks() as check:
+            cat = self.find_pet(20)
+            if not cat:
+                check.fail("no pet at 192 DPI")
+                return
+            check.eq((84, 84), (cat.width, cat.height), "pet window at 192 DPI")
+            check.eq(0, cat.x % 2, "x on the doubled grid")
+            self.pet_size = 84
+            # At 30 ms a tick a shot may catch the window between two frames' pixels: a shot
+            # whose blocks are all whole settles it, a doubling fault spoils every shot.
+            found = None
+            try:
+                for _ in range(3):
+                    found = self.pet_shot(self.folder / "dpi192.ppm")
+                    if not found:
+                        break
+                    bad, colours = blocks_of_two(self.folder / "dpi192.ppm", found[0], found[1], 84)
+                    if bad == 0 and colours >= 3:
+                        break
+            finally:
+                self.pet_size = CELL  # the next run's window is looked for at its own size
+            if found:
+                check.true(bad == 0 and colours >= 3, "each sprite pixel a 2x2 block: bad_blocks=%d colours=%d"
+                           % (bad, colours))
+            else:
+                check.fail("no still shot of the pet at 192 DPI")
+
 
 def distinct_places(rows):
     """The simulator's rows (tick action frame state x y ...) as "x y" places with their first
@@ -896,3 +930,20 @@ def walk_trail(pet, name, seed, timer, sim_args=()):
     difference = path_difference(places, expected)
     assert not difference, "%s: the places differ from the simulator's: %s" % (name, difference)
     return expected, expected[len(places) - 1][1]
+
+
+# ---- shots
+
+def blocks_of_two(shot, x0, y0, size):
+    """Every aligned 2 by 2 block of the window's pixels is one colour: (bad blocks, colours)."""
+    data = shot.read_bytes()
+    header = re.match(rb"P6\s+(\d+)\s+(\d+)\s+\d+\s", data)  # one blank, then the pixels
+    width, pixels = int(header.group(1)), data[header.end():]
+
+    def at(x, y):
+        i = (y * width + x) * 3
+        return pixels[i:i + 3]
+    bad = sum(1 for by in range(y0, y0 + size, 2) for bx in range(x0, x0 + size, 2)
+              if len({at(bx, by), at(bx + 1, by), at(bx, by + 1), at(bx + 1, by + 1)}) > 1)
+    colours = len({at(x, y) for y in range(y0, y0 + size) for x in range(x0, x0 + size)})
+    return bad, colours

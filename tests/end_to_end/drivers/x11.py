@@ -569,6 +569,14 @@ class X11Driver(Driver):
         code, result = self.probe_run("walk", self.pet_window, 12, sim, RESOURCES / "silhouette.bmp")
         assert code == 0, "the program off the simulator's path: %s" % result
 
+    def set_scale(self, scale):
+        self.set_dpi(96 * scale)
+
+    def drawn_at_scale(self, seed, scale):
+        """X tells the window's size: scale times the cell."""
+        cat = self.read_pet(10)
+        assert (cat.width, cat.height) == (CELL * scale, CELL * scale), "window at scale %d" % scale
+
 
 def free_display_number():
     while True:
