@@ -287,3 +287,34 @@ class Driver:
         is None) is drawn at scale, as far as the backend can see: a window scale times the
         cell, each sprite pixel a scale by scale block of one colour."""
         raise NotImplementedError
+
+    # ---- the tray icon
+
+    def start_under_tray(self, *args):
+        """The desktop's tray first (X11: a session bus of the case's with the test
+        StatusNotifierWatcher; Wayland: the test panel's bus and watcher; Win32: the test
+        XEmbed tray), then the program started in the run with args; its Program."""
+        raise NotImplementedError
+
+    def tray_icon_came(self):
+        """Waits for the program's icon in the tray (its item registered with the watcher,
+        or docked, once); fails the case when it does not come."""
+        raise NotImplementedError
+
+    def cats_shown(self, shown):
+        """Whether the cat is shown (shown True) or hidden (False) within the backend's
+        deadline (its window mapped or not, its surface on the screen or gone)."""
+        raise NotImplementedError
+
+    def tray_click(self):
+        """A left click on the tray icon (its item's Activate)."""
+        raise NotImplementedError
+
+    def tray_menu_labels(self):
+        """The labels of the tray icon's menu, in order ("separator" for a line)."""
+        raise NotImplementedError
+
+    def tray_choose(self, label):
+        """Clicks the tray icon's menu item of that label (Win32: opened with a right click,
+        the item picked by its first letter); fails the case when it cannot."""
+        raise NotImplementedError

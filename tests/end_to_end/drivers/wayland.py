@@ -612,6 +612,28 @@ class WaylandDriver(Driver):
         simulator's path for seed, each sprite pixel an exact scale by scale block."""
         self.walk(seed, "%dx%d" % self.screen, scale, 0, 0)
 
+    def start_under_tray(self, *args):
+        """The test panel's bus and watcher, the program on it."""
+        self.begin_panel()
+        return self.start(*args)
+
+    def tray_icon_came(self):
+        """The panel says the item registered."""
+        assert self.panel("registered", self.programs[-1].pid) == "yes", "the item registered with the watcher"
+
+    def cats_shown(self, shown):
+        """The screen shows something (or nothing) within 5 s."""
+        return (self.wait_box("some" if shown else "none") is not None) == shown
+
+    def tray_click(self):
+        self.panel_ok("activate", self.programs[-1].pid)
+
+    def tray_menu_labels(self):
+        return self.panel("labels", self.programs[-1].pid).split("|")
+
+    def tray_choose(self, label):
+        self.panel_ok("click", self.programs[-1].pid, label)
+
 
 def wakeups(pid):
     """A process's voluntary context switches so far (every thread's)."""

@@ -815,6 +815,34 @@ class Win32Driver(Driver):
             else:
                 check.fail("no still shot of the pet at 192 DPI")
 
+    def start_under_tray(self, *args):
+        """The test XEmbed tray owning the selection, then the program."""
+        self.tray_host = TestTrayHost(self)
+        assert self.tray_host.ready, "the test tray did not start: %s" % self.tray_host.text()
+        return self.start(*args)
+
+    def tray_icon_came(self):
+        """Wine docks one icon into the test tray within 10 s."""
+        assert wait_until(self.tray_host.docked, 10), \
+            "Wine did not dock the icon into the XEmbed tray: %s" % self.tray_host.text().replace("\n", " ")
+        docked = len(re.findall(r"^docked", self.tray_host.text(), re.M))
+        assert docked == 1, "icons docked: %d" % docked
+
+    def cats_shown(self, shown):
+        """X sees the pet's window mapped (or not) within 5 s (read first, up to 15 s)."""
+        if self.pet_xid is None:
+            self.read_pet(15)
+            assert self.find_pet_xid(), "the cat's X window not found"
+        return bool(wait_until(lambda: self.pet_mapped() == shown, 5))
+
+    def tray_click(self):
+        click_icon(self, self.tray_host.docked(), 1)
+
+    def tray_choose(self, label):
+        click_icon(self, self.tray_host.docked(), 3)
+        assert wait_until(self.menu_shown, 5), "no menu after a right click on the icon"
+        assert self.choose(label[0].lower()), "the tray menu stayed open after %s" % label
+
 
 def distinct_places(rows):
     """The simulator's rows (tick action frame state x y ...) as "x y" places with their first
@@ -947,3 +975,32 @@ def blocks_of_two(shot, x0, y0, size):
               if len({at(bx, by), at(bx + 1, by), at(bx, by + 1), at(bx + 1, by + 1)}) > 1)
     colours = len({at(x, y) for y in range(y0, y0 + size) for x in range(x0, x0 + size)})
     return bad, colours
+
+
+# ---- the test tray
+
+class TestTrayHost:
+    """The test tray, owning the selection before the program starts."""
+    __test__ = False
+
+    def __init__(self, pet):
+        self.log = pet.folder / "tray-host.log"
+        # Debian's python: the test tray's module needs python3-xlib.
+        pet.start_helper([sys.executable, HELPERS / "xembed_tray.py", 300], self.log)
+        self.ready = wait_until(lambda: re.search(r"^ready", self.text(), re.M), 10)
+
+    def text(self):
+        return self.log.read_text(errors="replace") if self.log.exists() else ""
+
+    def docked(self):
+        """The X window of the icon docked last, None when none is."""
+        icons = re.findall(r"^docked (\d+)$", self.text(), re.M)
+        return int(icons[-1]) if icons else None
+
+    def gone(self):
+        icon = self.docked()
+        return icon is not None and re.search(r"^gone %d$" % icon, self.text(), re.M)
+
+
+def click_icon(pet, icon, button):
+    pet.xdotool("mousemove", "--window", icon, 12, 12, "click", button)

@@ -577,6 +577,70 @@ class X11Driver(Driver):
         cat = self.read_pet(10)
         assert (cat.width, cat.height) == (CELL * scale, CELL * scale), "window at scale %d" % scale
 
+    def start_under_tray(self, *args):
+        """tests/x11/tray_test.py's bus and StatusNotifierWatcher, the program on that bus;
+        the cat's window read over a connection of the case's."""
+        tray = tray_test()
+        from Xlib import display as xdisplay
+        session = tray.Session()
+        self.helpers.append(session.close)
+        bus = session.start_bus()
+        self.tray_session, self.tray_watcher = session, tray.Watcher(bus)
+        started = self.start(*args, env={"XDG_RUNTIME_DIR": session.env()["XDG_RUNTIME_DIR"],
+                                         "DBUS_SESSION_BUS_ADDRESS": bus.address})
+        self.tray_display = xdisplay.Display(self.display)
+        session.stoppers.append(self.tray_display.close)
+        self.tray_window = None
+        return started
+
+    def tray_icon_came(self):
+        """The item registered under its name (with the program's process id), titled."""
+        tray = tray_test()
+        assert tray.wait_for(lambda: self.tray_watcher.items, 5), \
+            "no RegisterStatusNotifierItem; output %r" % self.output()
+        name = "%s-%d-1" % (tray.ITEM, self.programs[-1].process.pid)
+        assert self.tray_watcher.items[0][0] == name, "the name registered: %s" % (self.tray_watcher.items[0][0],)
+        client = self.tray_session.bus.connect()
+        self.tray_item = client.get_object(name, "/StatusNotifierItem")
+        self.tray_menu = client.get_object(name, "/MenuBar")
+        title = str(tray.call(self.tray_item, tray.PROPS, "Get", tray.ITEM, "Title"))
+        assert title == "Moony Paws", "the item's Title: %r" % title
+
+    def cats_shown(self, shown):
+        """The cat's window (found by its class) mapped, within 5 s to be found and 3 s."""
+        tray = tray_test()
+        from Xlib import X
+
+        def find():
+            for window in self.tray_display.screen().root.query_tree().children:
+                try:
+                    wm_class = window.get_wm_class()
+                except Exception:
+                    continue
+                if wm_class and wm_class[0] == "moony-paws":
+                    self.tray_window = window
+                    return True
+            return False
+        if not tray.wait_for(lambda: self.tray_window or find(), 5):
+            return False
+        mapped = lambda: self.tray_window.get_attributes().map_state == X.IsViewable
+        return bool(tray.wait_for(lambda: mapped() == shown, 3))
+
+    def tray_click(self):
+        tray = tray_test()
+        tray.call(self.tray_item, tray.ITEM, "Activate", 0, 0)
+
+    def tray_menu_labels(self):
+        return tray_test().menu_labels(self.tray_menu)[2]
+
+    def tray_choose(self, label):
+        tray = tray_test()
+        import dbus
+        _, _, labels, ids = tray.menu_labels(self.tray_menu)
+        assert label in labels, "no %r in the menu %r" % (label, labels)
+        tray.call(self.tray_menu, tray.MENU, "Event", ids[labels.index(label)], "clicked",
+                  dbus.String("", variant_level=1), dbus.UInt32(0))
+
 
 def free_display_number():
     while True:
@@ -667,3 +731,14 @@ def xterm_at(pet, x, y, title="walk-target", size="60x10"):
     found = wait_until(lambda: pet.xdotool("search", "--onlyvisible", "--name", "^%s$" % title).split(), 10,
                        "the xterm %s" % title)
     return read_frame(pet, Xterm(process, int(found[0])))
+
+
+def tray_test():
+    """tests/x11/tray_test.py: the test watcher and its D-Bus steps (the D-Bus and GLib
+    modules loaded only by the cases that use a tray)."""
+    import sys
+    folder = str(ROOT / "tests" / "x11")
+    if folder not in sys.path:
+        sys.path.insert(0, folder)
+    import tray_test as module
+    return module
