@@ -1,5 +1,6 @@
-"""The Wayland program's cats: cats whose surfaces cannot be made left out with one word;
-and Full Screen, which puts the cat under full-screen windows or above them."""
+"""The Wayland program's cats: cats whose surfaces cannot be made left out with one word
+(three cats, pet packs and Full Screen are cases every backend shares: test_cats.py,
+test_packs.py, test_full_screen.py)."""
 import re
 
 import pytest
@@ -32,15 +33,3 @@ def test_cats_left_out(pet):
     assert shown and 2 <= int(shown[0]) < 16, "cats shown: %s of 16" % shown
 
 
-def test_full_screen(pet):
-    """Full Screen=1: the cat lives under full-screen windows; 0: above them."""
-    pet.window_beneath(fullscreen=True)
-    x, y = pet.sim_start(18)
-    pet.new_run("above", ["Timer=1000", "Full Screen=0"])
-    pet.start("--seed", 18)
-    assert pet.wait_cell_at(x, y) != "none", "Full Screen=0: no pet over a full-screen window"
-    pet.stop()
-    assert pet.wait_cell_at(x, y, shown=False) == "none", "the pet stayed after its program ended"
-    pet.new_run("under", ["Timer=1000", "Full Screen=1"])
-    pet.start("--seed", 18)
-    assert pet.holds(lambda: pet.cell_at(x, y) == "none", 1), "Full Screen=1: the pet under a full-screen window"

@@ -158,59 +158,6 @@ def test_pet_lives_on_second_monitor(pet):
         pet.release()
 
 
-def blocks_of_two(shot, x0, y0, size):
-    """Every aligned 2 by 2 block of the window's pixels is one colour: (bad blocks, colours)."""
-    data = shot.read_bytes()
-    header = re.match(rb"P6\s+(\d+)\s+(\d+)\s+\d+\s", data)  # one blank, then the pixels
-    width, pixels = int(header.group(1)), data[header.end():]
-
-    def at(x, y):
-        i = (y * width + x) * 3
-        return pixels[i:i + 3]
-    bad = sum(1 for by in range(y0, y0 + size, 2) for bx in range(x0, x0 + size, 2)
-              if len({at(bx, by), at(bx + 1, by), at(bx, by + 1), at(bx + 1, by + 1)}) > 1)
-    colours = len({at(x, y) for y in range(y0, y0 + size) for x in range(x0, x0 + size)})
-    return bad, colours
-
-
-def test_pet_at_192_dpi(pet):
-    with Checks() as check:
-        pet.set_dpi(192)
-        pet.new_run("dpi192", ["Timer=30"])
-        pet.start()
-        cat = pet.find_pet(20)
-        if cat:
-            check.eq((84, 84), (cat.width, cat.height), "pet window at 192 DPI")
-            check.eq(0, cat.x % 2, "x on the doubled grid")
-            pet.pet_size = 84
-            # At 30 ms a tick a shot may catch the window between two frames' pixels: a shot
-            # whose blocks are all whole settles it, a doubling fault spoils every shot.
-            found = None
-            for _ in range(3):
-                found = pet.pet_shot(pet.folder / "dpi192.ppm")
-                if not found:
-                    break
-                bad, colours = blocks_of_two(pet.folder / "dpi192.ppm", found[0], found[1], 84)
-                if bad == 0 and colours >= 3:
-                    break
-            if found:
-                check.true(bad == 0 and colours >= 3, "each sprite pixel a 2x2 block: bad_blocks=%d colours=%d"
-                           % (bad, colours))
-            else:
-                check.fail("no still shot of the pet at 192 DPI")
-        else:
-            check.fail("no pet at 192 DPI")
-        pet.stop()
-        pet.pet_size = 42
-        pet.new_run("scale1", ["Scale=1", "Timer=30"])
-        pet.start()
-        cat = pet.find_pet(20)
-        if cat:
-            check.eq((42, 42), (cat.width, cat.height), "pet window at 192 DPI with Scale=1")
-        else:
-            check.fail("no pet with Scale=1")
-
-
 def test_pet_after_mode_change(pet):
     desktop_ready(pet)
     assert pet.desktop_start("changing"), "Xephyr did not start"
@@ -233,24 +180,3 @@ def test_pet_after_mode_change(pet):
         check.true(pet.running(), "running after the change")
         pet.stop()
         pet.run_tool("resize", 1024, 768)
-
-
-def test_full_screen(pet):
-    """A full-screen window hides the pet, which stays where it was and comes back there."""
-    desktop_ready(pet)
-    with Checks() as check:
-        # A slow tick, so that the pet cannot step away between coming back and being looked at.
-        pet.new_run("fullscreen", ["Timer=1000"])
-        pet.start()
-        pet.read_pet(20)
-        assert pet.find_pet_xid(), "no pet X window"
-        log = pet.folder / "pet-full.log"
-        popup = pet.start_tool(log, "fullscreen", 0, 4)
-        check.true(wait_until(lambda: "fullscreen=" in log_text(log), 15), "the full-screen window did not come")
-        check.true(wait_until(lambda: not pet.pet_mapped(), 1),
-                   "the pet still shows a second after the full-screen window came")
-        before = pet.pet_xy()
-        check.true(not wait_until(lambda: pet.pet_xy() != before, 1), "a hidden pet does not move")
-        popup.wait()
-        check.true(wait_until(pet.pet_mapped, 2), "the pet did not come back after the full-screen window closed")
-        check.eq(before, pet.pet_xy(), "the pet comes back where it was")

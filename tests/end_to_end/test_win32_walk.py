@@ -4,100 +4,14 @@ so an xterm cannot be one here. With the option on and --seed the cat walks the 
 path over the plank's top edge; let go above it, it lands with its paws on that edge, rides
 the plank when it moves and falls when it closes; with the option off it walks the seeded
 path as if the plank were not there."""
-import re
-import shutil
-
 import pytest
 
 from drivers.common import wait_until
-from drivers.win32 import Checks, distinct_places, path_difference
+from drivers.win32 import Checks, Plank, walk_ready, walk_trail
 
 pytestmark = pytest.mark.backends("win32")
 
 FEET = 41  # the row under the cat's paws, from its window's top (behaviour/floors.h)
-
-
-class Plank:
-    """display-tool's plank window: its rectangle as Windows reports it (right inclusive), and
-    orders written for it to a file it takes within 50 ms."""
-
-    def __init__(self, pet, x, y, w, h):
-        self.pet = pet
-        self.log = pet.folder / "plank.log"
-        self.orders = pet.folder / "plank-orders"
-        self.process = pet.start_tool(self.log, "plank", x, y, w, h, "plank-orders", cwd=pet.folder)
-        assert wait_until(lambda: "plank=" in self.text(), 15), "the plank window did not come"
-        self.read()
-
-    def text(self):
-        return self.log.read_bytes().decode(errors="replace").replace("\r", "") if self.log.exists() else ""
-
-    def read(self):
-        rect = re.findall(r"rect=([-0-9,]*)", self.text())[-1]
-        self.left, self.top, right, _ = (int(v) for v in rect.split(","))
-        self.right = right - 1
-
-    def order(self, check, *words):
-        self.orders.write_text(" ".join(map(str, words)) + "\n")
-        check.true(wait_until(lambda: not self.orders.exists(), 5), "the plank did not take the order '%s'"
-                   % " ".join(map(str, words)))
-
-
-def walk_ready(pet):
-    if not pet.display_tool.exists():
-        pytest.skip("display-tool.exe is not built")
-    assert pet.simulator().exists(), "%s is missing: build the native preset first" % pet.simulator()
-    if not shutil.which("openbox"):
-        pytest.skip("openbox is not installed")
-    assert pet.start_window_manager(), "openbox did not start"
-
-
-def walk_trail(pet, name, seed, timer, sim_args=()):
-    """The program's places with --seed, watched from X until it should have gone 150 ticks,
-    against the simulator's with sim_args; the simulator's places and the tick reached."""
-    expected = distinct_places(pet.simulate(seed, 2000, extra=sim_args))
-    seconds = (150 * timer * 15 // 10 + 999) // 1000 + 4
-    places, _ = pet.trail(seconds, "--seed", seed)
-    pet.stop()
-    assert len(places) >= 5, "%s: the window was seen at %d places" % (name, len(places))
-    difference = path_difference(places, expected)
-    assert not difference, "%s: the places differ from the simulator's: %s" % (name, difference)
-    return expected, expected[len(places) - 1][1]
-
-
-def test_walk_on_windows(pet):
-    """Seed 78 starts above the plank: given the plank's top edge, the simulator's cat lands
-    on it, walks along it and falls off an end onto the ground; the program's cat does the
-    same, place for place."""
-    walk_ready(pet)
-    width, height = pet.screen
-    with Checks() as check:
-        pet.new_run("walk_seeded", ["Walk On Windows=1", "Timer=60"])
-        plank = Plank(pet, 300, 400, 366, 200)
-        floor = "%d..%d@%d" % (plank.left, plank.right, plank.top)
-        stand = plank.top - FEET
-        expected, reached = walk_trail(pet, "walk_seeded", 78, 60, ["--floors", floor])
-        landed = walked = off = down = False
-        previous = None
-        for place, tick in expected:
-            if tick > 150:
-                break
-            x, y = (int(v) for v in place.split())
-            if y == stand and not landed:
-                landed = True
-            if previous:
-                px, py = previous
-                if landed and y == stand and py == stand and x != px:
-                    walked = True
-                if walked and py == stand and y > stand and (x + 31 < plank.left or x + 10 > plank.right):
-                    off = True
-            if off and y == height - 42:
-                down = True
-            previous = x, y
-        story = " ".join(word if done else "-" for word, done in
-                         (("landed", landed), ("walked", walked), ("off", off), ("down", down)))
-        check.eq("landed walked off down", story, "the seeded path over the plank at %s" % floor)
-        check.range(100, 999999, reached, "ticks compared")
 
 
 def test_walk_on_windows_let_go_ride_close(pet):

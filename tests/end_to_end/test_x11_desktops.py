@@ -1,12 +1,12 @@
 """The native X11 program on today's desktops, each on the case's own display: two monitors
-and a display whose mode changes (a nested Xephyr), a scaling setting (Xft.dpi), the work
-area and full-screen windows a window manager announces, real window managers under the menu
-and the dialogs."""
+and a display whose mode changes (a nested Xephyr), real window managers under the menu and
+the dialogs (the scaling setting, the work area and full-screen windows are cases every
+backend shares: test_scale_2.py, test_work_area.py, test_full_screen.py)."""
 import pytest
 
 from drivers.common import wait_until
 from drivers.x11 import ABOUT_TITLE, OPTION_TITLE
-from x11_steps import SILHOUETTE, open_menu_checked, run_pet
+from x11_steps import open_menu_checked, run_pet
 
 pytestmark = pytest.mark.backends("x11")
 
@@ -45,36 +45,6 @@ def test_two_monitors(pet):
     assert len(places) >= 3, "did not live on the second monitor: %s" % places
 
 
-def test_dpi_scale(pet):
-    """Xft.dpi 192 doubles the pet: an 84 by 84 window, the drag in sprite pixels; Scale=1
-    keeps 42. A desktop's scaling setting rewrites Xft.dpi while the pet lives: it follows,
-    drawn and shaped at the new size, and lives on."""
-    pet.set_dpi(192)
-    cat = run_pet(pet, "dpi_scale", ["Timer=1000"], "--seed", 1)
-    assert (cat.width, cat.height) == (84, 84), "window at 192 dpi"
-    assert pet.grab(21, 30), "pressing on the cat never grabbed it"
-    pet.drag((300, 300), (512, 384))
-    # The grab point 21,30 inside the window is sprite pixel 10,15.
-    cat = pet.pet_at(492, 354)
-    assert (cat.x, cat.y) == (492, 354), "held pet at scale 2: at %d,%d" % (cat.x, cat.y)
-    pet.release()
-    pet.stop()
-    cat = run_pet(pet, "dpi_scale-1", ["Scale=1"], "--seed", 1)
-    assert (cat.width, cat.height) == (42, 42), "window with Scale=1 at 192 dpi"
-    pet.stop()
-
-    pet.set_dpi(96)
-    run_pet(pet, "dpi_scale-change", ["Mode=1"], "--seed", 1)
-    for dpi, size, scale in ((192, 84, 2), (96, 42, 1)):
-        pet.set_dpi(dpi)
-        wait_until(lambda: pet.read_pet().width == size and pet.read_pet().height == size, 2)
-        cat = pet.read_pet()
-        assert (cat.width, cat.height) == (size, size), "window after Xft.dpi became %d" % dpi
-        assert pet.probe("scaled", pet.pet_window, scale, SILHOUETTE) == "1", "shape at scale %d" % scale
-        if scale == 2:
-            assert pet.moving(2), "the pet lives on at scale 2"
-
-
 def test_display_change(pet):
     """A display change (RandR on Xephyr, 1024x768 to 800x600): the pet, held at the bottom
     right and let go, is inside the new screen within a second and goes on living there."""
@@ -96,55 +66,6 @@ def test_display_change(pet):
     assert not outside, "left the new screen: at %s" % (outside[0],)
     assert len(places) >= 2, "stopped after the change"
     assert pet.running(), "the program ended"
-
-
-def set_work_area(pet, bottom):
-    pet.x("xprop", "-root", "-f", "_NET_WORKAREA", "32c", "-set", "_NET_WORKAREA",
-          "0, 0, %d, %d" % (pet.screen[0], bottom))
-
-
-def test_work_area(pet):
-    """Work Area=1: the root's _NET_WORKAREA is the pet's world, read again when it changes;
-    with the default 0 the whole screen is."""
-    height = pet.screen[1]
-    set_work_area(pet, 700)
-    run_pet(pet, "work_area", ["Work Area=1", "Timer=1000"], "--seed", 1)
-    assert pet.grab(21, 30), "Work Area=1: the pet was not grabbed"
-    pet.pointer_to(500, height - 1)
-    cat = pet.pet_at(500 - 21, 700 - 42)
-    assert cat.y + 42 == 700, "held at the work area's bottom: at %d,%d" % (cat.x, cat.y)
-    pet.release()
-    set_work_area(pet, 500)
-    assert wait_until(lambda: pet.read_pet().y + 42 <= 500, 1), \
-        "below the new work area a second after it changed: at %s" % (pet.read_pet(),)
-    pet.stop()
-
-    run_pet(pet, "work_area-0", ["Timer=1000"], "--seed", 1)
-    assert pet.grab(21, 30), "Work Area=0: the pet was not grabbed"
-    pet.pointer_to(500, height - 1)
-    cat = pet.pet_at(500 - 21, height - 42)
-    assert cat.y + 42 == height, "held at the screen's bottom with Work Area=0: at %d,%d" % (cat.x, cat.y)
-    pet.release()
-
-
-def test_full_screen(pet):
-    """A full-screen active window over the pet's monitor hides it, and it comes back when
-    that ends; one that does not cover the monitor does not; with Full Screen=0 nothing hides
-    it. Every cat hides, and every one comes back."""
-    width, height = pet.screen
-    run_pet(pet, "full_screen", ["Timer=60"], "--seed", 2)
-    # small window: shown; covering: hidden; unmarked: shown; marked: hidden; inactive: shown
-    assert pet.probe("full-screen", pet.pet_window, width, height) == "1 0 1 0 1", "mapped after each step"
-    assert len(watched(pet, 2)) >= 2, "the pet stopped after coming back"
-    pet.stop()
-    run_pet(pet, "full_screen-0", ["Full Screen=0"], "--seed", 2)
-    assert pet.probe("full-screen", pet.pet_window, width, height) == "1 1 1 1 1", \
-        "with Full Screen=0, mapped after each step"
-    pet.stop()
-    run_pet(pet, "full_screen-3", ["Cats=3", "Timer=60"], "--seed", 2)
-    cats = pet.wait_pets(3)
-    assert pet.probe("full-screen", cats[0], width, height, *cats[1:]) == "1 0 1 0 1", \
-        "three cats mapped after each step"
 
 
 # ---- real window managers on the case's display

@@ -14,7 +14,7 @@ import pytest
 from drivers.common import ROOT
 
 sys.path.insert(0, str(ROOT / "tests" / "x11"))
-from tray_test import (ITEM, MENU, PROPS, Failure, Session, Watcher, call,  # noqa: E402
+from tray_test import (ITEM, MENU, Failure, Session, Watcher, call,  # noqa: E402
                        expect_eq, menu_labels, wait_for)
 import dbus  # noqa: E402
 from tray_test import TestTray as XembedTray  # noqa: E402
@@ -142,36 +142,6 @@ def clicked(menu, label):
         raise Failure("no %r in the menu %r" % (label, labels))
     call(menu, MENU, "Event", ids[labels.index(label)], "clicked", dbus.String("", variant_level=1),
          dbus.UInt32(0))
-
-
-def test_tray_icon(pet, session):
-    """The item registers; Activate hides and shows the cat; the menu's Hide, Bring back and
-    Exit."""
-    bus = session.start_bus()
-    watcher = Watcher(bus)
-    program = TrayProgram(pet, session, "tray_icon")
-    program.expect_shown("start")
-    item, menu = item_of(program, bus, watcher)
-    expect_eq("Moony Paws", str(call(item, PROPS, "Get", ITEM, "Title")), "Title")
-    call(item, ITEM, "Activate", 0, 0)
-    program.expect_hidden("Activate")
-    if not wait_for(lambda: menu_labels(menu)[2][0] == "Show", 3):
-        raise Failure("the menu's first item while hidden: %r" % menu_labels(menu)[2])
-    call(item, ITEM, "Activate", 0, 0)
-    program.expect_shown("Activate again")
-    clicked(menu, "Hide")
-    program.expect_hidden("the menu's Hide")
-    clicked(menu, "Bring back")
-    program.expect_shown("Bring back shows the hidden cat")
-    geometry = program.window.get_geometry()
-    width, height = pet.screen
-    expect_eq(True, 0 <= geometry.x <= width - geometry.width and 0 <= geometry.y <= height - geometry.height,
-              "Bring back puts the cat on the screen")
-    clicked(menu, "Exit")
-    status = program.started.wait_exit(3)
-    if status is None:
-        raise Failure("the menu's Exit did not end the program")
-    expect_eq(0, status, "the exit code after Exit")
 
 
 def test_tray_icon_off(pet, session):

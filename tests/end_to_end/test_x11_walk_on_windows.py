@@ -5,12 +5,10 @@ off an end onto the ground); let go above the xterm it lands with its paws on th
 edge, rides it when it is moved and falls when it closes; with the option off it walks the
 seeded path as if the xterm were not there. A second xterm over the first's edge hides that
 edge, and an xterm opened while the pet lives is a floor too."""
-import subprocess
-from dataclasses import dataclass
-
 import pytest
 
 from drivers.common import wait_until
+from drivers.x11 import read_frame, xterm_at
 from x11_steps import SILHOUETTE, expect_walk, run_pet
 
 pytestmark = pytest.mark.backends("x11")
@@ -22,56 +20,6 @@ FEET = 41  # the row under the cat's paws, from its window's top (behaviour/floo
 def desktop(pet):
     assert pet.start_window_manager("openbox"), "openbox did not start"
     return pet
-
-
-@dataclass
-class Xterm:
-    process: subprocess.Popen
-    window: int
-    left: int = 0
-    right: int = 0  # inclusive
-    top: int = 0
-
-
-def geometry(pet, window):
-    """(x, y, width) of a window from xwininfo, None when it is gone."""
-    out = pet.x("xwininfo", "-id", window, check=False)
-    found = {}
-    for line in out.splitlines():
-        words = line.split()
-        if "Absolute upper-left X:" in line:
-            found["x"] = int(words[-1])
-        elif "Absolute upper-left Y:" in line:
-            found["y"] = int(words[-1])
-        elif line.strip().startswith("Width:"):
-            found["w"] = int(words[-1])
-    return (found["x"], found["y"], found["w"]) if len(found) == 3 else None
-
-
-def read_frame(pet, xterm):
-    """The xterm's frame from the client's place and _NET_FRAME_EXTENTS, which the window
-    manager sets when it has framed the window (under load after the map), read once it
-    holds still."""
-    assert wait_until(lambda: pet.frame_extents(xterm.window), 5), "the xterm's frame extents never came"
-    seen = []
-
-    def still():
-        now = (geometry(pet, xterm.window), pet.frame_extents(xterm.window))
-        same = seen and seen[-1] == now and now[0] is not None
-        seen.append(now)
-        return same
-    wait_until(still, 2, step=0.1)
-    (x, y, width), (left, right, top, _) = seen[-1][0], seen[-1][1][:4]
-    xterm.left, xterm.top, xterm.right = x - left, y - top, x + width + right - 1
-    return xterm
-
-
-def xterm_at(pet, x, y, title="walk-target", size="60x10"):
-    """An xterm whose frame's top-left corner openbox puts at x,y."""
-    process = pet.spawn(["xterm", "-geometry", "%s+%d+%d" % (size, x, y), "-title", title])
-    found = wait_until(lambda: pet.xdotool("search", "--onlyvisible", "--name", "^%s$" % title).split(), 10,
-                       "the xterm %s" % title)
-    return read_frame(pet, Xterm(process, int(found[0])))
 
 
 def close(xterm):
@@ -115,44 +63,6 @@ def carry_pet_to(pet, x, y):
 def floors_sim(pet, xterm, name="sim-78-floors.txt"):
     return pet.sim_file(name, "--seed", 78, "--screen", "%dx%d" % pet.screen, "--ticks", 2000,
                         "--floors", "%d..%d@%d" % (xterm.left, xterm.right, xterm.top))
-
-
-def story(sim, stand, bottom, left, right):
-    """What the simulator's cat does within 150 ticks: lands on the frame, walks along it,
-    falls off an end, reaches the ground."""
-    landed = walked = off = down = 0
-    px = py = None
-    for line in sim.read_text().splitlines():
-        fields = [int(v) for v in line.split()]
-        tick, x, y = fields[0], fields[4], fields[5]
-        if tick > 150:
-            break
-        if y == stand and not landed:
-            landed = tick
-        if landed and y == stand and px is not None and x != px and py == stand:
-            walked = tick
-        if walked and py == stand and y > stand and (x + 31 < left or x + 10 > right) and not off:
-            off = tick
-        if off and y == bottom and not down:
-            down = tick
-        px, py = x, y
-    return " ".join(word if seen else "-" for word, seen in
-                    (("landed", landed), ("walked", walked), ("off", off), ("down", down)))
-
-
-def test_walk_on_windows(desktop):
-    """Seed 78 starts above the xterm's frame: the simulator, given the frame's top edge as a
-    floor, lands on it, walks along it and falls off an end onto the ground within 150
-    ticks; the program walks that path state for state."""
-    pet = desktop
-    xterm = xterm_at(pet, 300, 400)
-    sim = floors_sim(pet, xterm)
-    told = story(sim, xterm.top - FEET, pet.screen[1] - 42, xterm.left, xterm.right)
-    assert told == "landed walked off down", \
-        "the seeded path over the xterm at %d..%d@%d: %s" % (xterm.left, xterm.right, xterm.top, told)
-    run_pet(pet, "walk_on_windows", ["Walk On Windows=1", "Timer=60"], "--seed", 78)
-    expect_walk(pet, pet.pet_window, 12, sim, SILHOUETTE, what="the program off the simulator's path",
-                positions=0)
 
 
 def test_walk_on_windows_ride_and_drop(desktop):

@@ -358,4 +358,85 @@ class Driver:
         tick timer ms long) and follows every cat with what the backend can see of them, cat
         k against the simulator's path for seed plus k: fails the case at the first
         difference; returns the cats as the backend knows them."""
+
+    # ---- the desktop around the cat: its work area
+
+    def announce_work_area(self, reserved):
+        """The desktop says a panel reserves reserved pixels along an edge of the screen (X11:
+        the bottom, in the root's _NET_WORKAREA; Wayland: the top, a layer surface's exclusive
+        zone); the work area that leaves, (left, top, right, bottom)."""
+        raise NotImplementedError
+
+    def keeps_within(self, area, seed, what):
+        """Fails the case (naming what) unless the cat of the program running with --seed
+        keeps inside area ((left, top, right, bottom)): X11 carries it to the bottom edge and finds it held on
+        area's, Wayland follows its seeded path on a screen of area's size at area's corner."""
+        raise NotImplementedError
+
+    # ---- full-screen windows
+
+    def under_full_screen(self, seed, hides, cats=1):
+        """Starts the program in the run (with --seed unless seed is None) and puts a
+        full-screen window over its cats' screen, the backend's way; fails the case unless
+        every cat hides under it and comes back when it ends (hides), or stays above it (not
+        hides)."""
+        raise NotImplementedError
+
+    # ---- other programs' windows as floors
+
+    def floor_window(self, x, y):
+        """A window of another program under a window manager, its frame's top-left corner at
+        x, y (X11: an xterm under openbox; Win32: display-tool's plank): its top edge as the
+        simulator's --floors takes it, (left, right inclusive, top)."""
+        raise NotImplementedError
+
+    def walk_floor_path(self, seed, timer, floor):
+        """Starts the program in the run with --seed (its tick timer ms long) and follows its
+        cat against the simulator's path for seed with --floors floor, as the backend sees it;
+        fails the case at the first difference or when too little was seen."""
+        raise NotImplementedError
+
+    # ---- the desktop's scaling
+
+    def set_scale(self, scale):
+        """The desktop's scaling, for the programs started from now on (X11: Xft.dpi, which
+        a running program follows too; Win32: the prefix's DPI; Wayland: the output's scale,
+        its mode as many times larger)."""
+        raise NotImplementedError
+
+    def drawn_at_scale(self, seed, scale):
+        """Fails the case unless the running program's cat (started with --seed unless seed
+        is None) is drawn at scale, as far as the backend can see: a window scale times the
+        cell, each sprite pixel a scale by scale block of one colour."""
+        raise NotImplementedError
+
+    # ---- the tray icon
+
+    def start_under_tray(self, *args):
+        """The desktop's tray first (X11: a session bus of the case's with the test
+        StatusNotifierWatcher; Wayland: the test panel's bus and watcher; Win32: the test
+        XEmbed tray), then the program started in the run with args; its Program."""
+        raise NotImplementedError
+
+    def tray_icon_came(self):
+        """Waits for the program's icon in the tray (its item registered with the watcher,
+        or docked, once); fails the case when it does not come."""
+        raise NotImplementedError
+
+    def cats_shown(self, shown):
+        """Whether the cat is shown (shown True) or hidden (False) within the backend's
+        deadline (its window mapped or not, its surface on the screen or gone)."""
+        raise NotImplementedError
+
+    def tray_click(self):
+        """A left click on the tray icon (its item's Activate)."""
+        raise NotImplementedError
+
+    def tray_menu_labels(self):
+        """The labels of the tray icon's menu, in order ("separator" for a line)."""
+        raise NotImplementedError
+
+    def tray_choose(self, label):
+        """Clicks the tray icon's menu item of that label (Win32: opened with a right click,
+        the item picked by its first letter); fails the case when it cannot."""
         raise NotImplementedError

@@ -635,6 +635,65 @@ class WaylandDriver(Driver):
         x, y, _ = self.menu_at
         self.click_item(x, y, label)
 
+    def announce_work_area(self, reserved):
+        """A panel along the top edge, its exclusive zone reserved rows."""
+        self.panel_zone(reserved)
+        return 0, reserved, self.screen[0], self.screen[1]
+
+    def keeps_within(self, area, seed, what):
+        """The screen's pixels: the cat walks the simulator's path for seed on a screen of
+        area's size, drawn from area's corner."""
+        left, top, right, bottom = area
+        self.walk(seed, "%dx%d" % (right - left, bottom - top), 1, left, top)
+
+    def under_full_screen(self, seed, hides, cats=1):
+        """A full-screen window of the input client's beneath (made once, before the first
+        start); the screen at the simulator's first place: the cat shows there over it and
+        goes when its program ends, or none shows for a second."""
+        if not getattr(self, "full_screen_window", False):
+            self.window_beneath(fullscreen=True)
+            self.full_screen_window = True
+        x, y = self.sim_start(seed)
+        self.start("--seed", seed)
+        if hides:
+            assert self.holds(lambda: self.cell_at(x, y) == "none", 1), \
+                "Full Screen=1: the pet under a full-screen window"
+        else:
+            assert self.wait_cell_at(x, y) != "none", "Full Screen=0: no pet over a full-screen window"
+            self.stop()
+            assert self.wait_cell_at(x, y, shown=False) == "none", "the pet stayed after its program ended"
+
+    def set_scale(self, scale):
+        self.sway_msg("output", "HEADLESS-1", "resolution", "%dx%d" % (self.screen[0] * scale, self.screen[1] * scale),
+                      "scale", scale)
+
+    def drawn_at_scale(self, seed, scale):
+        """The screen's pixels: every shot over some 3 s shows the cat's cell on the
+        simulator's path for seed, each sprite pixel an exact scale by scale block."""
+        self.walk(seed, "%dx%d" % self.screen, scale, 0, 0)
+
+    def start_under_tray(self, *args):
+        """The test panel's bus and watcher, the program on it."""
+        self.begin_panel()
+        return self.start(*args)
+
+    def tray_icon_came(self):
+        """The panel says the item registered."""
+        assert self.panel("registered", self.programs[-1].pid) == "yes", "the item registered with the watcher"
+
+    def cats_shown(self, shown):
+        """The screen shows something (or nothing) within 5 s."""
+        return (self.wait_box("some" if shown else "none") is not None) == shown
+
+    def tray_click(self):
+        self.panel_ok("activate", self.programs[-1].pid)
+
+    def tray_menu_labels(self):
+        return self.panel("labels", self.programs[-1].pid).split("|")
+
+    def tray_choose(self, label):
+        self.panel_ok("click", self.programs[-1].pid, label)
+
 
 def wakeups(pid):
     """A process's voluntary context switches so far (every thread's)."""

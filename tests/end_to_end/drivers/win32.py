@@ -844,6 +844,110 @@ class Win32Driver(Driver):
         """This copy's path, quoted."""
         return '"%s"' % self.windows_path(self.run / "moony-paws.exe")
 
+    def desktop_tools_ready(self):
+        """Skips the case where display-tool.exe is not built or Xephyr is not installed."""
+        import pytest
+        if not self.display_tool.exists():
+            pytest.skip("display-tool.exe is not built")
+        if not shutil.which("Xephyr"):
+            pytest.skip("Xephyr is not installed")
+
+    def under_full_screen(self, seed, hides, cats=1):
+        """display-tool's full-screen window for 4 s: X sees the pet's window unmapped within
+        a second, not moving while hidden, mapped again where it was once the window closed."""
+        assert hides and cats == 1, "under Wine only one cat under Full Screen=1 is looked at"
+        self.desktop_tools_ready()
+        with Checks() as check:
+            self.start(*(() if seed is None else ("--seed", seed)))
+            self.read_pet(20)
+            assert self.find_pet_xid(), "no pet X window"
+            log = self.folder / "pet-full.log"
+            popup = self.start_tool(log, "fullscreen", 0, 4)
+            text = lambda: log.read_bytes().decode(errors="replace") if log.exists() else ""
+            check.true(wait_until(lambda: "fullscreen=" in text(), 15), "the full-screen window did not come")
+            check.true(wait_until(lambda: not self.pet_mapped(), 1),
+                       "the pet still shows a second after the full-screen window came")
+            before = self.pet_xy()
+            check.true(not wait_until(lambda: self.pet_xy() != before, 1), "a hidden pet does not move")
+            popup.wait()
+            check.true(wait_until(self.pet_mapped, 2), "the pet did not come back after the full-screen window closed")
+            check.eq(before, self.pet_xy(), "the pet comes back where it was")
+
+    def floor_window(self, x, y):
+        """display-tool's plank, 366 by 200, under openbox (the case skipped without them)."""
+        walk_ready(self)
+        plank = Plank(self, x, y, 366, 200)
+        return plank.left, plank.right, plank.top
+
+    def walk_floor_path(self, seed, timer, floor):
+        """X tells the window's places from the program's first one: in order, the
+        simulator's, until it should have gone 150 ticks, reaching tick 100 at least."""
+        _, reached = walk_trail(self, "walk_seeded", seed, timer, ["--floors", floor])
+        with Checks() as check:
+            check.range(100, 999999, reached, "ticks compared")
+
+    def set_scale(self, scale):
+        self.set_dpi(96 * scale)
+
+    def drawn_at_scale(self, seed, scale):
+        """The probe tells the window's size and X its place, on the scaled grid; a shot
+        taken while it stood still, each sprite pixel a block of one colour in it."""
+        assert scale == 2, "only 2 by 2 blocks are looked for"
+        with Checks() as check:
+            cat = self.find_pet(20)
+            if not cat:
+                check.fail("no pet at 192 DPI")
+                return
+            check.eq((84, 84), (cat.width, cat.height), "pet window at 192 DPI")
+            check.eq(0, cat.x % 2, "x on the doubled grid")
+            self.pet_size = 84
+            # At 30 ms a tick a shot may catch the window between two frames' pixels: a shot
+            # whose blocks are all whole settles it, a doubling fault spoils every shot.
+            found = None
+            try:
+                for _ in range(3):
+                    found = self.pet_shot(self.folder / "dpi192.ppm")
+                    if not found:
+                        break
+                    bad, colours = blocks_of_two(self.folder / "dpi192.ppm", found[0], found[1], 84)
+                    if bad == 0 and colours >= 3:
+                        break
+            finally:
+                self.pet_size = CELL  # the next run's window is looked for at its own size
+            if found:
+                check.true(bad == 0 and colours >= 3, "each sprite pixel a 2x2 block: bad_blocks=%d colours=%d"
+                           % (bad, colours))
+            else:
+                check.fail("no still shot of the pet at 192 DPI")
+
+    def start_under_tray(self, *args):
+        """The test XEmbed tray owning the selection, then the program."""
+        self.tray_host = TestTrayHost(self)
+        assert self.tray_host.ready, "the test tray did not start: %s" % self.tray_host.text()
+        return self.start(*args)
+
+    def tray_icon_came(self):
+        """Wine docks one icon into the test tray within 10 s."""
+        assert wait_until(self.tray_host.docked, 10), \
+            "Wine did not dock the icon into the XEmbed tray: %s" % self.tray_host.text().replace("\n", " ")
+        docked = len(re.findall(r"^docked", self.tray_host.text(), re.M))
+        assert docked == 1, "icons docked: %d" % docked
+
+    def cats_shown(self, shown):
+        """X sees the pet's window mapped (or not) within 5 s (read first, up to 15 s)."""
+        if self.pet_xid is None:
+            self.read_pet(15)
+            assert self.find_pet_xid(), "the cat's X window not found"
+        return bool(wait_until(lambda: self.pet_mapped() == shown, 5))
+
+    def tray_click(self):
+        click_icon(self, self.tray_host.docked(), 1)
+
+    def tray_choose(self, label):
+        click_icon(self, self.tray_host.docked(), 3)
+        assert wait_until(self.menu_shown, 5), "no menu after a right click on the icon"
+        assert self.choose(label[0].lower()), "the tray menu stayed open after %s" % label
+
 
 def distinct_places(rows):
     """The simulator's rows (tick action frame state x y ...) as "x y" places with their first
@@ -907,3 +1011,101 @@ def watch_seconds(expected, ticks, timer):
     room for a slow timer: (seconds, that tick)."""
     target = next(tick for _, tick in expected if tick >= ticks)
     return (target * timer * 15 // 10 + 999) // 1000 + 4, target
+
+
+# ---- another program's window as a floor
+
+class Plank:
+    """display-tool's plank window: its rectangle as Windows reports it (right inclusive), and
+    orders written for it to a file it takes within 50 ms."""
+
+    def __init__(self, pet, x, y, w, h):
+        self.pet = pet
+        self.log = pet.folder / "plank.log"
+        self.orders = pet.folder / "plank-orders"
+        self.process = pet.start_tool(self.log, "plank", x, y, w, h, "plank-orders", cwd=pet.folder)
+        assert wait_until(lambda: "plank=" in self.text(), 15), "the plank window did not come"
+        self.read()
+
+    def text(self):
+        return self.log.read_bytes().decode(errors="replace").replace("\r", "") if self.log.exists() else ""
+
+    def read(self):
+        rect = re.findall(r"rect=([-0-9,]*)", self.text())[-1]
+        self.left, self.top, right, _ = (int(v) for v in rect.split(","))
+        self.right = right - 1
+
+    def order(self, check, *words):
+        self.orders.write_text(" ".join(map(str, words)) + "\n")
+        check.true(wait_until(lambda: not self.orders.exists(), 5), "the plank did not take the order '%s'"
+                   % " ".join(map(str, words)))
+
+
+def walk_ready(pet):
+    """Skips the case without display-tool.exe or openbox; openbox started."""
+    import pytest
+    if not pet.display_tool.exists():
+        pytest.skip("display-tool.exe is not built")
+    assert pet.simulator().exists(), "%s is missing: build the native preset first" % pet.simulator()
+    if not shutil.which("openbox"):
+        pytest.skip("openbox is not installed")
+    assert pet.start_window_manager(), "openbox did not start"
+
+
+def walk_trail(pet, name, seed, timer, sim_args=()):
+    """The program's places with --seed, watched from X until it should have gone 150 ticks,
+    against the simulator's with sim_args; the simulator's places and the tick reached."""
+    expected = distinct_places(pet.simulate(seed, 2000, extra=sim_args))
+    seconds = (150 * timer * 15 // 10 + 999) // 1000 + 4
+    places, _ = pet.trail(seconds, "--seed", seed)
+    pet.stop()
+    assert len(places) >= 5, "%s: the window was seen at %d places" % (name, len(places))
+    difference = path_difference(places, expected)
+    assert not difference, "%s: the places differ from the simulator's: %s" % (name, difference)
+    return expected, expected[len(places) - 1][1]
+
+
+# ---- shots
+
+def blocks_of_two(shot, x0, y0, size):
+    """Every aligned 2 by 2 block of the window's pixels is one colour: (bad blocks, colours)."""
+    data = shot.read_bytes()
+    header = re.match(rb"P6\s+(\d+)\s+(\d+)\s+\d+\s", data)  # one blank, then the pixels
+    width, pixels = int(header.group(1)), data[header.end():]
+
+    def at(x, y):
+        i = (y * width + x) * 3
+        return pixels[i:i + 3]
+    bad = sum(1 for by in range(y0, y0 + size, 2) for bx in range(x0, x0 + size, 2)
+              if len({at(bx, by), at(bx + 1, by), at(bx, by + 1), at(bx + 1, by + 1)}) > 1)
+    colours = len({at(x, y) for y in range(y0, y0 + size) for x in range(x0, x0 + size)})
+    return bad, colours
+
+
+# ---- the test tray
+
+class TestTrayHost:
+    """The test tray, owning the selection before the program starts."""
+    __test__ = False
+
+    def __init__(self, pet):
+        self.log = pet.folder / "tray-host.log"
+        # Debian's python: the test tray's module needs python3-xlib.
+        pet.start_helper([sys.executable, HELPERS / "xembed_tray.py", 300], self.log)
+        self.ready = wait_until(lambda: re.search(r"^ready", self.text(), re.M), 10)
+
+    def text(self):
+        return self.log.read_text(errors="replace") if self.log.exists() else ""
+
+    def docked(self):
+        """The X window of the icon docked last, None when none is."""
+        icons = re.findall(r"^docked (\d+)$", self.text(), re.M)
+        return int(icons[-1]) if icons else None
+
+    def gone(self):
+        icon = self.docked()
+        return icon is not None and re.search(r"^gone %d$" % icon, self.text(), re.M)
+
+
+def click_icon(pet, icon, button):
+    pet.xdotool("mousemove", "--window", icon, 12, 12, "click", button)

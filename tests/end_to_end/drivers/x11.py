@@ -600,6 +600,126 @@ class X11Driver(Driver):
     def expected_login_command(self):
         return os.path.realpath(self.program)
 
+    def announce_work_area(self, reserved):
+        """_NET_WORKAREA on the root: the screen less reserved rows at the bottom."""
+        bottom = self.screen[1] - reserved
+        self.x("xprop", "-root", "-f", "_NET_WORKAREA", "32c", "-set", "_NET_WORKAREA",
+               "0, 0, %d, %d" % (self.screen[0], bottom))
+        return 0, 0, self.screen[0], bottom
+
+    def keeps_within(self, area, seed, what):
+        """Carried to the screen's bottom row, the cat is held with its paws on area's bottom."""
+        self.read_pet(10)
+        assert self.grab(21, 30), "%s: the pet was not grabbed" % what
+        self.pointer_to(500, self.screen[1] - 1)
+        cat = self.pet_at(500 - 21, area[3] - 42)
+        assert cat.y + 42 == area[3], "%s: held at the bottom, %d: at %d,%d" % (what, area[3], cat.x, cat.y)
+        self.release()
+
+    def under_full_screen(self, seed, hides, cats=1):
+        """probe.py's full-screen steps (a small window, one covering the screen, the same
+        unmarked, marked full screen, then not active): whether the cats' windows are mapped
+        after each; a lone cat that came back is watched moving on."""
+        width, height = self.screen
+        self.start("--seed", seed)
+        self.read_pet(10)
+        windows = self.wait_pets(cats) if cats > 1 else [self.pet_window]
+        mapped = self.probe("full-screen", windows[0], width, height, *windows[1:])
+        assert mapped == ("1 0 1 0 1" if hides else "1 1 1 1 1"), \
+            "%d cat(s) mapped after each step, hiding %s: %s" % (cats, hides, mapped)
+        if hides and cats == 1:
+            places = [line for line in self.probe("watch", self.pet_window, 2).splitlines() if line.strip()]
+            assert len(places) >= 2, "the pet stopped after coming back"
+
+    def floor_window(self, x, y):
+        """An xterm under openbox (started for it when no window manager runs yet)."""
+        if not self.manager_ready():
+            assert self.start_window_manager("openbox"), "openbox did not start"
+        xterm = xterm_at(self, x, y)
+        return xterm.left, xterm.right, xterm.top
+
+    def walk_floor_path(self, seed, timer, floor):
+        """X tells the window's place and shape: each state seen for some 12 s is the
+        simulator's next one, its shape its cell's silhouette."""
+        sim = self.sim_file("sim-%d-floors.txt" % seed, "--seed", seed, "--screen", "%dx%d" % self.screen,
+                            "--ticks", 2000, "--floors", floor)
+        self.start("--seed", seed)
+        self.read_pet(10)
+        code, result = self.probe_run("walk", self.pet_window, 12, sim, RESOURCES / "silhouette.bmp")
+        assert code == 0, "the program off the simulator's path: %s" % result
+
+    def set_scale(self, scale):
+        self.set_dpi(96 * scale)
+
+    def drawn_at_scale(self, seed, scale):
+        """X tells the window's size: scale times the cell."""
+        cat = self.read_pet(10)
+        assert (cat.width, cat.height) == (CELL * scale, CELL * scale), "window at scale %d" % scale
+
+    def start_under_tray(self, *args):
+        """tests/x11/tray_test.py's bus and StatusNotifierWatcher, the program on that bus;
+        the cat's window read over a connection of the case's."""
+        tray = tray_test()
+        from Xlib import display as xdisplay
+        session = tray.Session()
+        self.helpers.append(session.close)
+        bus = session.start_bus()
+        self.tray_session, self.tray_watcher = session, tray.Watcher(bus)
+        started = self.start(*args, env={"XDG_RUNTIME_DIR": session.env()["XDG_RUNTIME_DIR"],
+                                         "DBUS_SESSION_BUS_ADDRESS": bus.address})
+        self.tray_display = xdisplay.Display(self.display)
+        session.stoppers.append(self.tray_display.close)
+        self.tray_window = None
+        return started
+
+    def tray_icon_came(self):
+        """The item registered under its name (with the program's process id), titled."""
+        tray = tray_test()
+        assert tray.wait_for(lambda: self.tray_watcher.items, 5), \
+            "no RegisterStatusNotifierItem; output %r" % self.output()
+        name = "%s-%d-1" % (tray.ITEM, self.programs[-1].process.pid)
+        assert self.tray_watcher.items[0][0] == name, "the name registered: %s" % (self.tray_watcher.items[0][0],)
+        client = self.tray_session.bus.connect()
+        self.tray_item = client.get_object(name, "/StatusNotifierItem")
+        self.tray_menu = client.get_object(name, "/MenuBar")
+        title = str(tray.call(self.tray_item, tray.PROPS, "Get", tray.ITEM, "Title"))
+        assert title == "Moony Paws", "the item's Title: %r" % title
+
+    def cats_shown(self, shown):
+        """The cat's window (found by its class) mapped, within 5 s to be found and 3 s."""
+        tray = tray_test()
+        from Xlib import X
+
+        def find():
+            for window in self.tray_display.screen().root.query_tree().children:
+                try:
+                    wm_class = window.get_wm_class()
+                except Exception:
+                    continue
+                if wm_class and wm_class[0] == "moony-paws":
+                    self.tray_window = window
+                    return True
+            return False
+        if not tray.wait_for(lambda: self.tray_window or find(), 5):
+            return False
+        mapped = lambda: self.tray_window.get_attributes().map_state == X.IsViewable
+        return bool(tray.wait_for(lambda: mapped() == shown, 3))
+
+    def tray_click(self):
+        tray = tray_test()
+        tray.call(self.tray_item, tray.ITEM, "Activate", 0, 0)
+
+    def tray_menu_labels(self):
+        return tray_test().menu_labels(self.tray_menu)[2]
+
+    def tray_choose(self, label):
+        tray = tray_test()
+        import dbus
+        _, _, labels, ids = tray.menu_labels(self.tray_menu)
+        assert label in labels, "no %r in the menu %r" % (label, labels)
+        tray.call(self.tray_menu, tray.MENU, "Event", ids[labels.index(label)], "clicked",
+                  dbus.String("", variant_level=1), dbus.UInt32(0))
+
 
 def free_display_number():
     while True:
@@ -638,3 +758,66 @@ def _remove(path):
         os.remove(path)
     except OSError:
         pass
+
+
+# ---- windows of another program, as floors
+
+@dataclass
+class Xterm:
+    process: subprocess.Popen
+    window: int
+    left: int = 0
+    right: int = 0  # inclusive
+    top: int = 0
+
+
+def geometry(pet, window):
+    """(x, y, width) of a window from xwininfo, None when it is gone."""
+    out = pet.x("xwininfo", "-id", window, check=False)
+    found = {}
+    for line in out.splitlines():
+        words = line.split()
+        if "Absolute upper-left X:" in line:
+            found["x"] = int(words[-1])
+        elif "Absolute upper-left Y:" in line:
+            found["y"] = int(words[-1])
+        elif line.strip().startswith("Width:"):
+            found["w"] = int(words[-1])
+    return (found["x"], found["y"], found["w"]) if len(found) == 3 else None
+
+
+def read_frame(pet, xterm):
+    """The xterm's frame from the client's place and _NET_FRAME_EXTENTS, which the window
+    manager sets when it has framed the window (under load after the map), read once it
+    holds still."""
+    assert wait_until(lambda: pet.frame_extents(xterm.window), 5), "the xterm's frame extents never came"
+    seen = []
+
+    def still():
+        now = (geometry(pet, xterm.window), pet.frame_extents(xterm.window))
+        same = seen and seen[-1] == now and now[0] is not None
+        seen.append(now)
+        return same
+    wait_until(still, 2, step=0.1)
+    (x, y, width), (left, right, top, _) = seen[-1][0], seen[-1][1][:4]
+    xterm.left, xterm.top, xterm.right = x - left, y - top, x + width + right - 1
+    return xterm
+
+
+def xterm_at(pet, x, y, title="walk-target", size="60x10"):
+    """An xterm whose frame's top-left corner openbox puts at x,y."""
+    process = pet.spawn(["xterm", "-geometry", "%s+%d+%d" % (size, x, y), "-title", title])
+    found = wait_until(lambda: pet.xdotool("search", "--onlyvisible", "--name", "^%s$" % title).split(), 10,
+                       "the xterm %s" % title)
+    return read_frame(pet, Xterm(process, int(found[0])))
+
+
+def tray_test():
+    """tests/x11/tray_test.py: the test watcher and its D-Bus steps (the D-Bus and GLib
+    modules loaded only by the cases that use a tray)."""
+    import sys
+    folder = str(ROOT / "tests" / "x11")
+    if folder not in sys.path:
+        sys.path.insert(0, folder)
+    import tray_test as module
+    return module
