@@ -128,13 +128,14 @@ add_executable(display-tool tools/e2e/display.cpp)
 target_link_libraries(display-tool PRIVATE user32 gdi32)
 
 # The end-to-end cases of the real moony-paws.exe under Wine (tests/end_to_end, its driver
-# drivers/win32.py), each a CTest test win32.CASE. They take turns (LOCK wine): they share
-# one Wine prefix (made once under this build folder), whose one wineserver holds a single
-# desktop for every window and stays bound to the X display it started on, and cases change
-# its registry (the DPI, window management, the Run key). The seeded cases compare the
-# program with the native build's simulator.
+# drivers/win32.py), each a CTest test win32.CASE on an Xvfb of its own. A prefix (made once
+# under this build folder) has one wineserver, holding a single desktop for every window and
+# bound to the X display it started on, and cases change its registry (the DPI, window
+# management, the Run key): each case takes one of the driver's prefixes for itself, waiting
+# while all are in use, so two cases run side by side under ctest -j2. The seeded cases
+# compare the program with the native build's simulator.
 include(cmake/end-to-end.cmake)
-add_end_to_end_cases(win32 LOCK wine TIMEOUT 600
+add_end_to_end_cases(win32 TIMEOUT 600
                      ENVIRONMENT "MOONY_E2E_SIM=${CMAKE_SOURCE_DIR}/build/native/moony-paws-sim")
 
 # The other Win32 tests share the Wine environment scripts/test starts (one display, one

@@ -305,7 +305,8 @@ TEST(DialogTemplates, EveryControlAsTheTableGivesIt)
 
 TEST_F(OptionDialog, ShowsTheSavedValuesWithOkFocused)
 {
-    saved_settings = Settings{2, 11, 22, 33, 44, 1234, 0, 0, 1, 0, 1};  // a timer from the file is shown as it is
+    // A timer from the file is shown as it is.
+    saved_settings = Settings{2, 11, 22, 33, 44, 1234, 0, 0, 1, 0, 1, 1, "", "Ctrl+Alt+Shift+M"};
     HWND dialog = open();
     ASSERT_NE(nullptr, dialog);
     EXPECT_EQ(0, asking_opens_a_dialog()) << "a second dialog was opened";
@@ -774,7 +775,7 @@ TEST_F(OptionDialog, ASaveFailingAtAnyStepLeavesFileAndSavedCopyAsTheyWere)
 // the user switched; the older controls keep their places above them.
 TEST_F(OptionDialog, DesktopControlsShowAndWriteTheirKeys)
 {
-    saved_settings = Settings{1, 0, 0, 0, 0, 150, 2, 0, 1, 0, 5};
+    saved_settings = Settings{1, 0, 0, 0, 0, 150, 2, 0, 1, 0, 5, 1, "", "Ctrl+Alt+Shift+M"};
     HWND dialog = open();
     ASSERT_NE(nullptr, dialog);
     EXPECT_EQ("2", field_text(dialog, IDC_SCALE));

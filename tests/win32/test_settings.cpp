@@ -216,7 +216,7 @@ TEST_F(SettingsFile, WritingRewritesAllSixKeysInPlace)
 {
     use_file("; kept comment\n[Window]\nMode=9\n[Setup]\nTimer=150\nExtra=keep me\nMode=1\n"
              "Top Margin=0\n[Last]\nx=1\n");
-    saved_settings = Settings{2, 11, 22, 33, 44, 555, 0, 0, 1, 0, 1};
+    saved_settings = Settings{2, 11, 22, 33, 44, 555, 0, 0, 1, 0, 1, 1, "", "Ctrl+Alt+Shift+M"};
     EXPECT_EQ(1, write_settings());
     WritePrivateProfileStringA(NULL, NULL, NULL, path.c_str());
 
@@ -275,7 +275,7 @@ TEST_F(SettingsFile, AFailureAtAnyStepLeavesTheOldFileWhole)
     for (const char *start : starts) {
         use_file(start);
         std::string before = file_text();
-        saved_settings = Settings{2, 11, 22, 33, 44, 555, 0, 0, 1, 0, 1};
+        saved_settings = Settings{2, 11, 22, 33, 44, 555, 0, 0, 1, 0, 1, 1, "", "Ctrl+Alt+Shift+M"};
         int failing_step = 1;
         for (;; failing_step++) {
             settings_write_failing_step = failing_step;
@@ -325,7 +325,7 @@ TEST_F(SettingsFile, PathsOfAnyLengthAreWrittenAndReadBack)
         ASSERT_TRUE(write_wide_file(file, "; mine\r\n[Setup]\r\nMode=0\r\nTimer=90\r\n[Other]\r\nx=1\r\n"));
         wcscpy(settings_path, file.c_str());
 
-        saved_settings = Settings{2, 1, 2, 3, 4, 321, 2, 1, 0, 0, 1};
+        saved_settings = Settings{2, 1, 2, 3, 4, 321, 2, 1, 0, 0, 1, 1, "", "Ctrl+Alt+Shift+M"};
         EXPECT_EQ(1, write_settings());
         WritePrivateProfileStringW(NULL, NULL, NULL, file.c_str());
         std::string text = read_wide_file(file);
@@ -354,7 +354,7 @@ TEST_F(SettingsFile, AFailureAtAnyStepOfALongPathLeavesTheOldFileWhole)
     const std::string before = "; a comment\r\n[Setup]\r\nTimer=150\r\nExtra=keep\r\n[Other]\r\nMode=9\r\n";
     ASSERT_TRUE(write_wide_file(file, before));
     wcscpy(settings_path, file.c_str());
-    saved_settings = Settings{2, 11, 22, 33, 44, 555, 0, 0, 1, 0, 1};
+    saved_settings = Settings{2, 11, 22, 33, 44, 555, 0, 0, 1, 0, 1, 1, "", "Ctrl+Alt+Shift+M"};
     int failing_step = 1;
     for (;; failing_step++) {
         settings_write_failing_step = failing_step;
@@ -395,7 +395,7 @@ TEST_F(SettingsFile, AFileThatCannotBeReadIsAFailedSaveNotAnEmptyOne)
         HANDLE held = CreateFileW(extended(file).c_str(), GENERIC_READ, FILE_SHARE_DELETE, NULL,
                                   OPEN_EXISTING, 0, NULL);
         ASSERT_NE(INVALID_HANDLE_VALUE, held);
-        saved_settings = Settings{2, 11, 22, 33, 44, 555, 0, 0, 1, 0, 1};
+        saved_settings = Settings{2, 11, 22, 33, 44, 555, 0, 0, 1, 0, 1, 1, "", "Ctrl+Alt+Shift+M"};
         int written = write_settings();
         CloseHandle(held);
         WritePrivateProfileStringW(NULL, NULL, NULL, file.c_str());
@@ -469,7 +469,7 @@ TEST_F(SettingsFile, WithoutAPlaceOneBoxTheDefaultsAndNothingWritten)
         ASSERT_EQ(1u, recorded_boxes.size()) << describe_recorded_boxes();
         EXPECT_EQ(settings_nowhere_text, recorded_boxes[0].text);
         EXPECT_EQ((UINT)MB_ICONWARNING, recorded_boxes[0].icon);
-        saved_settings = Settings{2, 1, 2, 3, 4, 555, 0, 0, 1, 0, 1};
+        saved_settings = Settings{2, 1, 2, 3, 4, 555, 0, 0, 1, 0, 1, 1, "", "Ctrl+Alt+Shift+M"};
         EXPECT_EQ(0, write_settings());
         EXPECT_EQ(1u, recorded_boxes.size()) << "a save shows no box of its own here";
     }

@@ -106,13 +106,12 @@ class Win32Driver(Driver):
         self.shot_xy = None
         self.wine_root = pathlib.Path(os.environ.get("MOONY_E2E_WINE_ROOT") or self.build / "e2e-wine")
         self.wine_root.mkdir(parents=True, exist_ok=True)
-        self.lock = open(self.wine_root / "prefix.lock", "w")
-        fcntl.flock(self.lock, fcntl.LOCK_EX)  # the prefix is the cases' in turn
+        slot = self.take_prefix()
         try:
             self.server = XServer(*self.screen)
             self.display = self.server.name
             self.host_display = self.display
-            self.prefix = self.wine_root / "prefix"
+            self.prefix = self.wine_root / ("prefix" if slot == 0 else "prefix-%d" % slot)
             self.wineserver("-k")  # one left by a case that was killed
             self.make_prefix()
             self.wineserver("-p")  # one server kept alive between the programs of the case
@@ -120,6 +119,21 @@ class Win32Driver(Driver):
         except BaseException:
             self.close()
             raise
+
+    def take_prefix(self):
+        """A prefix of the cases' own for this case, waited for while every one is in use:
+        one prefix has one wineserver and one Windows desktop, so two cases never share one.
+        MOONY_E2E_WINE_PREFIXES of them (default 2) let that many cases run side by side."""
+        count = max(1, int(os.environ.get("MOONY_E2E_WINE_PREFIXES", "2")))
+        while True:
+            for slot in range(count):
+                self.lock = open(self.wine_root / ("prefix-%d.lock" % slot), "w")
+                try:
+                    fcntl.flock(self.lock, fcntl.LOCK_EX | fcntl.LOCK_NB)
+                    return slot
+                except BlockingIOError:
+                    self.lock.close()
+            time.sleep(0.2)
 
     # ---- Wine and the display
 
