@@ -73,6 +73,18 @@ class Window:
     controls: list
 
 
+def end_process(process):
+    """Ends a helper process the case started (a window manager, a tray, a watcher): asked
+    first, killed when it does not go within 5 s."""
+    if process is not None and process.poll() is None:
+        process.terminate()
+        try:
+            process.wait(5)
+        except subprocess.TimeoutExpired:
+            process.kill()
+            process.wait()
+
+
 class Program:
     """A started program: its process, standard output and error in files of the run."""
 

@@ -26,7 +26,8 @@ import tempfile
 import time
 from dataclasses import dataclass, field
 
-from drivers.common import CELL, IDS, ROOT, XEPHYR_LAYOUTS, Driver, Pet, Program, Window, wait_until
+from drivers.common import (CELL, IDS, ROOT, XEPHYR_LAYOUTS, Driver, Pet, Program, Window, end_process,
+                            wait_until)
 from drivers.displays import XServer, answers
 
 HELPERS = ROOT / "tests" / "win32" / "e2e"
@@ -175,13 +176,7 @@ class Win32Driver(Driver):
     def close(self):
         super().close()
         for process in self.helpers:
-            if process.poll() is None:
-                process.terminate()
-                try:
-                    process.wait(5)
-                except subprocess.TimeoutExpired:
-                    process.kill()
-                    process.wait()
+            end_process(process)
         self.helpers = []
         if getattr(self, "server", None) is not None:
             # What a case changed in the prefix is put back for the next one.

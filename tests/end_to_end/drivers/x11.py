@@ -11,7 +11,8 @@ import subprocess
 import time
 from dataclasses import dataclass, field
 
-from drivers.common import CELL, IDS, RESOURCES, ROOT, XEPHYR_LAYOUTS, Driver, Pet, Program, Window, wait_until
+from drivers.common import (CELL, IDS, RESOURCES, ROOT, XEPHYR_LAYOUTS, Driver, Pet, Program, Window,
+                            end_process, wait_until)
 from drivers.displays import XServer
 
 PROBE = ROOT / "tests" / "x11" / "probe.py"
@@ -449,7 +450,7 @@ class X11Driver(Driver):
         out = open(log, "wb") if log else subprocess.DEVNULL
         process = subprocess.Popen(list(map(str, command)), env=self.env(**env), stdout=out,
                                    stderr=subprocess.STDOUT, start_new_session=True)
-        self.helpers.append(lambda: _end(process))
+        self.helpers.append(lambda: end_process(process))
         return process
 
     def manager_ready(self):
@@ -471,7 +472,7 @@ class X11Driver(Driver):
         return bool(wait_until(self.manager_ready, 10))
 
     def stop_window_manager(self):
-        _end(self.manager)
+        end_process(self.manager)
         self.x("xprop", "-root", "-remove", "_NET_SUPPORTING_WM_CHECK", check=False)
 
     def set_dpi(self, dpi):
@@ -734,16 +735,6 @@ def children_of(pid):
             return [int(v) for v in f.read().split()]
     except OSError:
         return []
-
-
-def _end(process):
-    if process is not None and process.poll() is None:
-        process.terminate()
-        try:
-            process.wait(5)
-        except subprocess.TimeoutExpired:
-            process.kill()
-            process.wait()
 
 
 def _kill(pid):
