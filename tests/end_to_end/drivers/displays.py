@@ -14,16 +14,21 @@ def answers(name):
                           stderr=subprocess.DEVNULL).returncode == 0
 
 
+def free_display_number():
+    """A display number from the high range where neither a lock file nor a socket is."""
+    while True:
+        number = random.randrange(200, 1000)
+        if not any(os.path.exists(path % number) for path in ("/tmp/.X%d-lock", "/tmp/.X11-unix/X%d")):
+            return number
+
+
 class XServer:
     def __init__(self, width=1024, height=768, server="Xvfb", extra=(), screen_args=None, env=None):
         """screen_args replaces the -screen arguments made of width and height; env is the
         server's environment (a nested Xephyr's DISPLAY is its host)."""
         self.size = (width, height)
         for _ in range(10):
-            number = random.randrange(200, 1000)
-            if any(os.path.exists(path % number) for path in ("/tmp/.X%d-lock", "/tmp/.X11-unix/X%d")):
-                continue
-            self.name = ":%d" % number
+            self.name = ":%d" % free_display_number()
             self.log = tempfile.TemporaryFile()
             screen = ["-screen", "0", "%dx%dx24" % self.size] if server == "Xvfb" else ["-screen", "%dx%d" % self.size]
             if screen_args is not None:

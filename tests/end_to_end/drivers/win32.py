@@ -17,7 +17,6 @@ server on its own display and stops it at the end.
 import fcntl
 import os
 import pathlib
-import random
 import re
 import shutil
 import subprocess
@@ -28,7 +27,7 @@ from dataclasses import dataclass, field
 
 from drivers.common import (CELL, IDS, ROOT, XEPHYR_LAYOUTS, Driver, Pet, Program, Window, end_process,
                             wait_until)
-from drivers.displays import XServer, answers
+from drivers.displays import XServer, answers, free_display_number
 
 HELPERS = ROOT / "tests" / "win32" / "e2e"
 PET_TITLE = "Moony Paws"             # the pet window's and every message box's title
@@ -213,10 +212,7 @@ class Win32Driver(Driver):
         self.wineserver("-w")
         arguments = XEPHYR_LAYOUTS.get(layout) or ["-screen", layout]
         for _ in range(10):
-            number = random.randrange(200, 1000)
-            if any(os.path.exists(path % number) for path in ("/tmp/.X%d-lock", "/tmp/.X11-unix/X%d")):
-                continue
-            name = ":%d" % number
+            name = ":%d" % free_display_number()
             process = subprocess.Popen(["Xephyr", name, *arguments, "-nolisten", "tcp", "-noreset"],
                                        env=self.env(), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
             if wait_until(lambda: process.poll() is not None or answers(name), 10) and process.poll() is None:

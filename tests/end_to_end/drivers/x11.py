@@ -5,7 +5,6 @@ boxes read as a user sees them, and the desktops a case may need on its own disp
 nested Xephyr (two monitors, a mode that changes), a window manager, xtrace between the
 program and the server."""
 import os
-import random
 import re
 import subprocess
 import time
@@ -13,7 +12,7 @@ from dataclasses import dataclass, field
 
 from drivers.common import (CELL, IDS, RESOURCES, ROOT, XEPHYR_LAYOUTS, Driver, Pet, Program, Window,
                             end_process, wait_until)
-from drivers.displays import XServer
+from drivers.displays import XServer, free_display_number
 
 PROBE = ROOT / "tests" / "x11" / "probe.py"
 PYTHON = "/usr/bin/python3"
@@ -720,13 +719,6 @@ class X11Driver(Driver):
         assert label in labels, "no %r in the menu %r" % (label, labels)
         tray.call(self.tray_menu, tray.MENU, "Event", ids[labels.index(label)], "clicked",
                   dbus.String("", variant_level=1), dbus.UInt32(0))
-
-
-def free_display_number():
-    while True:
-        number = random.randrange(200, 1000)
-        if not any(os.path.exists(path % number) for path in ("/tmp/.X%d-lock", "/tmp/.X11-unix/X%d")):
-            return number
 
 
 def children_of(pid):
