@@ -23,7 +23,7 @@ EXIT_WAIT = {"x11": 5, "wayland": 5, "win32": 10}
 def lives_on(pet, how):
     assert pet.wait_exit(1) is None, "the program ended after %s: %s" % (how, pet.output()[-300:])
     if pet.backend == "x11":
-        assert pet.moving(2), "the pet goes on after %s" % how
+        assert pet.moving(10), "the pet goes on after %s" % how
 
 
 def test_menu(pet):

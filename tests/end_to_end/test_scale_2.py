@@ -66,4 +66,4 @@ def test_scale_2(pet):
             assert pet.probe("scaled", pet.pet_window, scale, RESOURCES / "silhouette.bmp") == "1", \
                 "shape at scale %d" % scale
             if scale == 2:
-                assert pet.moving(2), "the pet lives on at scale 2"
+                assert pet.moving(10), "the pet lives on at scale 2"

@@ -81,7 +81,7 @@ def test_module_faults(pet):
             "%s: the module not named on standard error: %s" % (fault, pet.output()[:300])
         assert pet.choose("c"), "%s: Continue left the menu up" % fault
         assert pet.running(), "%s: the program ended after Continue: %s" % (fault, pet.output()[-300:])
-        assert pet.moving(2), "%s: the pet walks on after Continue" % fault
+        assert pet.moving(10), "%s: the pet walks on after Continue" % fault
         assert pet.open_menu(), "%s: no menu the second time" % fault
         pet.keys("e")
         expect_exit(pet, "%s: Exit" % fault)

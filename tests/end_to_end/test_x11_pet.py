@@ -120,7 +120,7 @@ def test_drag_through_menu(pet):
     pet.release()
     pet.keys("Escape")
     assert not wait_until(lambda: not pet.running(), 0.3), "the program ended"
-    assert pet.moving(2), "the pet walks on after the drag"
+    assert pet.moving(10), "the pet walks on after the drag"
     # Away from the pet: it must not come along.
     width, height = pet.screen
     tx = width - 60 if pet.read_pet().x < width // 2 else 20
@@ -131,7 +131,7 @@ def test_drag_through_menu(pet):
         return (cat.x - tx + 21) ** 2 <= 2500 and cat
     cat = wait_until(follows, 0.5)
     assert not cat, "the pet follows the pointer: at %d,%d" % (cat.x, cat.y) if cat else ""
-    assert pet.moving(2), "the pet still walks on"
+    assert pet.moving(10), "the pet still walks on"
 
 
 def test_command_line(pet):

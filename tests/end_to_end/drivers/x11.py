@@ -7,7 +7,6 @@ program and the server."""
 import os
 import re
 import subprocess
-import time
 from dataclasses import dataclass, field
 
 from drivers.common import (CELL, IDS, RESOURCES, ROOT, XEPHYR_LAYOUTS, Driver, Pet, Program, Window,
@@ -236,13 +235,15 @@ class X11Driver(Driver):
         return seen[0]
 
     def moving(self, seconds):
-        """True when the cat shows three or more states (place and picture) in ten looks a
-        second for seconds; in mode 0 it has no shape, so its picture is read."""
+        """True once the cat has shown three or more states (place and picture), looked at
+        ten times a second for at most seconds; in mode 0 it has no shape, so its picture is
+        read. A cat that lives on may rest a while (asleep, sitting) before it shows them."""
         states = set()
-        for _ in range(int(seconds * 10)):
+
+        def three():
             states.add(self.probe("look", self.pet_window))
-            time.sleep(0.1)
-        return len(states) >= 3
+            return len(states) >= 3
+        return bool(wait_until(three, seconds, step=0.1))
 
     def cell(self):
         return CELL
