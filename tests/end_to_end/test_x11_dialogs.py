@@ -9,7 +9,7 @@ import pytest
 
 from drivers.common import ROOT, wait_until
 from drivers.x11 import ABOUT_TITLE, IDS, OPTION_TITLE
-from x11_steps import open_menu_checked, open_option, out_of_the_way, run_pet
+from x11_steps import open_menu_checked, open_option, run_pet
 
 pytestmark = pytest.mark.backends("x11")
 
@@ -94,7 +94,7 @@ def save_new_speed(pet):
     """The Option dialog opened, out of the way, its speed set to 300 and OK clicked; the
     length of the program's output before the click."""
     open_option(pet)
-    dialog = out_of_the_way(pet, OPTION_TITLE)
+    dialog = pet.move_off_cat(OPTION_TITLE)
     pet.set_field(dialog, IDS["IDC_SPEED"], 300)
     said = len(pet.output())
     pet.click_control(dialog, IDS["IDOK"])
@@ -183,7 +183,7 @@ def test_window_icons(pet):
     expected = "icons 16x16 32x32 48x48"
     dialog = open_option(pet)
     assert pet.probe("icon", dialog.window, ICON) == expected, "the Option dialog's icon"
-    dialog = out_of_the_way(pet, OPTION_TITLE)
+    dialog = pet.move_off_cat(OPTION_TITLE)
     pet.set_field(dialog, IDS["IDC_TOP_MARGIN"], -5)
     pet.click_control(dialog, IDS["IDOK"])
     box = pet.read_box(5)

@@ -1,7 +1,7 @@
 """Steps the native X11 program's cases share, made of the driver's verbs: a run started and
-its cat read, the probe's watches read, the menu opened where it was clicked, a dialog moved
-out of the cat's way."""
-from drivers.common import ROOT, wait_until
+its cat read, the probe's watches read, the menu opened where it was clicked, the Option
+dialog opened."""
+from drivers.common import ROOT
 from drivers.x11 import OPTION_TITLE
 
 RESOURCES = ROOT / "resources"
@@ -51,18 +51,6 @@ def open_menu_checked(pet, what):
     rect = pet.menu_rect()
     assert rect and rect[:2] == point, "%s: the menu's corner at the click %s: %s" % (what, point, rect)
     return point
-
-
-def out_of_the_way(pet, title):
-    """Moves the window titled title to the half of the screen the cat is not in, so that
-    the cat can be right-clicked again; the window read again."""
-    window = pet.read_window(title)
-    assert window, "%s: not shown" % title
-    width = pet.screen[0]
-    target = (width // 2 + 10, 0) if pet.read_pet().x < width // 2 else (0, 0)
-    pet.move_window(window.window, *target)
-    wait_until(lambda: (pet.read_window(title).x, pet.read_window(title).y) == target, 1)
-    return pet.read_window(title)
 
 
 def open_option(pet):
