@@ -65,7 +65,16 @@ foreach(test_source ${WIN32_TEST_SOURCES})
   add_executable(win32_${test_name} ${test_source} resources/moony-paws.rc)
   target_compile_definitions(win32_${test_name} PRIVATE MOONY_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
   target_link_libraries(win32_${test_name} PRIVATE win32_test_support moony_program gtest gtest_main)
-  add_test(NAME win32_${test_name} COMMAND win32_${test_name})
+  if(test_name STREQUAL "test_regions_soak")
+    # Minutes of ticks in a Wine environment of its own, started first and run beside the
+    # rest (COST orders the tests of a fresh build folder, which has no times yet).
+    add_test(NAME win32_${test_name}
+             COMMAND ${CMAKE_SOURCE_DIR}/tests/win32/run-alone ${CMAKE_BINARY_DIR}/wine-alone
+                     $<TARGET_FILE:win32_${test_name}>)
+    set_tests_properties(win32_${test_name} PROPERTIES COST 1000 LABELS alone)
+  else()
+    add_test(NAME win32_${test_name} COMMAND win32_${test_name})
+  endif()
   set_tests_properties(win32_${test_name} PROPERTIES TIMEOUT 900)
 endforeach()
 
@@ -142,7 +151,8 @@ add_end_to_end_cases(win32 TIMEOUT 600
 # prefix): one at a time among themselves, beside the end-to-end cases, which have their own.
 get_property(win32_registered DIRECTORY PROPERTY TESTS)
 foreach(registered IN LISTS win32_registered)
-  if(NOT registered MATCHES "^win32\\.")
+  get_test_property(${registered} LABELS labels)
+  if(NOT registered MATCHES "^win32\\." AND NOT "alone" IN_LIST labels)
     set_tests_properties(${registered} PROPERTIES RESOURCE_LOCK wine_environment)
   endif()
 endforeach()

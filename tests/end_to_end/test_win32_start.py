@@ -99,11 +99,14 @@ def test_display_modes(pet):
                     result = pet.pixels("match", shot, x, y, ref, sheet)
                     if result["mismatches"] == "0":
                         break
-                    # Under X a new shape and its picture reach the screen one after the other:
-                    # a shot can fall between them. Only a sight that stays is a fault.
-                    pet.screenshot(again)
-                    if pet.pet_xy() == (x, y) and \
-                            pet.pixels("changed", shot, again, x, y, 42, 42)["changed"] == "0":
+                    # Under X a new shape and its picture reach the screen one after the other,
+                    # on a busy machine far apart: a shot can fall between them. Only a sight
+                    # that stays for a second is a fault.
+                    def moved_on():
+                        pet.screenshot(again)
+                        return pet.pet_xy() != (x, y) or \
+                            pet.pixels("changed", shot, again, x, y, 42, 42)["changed"] != "0"
+                    if not wait_until(moved_on, 1.0):
                         kept = pet.folder / ("unlike-mode-%d-%d.ppm" % (mode, n))
                         shot.replace(kept)
                         check.fail("mode %d shot %d at %d,%d: pixels unlike any cell over the desktop (%s; %s)"
