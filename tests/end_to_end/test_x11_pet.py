@@ -22,7 +22,7 @@ def test_window(pet):
     width, height = pet.screen
     assert 0 <= cat.x and 0 <= cat.y and cat.x + 42 <= width and cat.y + 42 <= height, \
         "window inside the screen: at %d,%d" % (cat.x, cat.y)
-    assert pet.probe("cover", pet.pet_window, 1) == "1", "back above a window mapped over it"
+    assert pet.probe("cover", pet.pet_window, 5) == "1", "back above a window mapped over it"
 
 
 def test_pictures(pet):

@@ -14,8 +14,8 @@
     probe.py look WID                  x y and a hash of the window's pixels
     probe.py cat-point WID             a point on the cat in screen coordinates: the middle
                                        of the tallest rectangle of the shape
-    probe.py cover WID SECONDS         maps a window over the pet for SECONDS; prints 1 when
-                                       the pet is on top again by then
+    probe.py cover WID SECONDS         maps a window over the pet; prints 1 when the pet is
+                                       on top again within SECONDS
     probe.py watch WID SECONDS         each change of position or shape: "x y SHAPE", SHAPE
                                        the sorted pixels of the bounding shape, hashed
     probe.py walk WID SECONDS SIM MASK [WxH]
@@ -736,9 +736,13 @@ def main(argv):
         x11.XMapRaised(display, cover)
         x11.XSync(display, 0)
         covered = not on_top(window)
-        time.sleep(float(argv[3]))
-        x11.XSync(display, 0)
-        print(1 if covered and on_top(window) else 0)
+        deadline = time.monotonic() + float(argv[3])
+        back = False
+        while covered and not back and time.monotonic() < deadline:
+            time.sleep(0.02)
+            x11.XSync(display, 0)
+            back = on_top(window)
+        print(1 if covered and back else 0)
         x11.XDestroyWindow(display, cover)
         x11.XSync(display, 0)
         return 0
