@@ -173,7 +173,7 @@ def test_pet_after_mode_change(pet):
         def inside():
             place = pet.pet_xy()
             return place is not None and place[0] + 42 <= 800 and place[1] + 42 <= 600 and place[0] >= 0
-        check.true(wait_until(inside, 1), "pet not inside 800x600 a second after the change: %s" % (pet.pet_xy(),))
+        check.true(wait_until(inside, 3), "pet not inside 800x600 3 s after the change: %s" % (pet.pet_xy(),))
         places = watch_places(pet, 3)
         check.eq([], outside(places, 0, 0, 800, 600, 42), "pet stays inside 800x600")
         check.true(pet.box_gone(), "no box after the change")

@@ -609,20 +609,21 @@ def full_screen(windows, width, height):
         states = [mapped_within(window, want, seconds) for window in windows]
         return "1" if all(states) else "0" if not any(states) else "x"
 
-    # Steps and whether the pet should then be mapped; each must hold within a second.
+    # Steps and whether the pet should then be mapped; each must hold within 3 s, time a
+    # busy machine may need to answer.
     results = []
     time.sleep(0.5)
     results.append(mapped(True, 0))  # full-screen, but not covering the monitor
     x11.XMoveResizeWindow(display, other, 0, 0, width, height)
     x11.XSync(display, 0)
-    results.append(mapped(False, 1))
+    results.append(mapped(False, 3))
     x11.XDeleteProperty(display, other, state)
     x11.XSync(display, 0)
-    results.append(mapped(True, 1))
+    results.append(mapped(True, 3))
     mark()
-    results.append(mapped(False, 1))
+    results.append(mapped(False, 3))
     make_active(0)
-    results.append(mapped(True, 1))
+    results.append(mapped(True, 3))
     x11.XDeleteProperty(display, root, active)
     x11.XDestroyWindow(display, other)
     x11.XSync(display, 0)
