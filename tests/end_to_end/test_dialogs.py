@@ -18,9 +18,11 @@ RUNS = {
     "x11": (["Mode=0", "Timer=1000"], ("--seed", 1)),
     "win32": (["Timer=700"], ()),
 }
-# How long each backend's cases wait for the cat, and for a window to go.
+# How long each backend's cases wait for the cat, for a window to go, and for the About
+# box's film to step (its timer is three halves of the pet's tick: 1.5 s at Timer=1000).
 PET_WAIT = {"x11": 10, "win32": 15}
 GONE_WAIT = {"x11": 3, "win32": 5}
+FILM_WAIT = {"x11": 2.5, "win32": 1.6}
 
 
 def run_pet(pet, name, runs=RUNS):
@@ -37,7 +39,7 @@ def gone(pet, title):
 
 
 def exit_by_menu(pet):
-    """Win32: Exit from the menu, exit code 0."""
+    """Exit from the menu, exit code 0."""
     if pet.open_menu():
         pet.choose("e")
     assert pet.wait_exit(10) == 0, "exit code after Exit"
@@ -49,9 +51,11 @@ def test_about_box(pet):
     run_pet(pet, "about_box")
     about = pet.open_dialog("a", ABOUT_TITLE)
     assert about, "About: no box"
-    if pet.backend == "win32":
+    if pet.reads_controls:
         assert about.statics.startswith("Moony Paws | "), "About box texts: %s" % about.statics
-        film_strip_plays(pet, about)
+    # Its film strip plays: the box's pixels change while nothing else happens.
+    changed = pet.film_plays(about, FILM_WAIT[pet.backend])
+    assert changed >= 20, "About box pixels changed in %.1f s: %d" % (FILM_WAIT[pet.backend], changed)
     # Choosing About again while it is open opens no second box. The box may open over the
     # cat: first it is carried aside.
     assert pet.move_off_cat(ABOUT_TITLE), "could not move the About box off the cat"
@@ -64,28 +68,12 @@ def test_about_box(pet):
     assert about, "the About box went away"
     pet.click_button(about, pet.ids["IDOK"])
     assert gone(pet, ABOUT_TITLE), "OK left the About box open"
-    if pet.backend == "win32":
-        about = pet.open_dialog("a", ABOUT_TITLE)
-        assert about, "the About box did not open again"
-        pet.keys_over(about, "Escape")
-        assert pet.window_gone(ABOUT_TITLE, 5), "Escape left the About box open"
+    about = pet.open_dialog("a", ABOUT_TITLE)
+    assert about, "the About box did not open again"
+    pet.keys_over(about, "Escape")
+    assert pet.window_gone(ABOUT_TITLE, 5), "Escape left the About box open"
     assert pet.running(), "the program ended after the About box"
-    if pet.backend == "win32":
-        exit_by_menu(pet)
-
-
-def film_strip_plays(pet, about):
-    """Win32: the box's pixels change while nothing else happens (20 at least in 1.6 s)."""
-    a = pet.screenshot(pet.folder / "about_a.ppm")
-    b = pet.folder / "about_b.ppm"
-    counted = {}
-
-    def changed():
-        pet.screenshot(b)
-        answer = pet.pixels("changed", a, b, about["x"], about["y"], about["w"], about["h"])
-        counted["pixels"] = int(answer["changed"])
-        return counted["pixels"] >= 20
-    assert wait_until(changed, 1.6), "About box pixels changed in 1.6 s: %s" % counted.get("pixels")
+    exit_by_menu(pet)
 
 
 # ---- the Option dialog
@@ -103,7 +91,8 @@ ACCEPTED = {
     "x11": ({"IDC_TOP_MARGIN": 0, "IDC_SPEED": 200}, ()),
     "win32": ({"IDC_BOTTOM_MARGIN": 30, "IDC_RIGHT_MARGIN": 50, "IDC_SPEED": 10}, ("IDC_MODE_CPU",)),
 }
-# The X11 program's file after it: every key, the keys already in the file where they were.
+# The file after it: the X11 program's whole file, every key, the keys already in the file
+# where they were; the Windows program's keys (without a settings file at the start).
 SAVED_X11 = """[Setup]
 Mode=0
 Timer=200
@@ -119,8 +108,17 @@ Cats=1
 Tray Icon=1
 Pet=
 Hide Key=Ctrl+Alt+Shift+M"""
-# The Windows program's: its keys (without a settings file at the start).
 SAVED_WIN32 = "Mode=2 Top Margin=40 Bottom Margin=30 Left Margin=60 Right Margin=50 Timer=10"
+SAVED = {  # backend -> (the keys compared, None: the whole file; what they hold)
+    "x11": (None, SAVED_X11),
+    "win32": (("Mode", "Top Margin", "Bottom Margin", "Left Margin", "Right Margin", "Timer"), SAVED_WIN32),
+}
+# What the dialog shows on opening (fields: top, left, bottom, right margin, speed; mode
+# buttons 1, 2, 0), where the driver reads controls: at the start and reopened after the
+# change.
+SHOWN = {"win32": (("0 0 0 0 150", "1 0 0"), ("40 60 30 50 10", "0 1 0"))}
+# Started again, the change in force: (mode, top, bottom, left, right margin, tick ms).
+IN_FORCE = {"x11": (0, 0, 0, 0, 0, 200), "win32": (2, 40, 30, 60, 50, 10)}
 # Under Wine the run starts without a settings file: the dialog shows the defaults.
 OPTION_RUNS = dict(RUNS, win32=(None, ()))
 FIELDS = ("IDC_TOP_MARGIN", "IDC_LEFT_MARGIN", "IDC_BOTTOM_MARGIN", "IDC_RIGHT_MARGIN", "IDC_SPEED")
@@ -128,29 +126,29 @@ MODES = ("IDC_MODE_MEMORY", "IDC_MODE_CPU", "IDC_MODE_NORMAL")  # modes 1, 2, 0
 
 
 def test_option_dialog(pet):
-    """Through the menu: bad entries are refused with their box and keep the dialog, the
-    file unwritten; a valid change closes it and is saved. X11 also: one dialog however
-    often it is asked for, and OK without a change writes nothing. Win32 also: the fields
-    shown, without a file and after the change, and the change in force once started again."""
+    """Through the menu: one dialog however often it is asked for, and OK without a change
+    writes nothing; bad entries are refused with their box and keep the dialog, the file
+    unwritten; a valid change closes it and is saved, and nothing else is written. Reopened,
+    the dialog shows the change (where the driver reads its fields) and Escape closes it;
+    started again, the change is in force."""
     ids = pet.ids
     run_pet(pet, "option_dialog", OPTION_RUNS)
     started = pet.settings_text()
     dialog = pet.open_dialog("o", OPTION_TITLE)
     assert dialog, "Option: no dialog"
-    if pet.backend == "win32":
-        assert option_fields(pet, dialog) == "0 0 0 0 150", "top, left, bottom, right, speed shown"
-        assert mode_buttons(pet, dialog) == "1 0 0", "mode buttons (1, 2, 0) checked"
-    if pet.backend == "x11":
-        dialog = one_dialog_and_ok_unchanged(pet, started)
+    if pet.reads_controls:
+        fields, modes = SHOWN[pet.backend][0]
+        assert option_fields(pet, dialog) == fields, "top, left, bottom, right, speed shown"
+        assert mode_buttons(pet, dialog) == modes, "mode buttons (1, 2, 0) checked"
+    dialog = one_dialog_and_ok_unchanged(pet, started)
 
     for fields, words, what in REFUSED[pet.backend]:
         for name, value in fields.items():
-            pet.type_into(dialog, ids[name], value)
+            pet.set_field(dialog, ids[name], value)
         pet.click_button(dialog, ids["IDOK"])
         box = pet.read_box(5)
         assert box, "%s: no message box" % what
-        assert pet.box_says(box, words), "%s: the box did not say %r: %s" % (
-            what, words, getattr(box, "statics", pet.output()[-200:]))
+        assert pet.box_says(box, words), "%s: the box did not say %r: %s" % (what, words, pet.box_text(box))
         assert pet.close_box(box), "%s: the message box stayed" % what
         assert pet.read_window(OPTION_TITLE, 3) and pet.window_count(OPTION_TITLE) == 1, \
             "%s: dialogs after the box" % what
@@ -159,24 +157,24 @@ def test_option_dialog(pet):
 
     fields, buttons = ACCEPTED[pet.backend]
     for name, value in fields.items():
-        pet.type_into(dialog, ids[name], value)
+        pet.set_field(dialog, ids[name], value)
     for name in buttons:
         pet.click_button(dialog, ids[name])
     pet.click_button(dialog, ids["IDOK"])
     assert gone(pet, OPTION_TITLE), "OK with a new speed left the dialog open"
-    if pet.backend == "x11":
-        assert pet.settings_text().rstrip("\n") == SAVED_X11, "the file after a new speed"
-        assert pet.running(), "the program ended"
+    keys, want = SAVED[pet.backend]
+    if keys is None:
+        got = pet.settings_text().rstrip("\n")
     else:
-        got = " ".join("%s=%s" % (key, ini_value(pet, key))
-                       for key in ("Mode", "Top Margin", "Bottom Margin", "Left Margin", "Right Margin", "Timer"))
-        assert got == SAVED_WIN32, "mpaws.ini after OK"
-        assert pet.stray_files() == [], "files written beside the exe"
-        reopened_and_restarted(pet)
+        got = " ".join("%s=%s" % (key, ini_value(pet, key)) for key in keys)
+    assert got == want, "the settings file after OK with a new speed: %s" % got
+    assert pet.running(), "the program ended"
+    assert pet.stray_files() == [], "files written beside the program: %s" % pet.stray_files()
+    reopened_and_restarted(pet)
 
 
 def one_dialog_and_ok_unchanged(pet, started):
-    """X11: the Option dialog asked for again while it is open shows once; its OK without a
+    """The Option dialog asked for again while it is open shows once; its OK without a
     change closes it and writes nothing. The dialog opened again, out of the cat's way."""
     # Out of the pet's way, so that the menu can be asked for again.
     pet.move_off_cat(OPTION_TITLE)
@@ -200,42 +198,31 @@ def ini_value(pet, key):
 
 
 def option_fields(pet, window):
-    """Win32: the Option dialog's fields: top, left, bottom, right margin, speed."""
+    """The Option dialog's fields as read back: top, left, bottom, right margin, speed."""
     return " ".join(window.children[pet.ids[name]].text for name in FIELDS)
 
 
 def mode_buttons(pet, window):
-    """Win32: its mode buttons (1, 2, 0) checked or not."""
+    """Its mode buttons (1, 2, 0) checked or not, as read back."""
     return " ".join("1" if window.children[pet.ids[name]].checked else "0" for name in MODES)
 
 
 def reopened_and_restarted(pet):
-    """Win32: the running cat keeps its settings; reopened, the dialog shows the new ones;
-    started again, the new margins, speed and mode are in force."""
-    width, height = pet.screen
+    """The running cat keeps its settings; reopened, the dialog shows the new ones (where
+    the driver reads them) and Escape closes it; started again, the new margins, speed and
+    mode are in force, as far as the driver sees them."""
     dialog = pet.open_dialog("o", OPTION_TITLE)
     assert dialog, "no Option dialog the second time"
-    assert option_fields(pet, dialog) == "40 60 30 50 10", "fields shown on reopening"
-    assert mode_buttons(pet, dialog) == "0 1 0", "mode buttons on reopening"
+    if pet.reads_controls:
+        fields, modes = SHOWN[pet.backend][1]
+        assert option_fields(pet, dialog) == fields, "fields shown on reopening"
+        assert mode_buttons(pet, dialog) == modes, "mode buttons on reopening"
     pet.keys_over(dialog, "Escape")
     assert pet.window_gone(OPTION_TITLE, 3), "Escape left the dialog open"
     exit_by_menu(pet)
 
     pet.start()
-    assert pet.find_pet(15), "no pet window after the restart"
-    assert pet.pet.get("region") == "complex", "shaped window (mode 2) after the restart"
-    min_x, max_x, min_y, max_y = 60, width - 42 - 50, 40, height - 42 - 30
-    # Watched from the X side for 20 s, a thousand looks a second.
-    assert pet.find_pet_xid(), "no X window of the pet"
-    seen = pet.watch_pet(20)
-    assert seen.get("gone") == 0, "window gone during the watch (%s)" % seen
-    for key, what in (("min_x", "least x"), ("max_x", "greatest x"), ("min_y", "least y"), ("max_y", "greatest y")):
-        low, high = (min_x, max_x) if key.endswith("x") else (min_y, max_y)
-        assert low <= seen.get(key, low - 1) <= high, "%s in 20 s: %s not in %d..%d" % (what, seen.get(key), low, high)
-    assert seen.get("positions", 0) >= 3, "distinct positions in 20 s (%s)" % seen
-    # A 150 ms tick moves the window at most 7 times a second.
-    assert seen.get("max_moves_per_second", 0) >= 15, "most moves within a second (%s)" % seen
-    assert pet.running(), "running after 20 s at a 10 ms tick"
+    pet.in_force(*IN_FORCE[pet.backend])
 
 
 # ---- Start at login
@@ -253,10 +240,10 @@ def test_start_at_login(pet):
     for step, checked in (("checking", False), ("clearing", True)):
         dialog = pet.open_dialog("o", OPTION_TITLE)
         assert dialog, "no Option dialog (%s)" % step
-        if pet.backend == "win32":
+        if pet.reads_controls:
             assert dialog.children[box].checked == checked, "box %s a Run value" % ("with" if checked else "without")
-        if pet.backend == "x11":
-            dialog = pet.move_off_cat(OPTION_TITLE)
+        dialog = pet.move_off_cat(OPTION_TITLE)
+        assert dialog, "could not move the Option dialog off the cat (%s)" % step
         pet.click_button(dialog, box)
         pet.click_button(dialog, pet.ids["IDOK"])
         assert gone(pet, OPTION_TITLE), "OK after %s the box left the dialog open" % step

@@ -30,13 +30,14 @@ def walk(pet, mode):
 
 @pytest.mark.backends("wayland", "win32")
 def test_seed_path_mode_0(pet):
+    """Where the program cannot draw mode 0 it says so in one line on standard error (none
+    where it can); either way the settings file is left as it was."""
     walk(pet, 0)
-    if pet.backend == "wayland":
-        output = pet.output()
-        assert sum("mode 0" in line for line in output.splitlines()) == 1, \
-            "one line about mode 0 on standard error: " + output
-        assert pet.settings_text().rstrip("\n") == "[Setup]\nMode=0\nTimer=60", \
-            "the settings file after a run in mode 0: %r" % pet.settings_text()
+    output = pet.output()
+    said = sum("mode 0" in line for line in output.splitlines())
+    assert said == (0 if pet.draws_mode_0 else 1), "lines about mode 0 on standard error: " + output
+    assert pet.settings_text().rstrip("\n") == "[Setup]\nMode=0\nTimer=60", \
+        "the settings file after a run in mode 0: %r" % pet.settings_text()
 
 
 def test_seed_path_mode_1(pet):

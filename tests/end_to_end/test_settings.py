@@ -2,8 +2,8 @@
 program's own dialogs (X11, Win32): whatever the file holds, the program shows the box
 meant for it (if any), answered as a user does, and then the cat, and runs on. A value the
 program reports comes in a box before the cat, as on Windows. Each backend keeps its own
-table of files; under Wine each run also ends by Exit with code 0, with no fault, nothing
-written beside the exe and the file left as it was."""
+table of files; each run ends by Exit with code 0, with nothing unexpected on the output (under
+Wine no fault in its log), nothing written beside the program and the file left as it was."""
 import random
 
 import pytest
@@ -22,7 +22,7 @@ def junk():
     return bytes(r.choice(b"\0\n=[]Mode\xff\x80abc012") if i % 7 == 0 else r.randrange(256) for i in range(1024))
 
 
-# name, the file's bytes, the box's words ("" for none), steps after the start (Win32)
+# name, the file's bytes, the box's words ("" for none), steps after the start (STEPS)
 BAD_SETTINGS = {
     "x11": [
         ("huge margins", b"[Setup]\nTop Margin=2147483647\nBottom Margin=2147483647\n", "Invalid Margin Values !", []),
@@ -60,6 +60,10 @@ ABOUT_TITLE = "About Moony Paws"
 
 
 def test_bad_settings(pet):
+    """Each file: its box (if any) answered with Enter, then the cat at the cell's size and
+    no other box; the table's steps; Exit from the menu with code 0, nothing unexpected
+    written on the output (under Wine: no fault in its log), no files beside the program,
+    the settings file as it was."""
     for what, before, words, steps in BAD_SETTINGS[pet.backend]:
         pet.new_run("bad_settings-" + what.replace(" ", "_"))
         pet.settings_path().parent.mkdir(parents=True, exist_ok=True)
@@ -72,43 +76,34 @@ def test_bad_settings(pet):
             assert pet.answer_box(), "%s: the box did not go on Enter" % what
         cat = pet.read_pet(PET_WAIT[pet.backend])
         if box:
-            assert pet.box_says(box, words), "%s: the box did not say %r: %s" % (
-                what, words, getattr(box, "statics", pet.output()[:200]))
-        if pet.backend == "x11":
-            assert (cat.width, cat.shown) == (42, True), "%s: pet shown" % what
-            assert pet.wait_exit(0.3) is None, "%s: the program ended" % what
-            if not words:
-                assert pet.output() == "", "%s: unexpected message: %s" % (what, pet.output()[:200])
-        else:
-            after_start_win32(pet, what, before, steps)
+            assert pet.box_says(box, words), "%s: the box did not say %r: %s" % (what, words, pet.box_text(box))
+        assert (cat.width, cat.height, cat.shown) == (42, 42, True), "%s: pet shown: %s" % (what, cat)
+        box = pet.read_box(2)
+        assert box is None, "%s: unexpected box: %s" % (what, box and pet.box_text(box))
+        assert pet.running(), "%s: running 2 s after start" % what
+        for step in steps:
+            STEPS[step](pet, what)
+        assert pet.open_menu() and pet.choose("e"), "%s: no pop-up menu to exit with" % what
+        assert pet.wait_exit(10) == 0, "%s: exit code after Exit" % what
         pet.stop()
+        unexpected = pet.unexpected_output(said=(words,) if words else ())
+        assert unexpected == "", "%s: unexpected output: %s" % (what, unexpected[:200])
+        assert pet.stray_files() == [], "%s: files written beside the program: %s" % (what, pet.stray_files())
+        assert pet.settings_path().read_bytes() == before, "%s: the settings file changed" % what
 
 
-def after_start_win32(pet, what, before, steps):
-    """Win32: no other box, the steps of the table, Exit from the menu with code 0; no fault
-    in Wine's log, no files beside the exe, the settings file as it was."""
-    box = pet.read_box(2)
-    assert box is None, "%s: unexpected box: %s" % (what, box and box.statics)
-    assert pet.running(), "%s: running 2 s after start" % what
-    for step in steps:
-        if step == "about":
-            # The About box opens and closes (its timer derives from the pet's).
-            about = pet.open_dialog("a", ABOUT_TITLE)
-            assert about, "%s: no About box" % what
-            pet.click_button(about, pet.ids["IDOK"])
-            assert pet.window_gone(ABOUT_TITLE, 5), "%s: OK left the About box open" % what
-        elif step == "pace":
-            default_pace(pet, what)
-        elif step == "pinned":  # margins that leave exactly one place: the cat stays on it
-            cat = pet.find_pet()
-            assert cat and (cat.x, cat.y) == (PINNED_X, PINNED_Y), \
-                "%s: the only place the margins allow: %s" % (what, cat)
-    assert pet.open_menu() and pet.choose("e"), "%s: no pop-up menu to exit with" % what
-    assert pet.wait_exit(10) == 0, "%s: exit code after Exit" % what
-    pet.stop()
-    assert pet.fault_in_log() == "", "%s: Wine reported a fault: %s" % (what, pet.fault_in_log())
-    assert pet.stray_files() == [], "%s: files written beside the exe: %s" % (what, pet.stray_files())
-    assert pet.settings_path().read_bytes() == before, "%s: the settings file changed" % what
+def about_opens(pet, what):
+    """The About box opens and closes (its timer derives from the pet's)."""
+    about = pet.open_dialog("a", ABOUT_TITLE)
+    assert about, "%s: no About box" % what
+    pet.click_button(about, pet.ids["IDOK"])
+    assert pet.window_gone(ABOUT_TITLE, 5), "%s: OK left the About box open" % what
+
+
+def pinned(pet, what):
+    """Margins that leave exactly one place: the cat stays on it."""
+    cat = pet.read_pet()
+    assert (cat.x, cat.y) == (PINNED_X, PINNED_Y), "%s: the only place the margins allow: %s" % (what, cat)
 
 
 def default_pace(pet, what):
@@ -120,3 +115,6 @@ def default_pace(pet, what):
     seen = pet.watch_pet(6)
     assert seen.get("gone") == 0, "%s: window gone during the watch (%s)" % (what, seen)
     assert 0 <= seen.get("max_moves_per_second", -1) <= 8, "%s: most moves within a second (%s)" % (what, seen)
+
+
+STEPS = {"about": about_opens, "pace": default_pace, "pinned": pinned}

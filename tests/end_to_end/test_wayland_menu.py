@@ -21,7 +21,7 @@ def test_menu_letters(pet):
         pet.start("--seed", 18)
         x, y = pet.at_start(18, layout + ": pet")
         px, py = x + 21, y + 30
-        assert pet.open_menu(px, py), "no menu after a right click (%s, for q)" % layout
+        assert pet.open_menu_at(px, py), "no menu after a right click (%s, for q)" % layout
         pet.keys(key_q)
         assert pet.holds(lambda: pet.pixel(px + 10, py + 14) == MENU_FACE, 0.3), "%s: q closed the menu" % layout
         assert pet.choose(key_a), "%s: a left the menu open" % layout
@@ -34,9 +34,9 @@ def test_dialogs_without_x(pet):
     program = pet.start("--seed", 18)
     x, y = pet.at_start(18)
     px, py = x + 21, y + 30
-    assert pet.open_menu(px, py), "no menu after a right click (for Option)"
+    assert pet.open_menu_at(px, py), "no menu after a right click (for Option)"
     pet.click_item(px, py, "Option")
-    assert pet.open_menu(px, py), "no menu after a right click (for About)"
+    assert pet.open_menu_at(px, py), "no menu after a right click (for About)"
     pet.click_item(px, py, "About")
     pet.wait_output("About box cannot be shown without an X server")
     assert "Option dialog cannot be shown without an X server" in program.output(), \
@@ -57,9 +57,9 @@ def test_module_cut(pet):
     program = pet.start("--seed", 18, program=run / "bin" / "moony-paws-wayland")
     x, y = pet.at_start(18)
     px, py = x + 21, y + 30
-    assert pet.open_menu(px, py), "no menu after a right click (for Option)"
+    assert pet.open_menu_at(px, py), "no menu after a right click (for Option)"
     pet.click_item(px, py, "Option")
-    assert pet.open_menu(px, py), "no menu after a right click (for Exit)"
+    assert pet.open_menu_at(px, py), "no menu after a right click (for Exit)"
     damaged = "cannot be shown: %s is damaged" % (run / "bin" / "moony-paws-ui.so")
     assert pet.wait_output(damaged), "the cut module not named: " + program.output()[:300]
     pet.click_item(px, py, "Exit")
@@ -74,9 +74,9 @@ def test_dialogs_through_xwayland(pet):
     pet.start("--seed", 18, with_x=True)
     x, y = pet.at_start(18)
     px, py = x + 21, y + 30
-    assert pet.open_menu(px, py), "no menu after a right click (for Option)"
+    assert pet.open_menu_at(px, py), "no menu after a right click (for Option)"
     pet.click_item(px, py, "Option")
-    assert pet.read_window("Moony Paws - Option"), "the Option dialog on Xwayland"
-    assert pet.open_menu(px, py), "no menu after a right click (for About)"
+    assert pet.read_window("Moony Paws - Option", 5), "the Option dialog on Xwayland"
+    assert pet.open_menu_at(px, py), "no menu after a right click (for About)"
     pet.click_item(px, py, "About")
-    assert pet.read_window("About Moony Paws"), "the About box on Xwayland"
+    assert pet.read_window("About Moony Paws", 5), "the About box on Xwayland"

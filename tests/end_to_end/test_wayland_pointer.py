@@ -34,7 +34,7 @@ def test_drag_to_second_output(pet):
     pet.new_run("second-output", ["Timer=1000"])
     pet.start("--seed", 18)
     x, y = pet.at_start(18)
-    pet.grab(x + 21, y + 30)
+    pet.press_at(x + 21, y + 30)
     pet.drag((800, 300), (1300, 200))
     assert pet.wait_cell_at(1279, 170, 1, (1284, 183, 32, 32)) != "none", \
         "the held pet is not under the pointer on the second output"
@@ -44,7 +44,7 @@ def test_drag_to_second_output(pet):
     assert cell != "none", "the pet did not stay on the second output"
     # Dragged again there, it moves there: pressed where its frame now has the cat.
     gx, gy = pet.inner(*cell.split())
-    pet.grab(1279 + gx, 170 + gy)
+    pet.press_at(1279 + gx, 170 + gy)
     pet.drag((1600, 400))
     pet.let_go()
     pet.pointer_to(1800, 100)
@@ -61,7 +61,7 @@ def test_x11_on_xwayland(pet):
     assert pet.wait_pixel(x + 1, y + 1, DESKTOP), "the desktop at the cell's clear corner"
     # A hand's drag, 5 px every 20 ms: sway ends the press's hold on an X window once the
     # pointer leaves it, so the window has to keep up.
-    pet.grab(x + 21, y + 30)
+    pet.press_at(x + 21, y + 30)
     for i in range(1, 41):
         pet.drag((x + 21 + i * 5, y + 30 + i * 3))
         pet.pace(0.02)
@@ -69,7 +69,7 @@ def test_x11_on_xwayland(pet):
     pet.pointer_to(1000, 700)
     assert pet.wait_cell_at(x + 200, y + 120) != "none", "the pet was not let go 200,120 from its start"
     # A jump off the window: sway lets the pointer go, and so does the cat, where it is.
-    pet.grab(x + 221, y + 150)
+    pet.press_at(x + 221, y + 150)
     pet.drag((900, 100))
     pet.let_go()
     pet.pointer_to(1000, 700)

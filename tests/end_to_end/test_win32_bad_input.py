@@ -56,8 +56,9 @@ def test_read_only_folder(pet):
             if pet.find_pet(15):
                 if not no_box_within(pet, 1):
                     check.fail("unexpected box: %s" % pet.window.statics)
-                if pet.open_menu() and pet.choose("o") and pet.read_window(OPTION_TITLE, 5):
-                    pet.set_field(IDS["IDC_SPEED"], 400)
+                dialog = pet.open_menu() and pet.choose("o") and pet.read_window(OPTION_TITLE, 5)
+                if dialog:
+                    pet.set_field(dialog, IDS["IDC_SPEED"], 400)
                     pet.click_control(IDOK)
                     box = pet.read_box(5)
                     if box:

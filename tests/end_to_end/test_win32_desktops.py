@@ -134,11 +134,11 @@ def test_pet_lives_on_second_monitor(pet):
         grabbed = pet.grab()
         assert grabbed, "the cat could not be grabbed"
         # Carried across, through the gap's height, and let go in the middle of the second.
-        x, y = grabbed[:2]
+        x, y = grabbed.x, grabbed.y
         while x < 1400:
             x = min(x + 40, 1400)
-            pet.drag(x, y)
-        pet.drag(1400, 300)
+            pet.drag((x, y))
+        pet.drag((1400, 300))
         wait_until(lambda: (pet.pet_xy() or (0, 0))[0] >= 1024, 0.5)
         pet.release()
         # The cat may sit still for a while: watch on, up to 20 s, until it has moved.
@@ -151,7 +151,7 @@ def test_pet_lives_on_second_monitor(pet):
         check.true(len(set(places)) > 1, "pet moved on the second monitor")
         # Carried towards the gap below the second monitor, it is held inside that monitor.
         assert pet.grab(), "the cat could not be grabbed again"
-        pet.drag(1500, 700)
+        pet.drag((1500, 700))
         wait_until(lambda: (pet.pet_xy() or (0, 0))[1] + 42 >= 600, 0.5)
         x, y = pet.pet_xy()
         check.true(x >= 1024 and y + 42 <= 600, "held in the second monitor over the gap, at %d,%d" % (x, y))

@@ -36,8 +36,9 @@ def folder_settings_check(pet, check, folder, what):
     check.eq((84, 84), (cat.width, cat.height), "%s: the pet window with Scale=2" % what)
     pet.pet_size = cat.width  # the driver looks for a window of this side
     pet.pet_xid = None
-    if pet.open_menu() and pet.choose("o") and pet.read_window(OPTION_TITLE, 5):
-        pet.set_field(IDS["IDC_SPEED"], 300)
+    dialog = pet.open_menu() and pet.choose("o") and pet.read_window(OPTION_TITLE, 5)
+    if dialog:
+        pet.set_field(dialog, IDS["IDC_SPEED"], 300)
         pet.click_control(IDOK)
         check.true(pet.window_gone(OPTION_TITLE, 5), "%s: the dialog stayed open after OK" % what)
     else:

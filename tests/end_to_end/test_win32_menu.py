@@ -20,7 +20,7 @@ def test_menu_by_double_click(pet):
         pet.new_run("double_click", SLOW)
         pet.start()
         pet.read_pet(15)
-        assert pet.open_menu("--repeat", 2, "--delay", 80, 1), "no pop-up menu after left double clicks on the cat"
+        assert pet.open_menu_by("--repeat", 2, "--delay", 80, 1), "no pop-up menu after left double clicks on the cat"
         pet.keys("Escape")
         check.true(wait_until(pet.menu_gone, 3), "Escape left the menu open")
         check.true(pet.running(), "running after the menu was dismissed")

@@ -8,12 +8,14 @@ import re
 import shutil
 import signal
 import subprocess
+import sys
 import time
 from dataclasses import dataclass
 
 ROOT = pathlib.Path(__file__).resolve().parents[3]
 RESOURCES = ROOT / "resources"
 CELL = 42  # the built-in cat's cell, in pixels
+PIXELS = ROOT / "tests" / "win32" / "e2e" / "pixels.py"  # questions about a rectangle of PPM shots
 
 # Nested desktops (Xephyr inside a case's display): two heads side by side, top-aligned (an
 # L-shaped desktop with a gap below the second), with RandR off so that programs read
@@ -71,6 +73,16 @@ class Window:
     title: str
     texts: list
     controls: list
+
+
+@dataclass
+class Grab:
+    """A press on the cat that took: the pointer's point and the cat's window's corner then
+    (their difference is the grab offset the held cat keeps)."""
+    x: int
+    y: int
+    pet_x: int
+    pet_y: int
 
 
 def end_process(process):
@@ -186,8 +198,11 @@ class Driver:
 
     # ---- what the desktop shows
 
-    def read_pet(self, wait=10):
-        """The first cat's window, waited for up to wait seconds; fails the case without one."""
+    def read_pet(self, wait=10, seed=None):
+        """The first cat's window, waited for up to wait seconds; fails the case without one.
+        seed: the run's --seed, where the backend finds the cat by the simulator's first place
+        for it (Wayland: the screen's pixels cannot tell a cat from a window beneath). The
+        pointer verbs (grab, open_menu) aim at the cat read last."""
         raise NotImplementedError
 
     def simulate(self, seed, ticks, margins=None, extra=()):
@@ -211,63 +226,108 @@ class Driver:
         can see of it: fails the case at the first difference, or when too little was seen."""
         raise NotImplementedError
 
+    # ---- what a backend can tell (the shared cases ask these, never the backend's name)
+
+    draws_mode_0 = True        # False: the program runs Mode=0 as mode 1 and says so once
+    reads_controls = False     # True: a dialog's texts, fields and check boxes are read back
+    work_area_changes = False  # True: the desktop's work area can change under a running program
+    reads_tray_menu = False    # True: the tray icon's menu labels are read (tray_menu_labels)
+
     # ---- the pointer, keys, the menu and windows (screen points in the desktop's units)
     #
-    # Every driver has these verbs for these jobs. Where the backends still name a point
-    # differently, the docstring says how each does; the cases that share a file use them
-    # the same way on every backend.
+    # Every driver has these verbs with these signatures and meanings; the shared cases use
+    # them the same way on every backend. Keys are named as xdotool names them (Escape,
+    # Return, Down, a letter).
 
     def output(self):
         """What the program last started wrote on standard output and error."""
         return self.programs[-1].output() if self.programs else ""
 
     def screenshot(self, path=None):
-        """A shot of the whole screen as a PPM file, at path where given; its path."""
+        """A shot of the whole screen as a PPM file, at path where given (else a fresh file of
+        the case's); its path."""
         raise NotImplementedError
 
     def pointer_to(self, x, y):
         """Moves the pointer to x, y."""
         raise NotImplementedError
 
-    def click(self, button=None):
-        """Presses and lets go a button where the pointer is (the left one by default)."""
+    def click(self, button=1):
+        """Presses and lets go a button where the pointer is: 1 the left one, 3 the right
+        one (as X numbers them)."""
         raise NotImplementedError
 
-    def grab(self, *point):
-        """Presses the left button on the cat and holds it: at a point of its shape the
-        driver finds, or (X11) dx, dy from the window's corner, (Wayland) the screen point
-        x, y. What was pressed; None when no press took."""
+    def grab(self, dx=None, dy=None):
+        """Presses the left button on the cat read last and holds it: dx, dy from its window's
+        corner, or without them at a point of its shape the driver finds. A press that took
+        no hold (the cat may move between the look and the press) is let go and tried again
+        where the backend can tell. A Grab, None when no press ever took."""
         raise NotImplementedError
 
     def drag(self, *points):
-        """Moves the held pointer through the points ((x, y) each; Win32: one x, y)."""
+        """Moves the held pointer through the points, (x, y) each."""
         raise NotImplementedError
 
     def let_go(self):
         """Lets the held button go."""
         raise NotImplementedError
 
-    def keys(self, *names):
-        """Presses and lets go each key in turn (Escape, Return, Up, Down...)."""
+    def held_at(self, x, y, pointer):
+        """Whether the cat held by the pointer, which is at the point pointer, shows with its
+        window's corner at x, y within a few seconds."""
         raise NotImplementedError
 
-    def open_menu(self, *point):
-        """A right click on the cat (Wayland: at the screen point x, y) until its pop-up menu
-        shows beside it; what was clicked, None (or False) when no menu came."""
+    def stays_at(self, x, y, away):
+        """Right after let_go: whether the cat let go with its window's corner at x, y stays
+        there while the pointer goes on to away, instead of following it."""
+        raise NotImplementedError
+
+    def lives_within(self, bounds, seconds):
+        """Fails the case unless the cat's window keeps its corner within bounds (least x,
+        greatest x, least y, greatest y) for seconds, and the program runs on."""
+        def inside():
+            cat = self.read_pet(2)
+            min_x, max_x, min_y, max_y = bounds
+            assert min_x <= cat.x <= max_x, "x after the release: %d" % cat.x
+            assert min_y <= cat.y <= max_y, "y after the release: %d" % cat.y
+            return False
+        wait_until(inside, seconds, step=0.3)
+        assert self.running(), "running after the drag"
+
+    def keys(self, *names):
+        """Presses and lets go each key in turn (Escape, Return, Up, Down, a letter...)."""
+        raise NotImplementedError
+
+    def keys_over(self, window, *names):
+        """Keys with the pointer over the middle of window (keys go to the window under the
+        pointer: no window manager sets a focus)."""
+        raise NotImplementedError
+
+    def open_menu(self):
+        """A right click on the cat read last until its pop-up menu shows beside it; the
+        point clicked, None when no menu came."""
         raise NotImplementedError
 
     def choose(self, key):
         """Picks an item of the open menu by its underlined letter; True once it closed."""
         raise NotImplementedError
 
-    def read_window(self, title, wait=5):
-        """The window of that title (a dialog, a box), waited for up to wait seconds, as a
-        Window; None when none came."""
+    def read_window(self, title, wait=0):
+        """The window of that title (a dialog, a box), waited for up to wait seconds (0: one
+        look), as a Window: its title, and where the backend reads them its place (x, y,
+        width, height) and its controls by id in children; None when none came."""
         raise NotImplementedError
 
-    def set_field(self, *control_and_text):
-        """Replaces the text of an edit control, as a user types it: (window, id, text) on
-        X11, (control, text) under Wine."""
+    def window_gone(self, title, wait=3):
+        """True once no window titled title shows, waited for up to wait seconds."""
+        raise NotImplementedError
+
+    def read_box(self, wait=5):
+        """The program's message box, waited for up to wait seconds; None when none came."""
+        raise NotImplementedError
+
+    def set_field(self, window, id, text):
+        """Replaces the text of the edit control id of window, as a user types it."""
         raise NotImplementedError
 
     def answer_box(self, wait=5):
@@ -315,12 +375,12 @@ class Driver:
         """How many windows titled title show (the cat's own not counted)."""
         raise NotImplementedError
 
-    def click_button(self, window, id):
-        """Clicks the middle of the control id of window, as a user does."""
+    def dialogs_open(self):
+        """How many of the program's dialogs and message boxes show."""
         raise NotImplementedError
 
-    def type_into(self, window, id, text):
-        """Replaces the text of the edit control id of window, as a user types it."""
+    def click_button(self, window, id):
+        """Clicks the middle of the control id of window, as a user does."""
         raise NotImplementedError
 
     def box_says(self, box, text):
@@ -328,8 +388,126 @@ class Driver:
         program wrote text on standard error, as it does for each box)."""
         raise NotImplementedError
 
+    def box_text(self, box):
+        """What the backend can read of the box's words, for a case's message."""
+        raise NotImplementedError
+
     def close_box(self, box):
         """A click on the message box's OK (Win32: Enter over it); True once it went."""
+        raise NotImplementedError
+
+    def film_plays(self, window, seconds):
+        """How many pixels of window (the About box) changed while nothing else happened,
+        shots taken until 20 had or seconds passed: its film strip plays."""
+        first = self.screenshot(self.folder / "film_a.ppm")
+        second = self.folder / "film_b.ppm"
+        counted = {"pixels": 0}
+
+        def changed():
+            self.screenshot(second)
+            out = subprocess.run([sys.executable, str(PIXELS), "changed", *map(str, (
+                first, second, window.x, window.y, window.width, window.height))],
+                capture_output=True, text=True).stdout
+            counted["pixels"] = int(out.strip().split("=")[1]) if "=" in out else 0
+            return counted["pixels"] >= 20
+        wait_until(changed, seconds)
+        return counted["pixels"]
+
+    def in_force(self, mode, top, bottom, left, right, timer):
+        """For the program just started: fails the case unless its cat runs with these
+        settings (Mode, the margins, Timer ms), as far as the backend sees them."""
+        raise NotImplementedError
+
+    def lives_on(self, seconds=10):
+        """Whether the cat goes on living, as far as the backend sees it within seconds."""
+        raise NotImplementedError
+
+    expected_lines = ()  # texts the driver itself looked for in the program's output
+
+    def unexpected_output(self, said=()):
+        """What the program wrote that a user would not expect, "" when nothing: the lines of
+        its standard output and error that carry none of the texts said (the words of boxes
+        it showed, which the Linux programs write there too) nor of the lines the driver
+        looked for (asked_for_window)."""
+        parts = [part.strip() for text in (*said, *self.expected_lines) for part in text.splitlines()
+                 if part.strip()]
+        return "\n".join(line for line in self.output().splitlines()
+                         if line.strip() and not any(part in line for part in parts))
+
+    def stray_files(self):
+        """Files the program left in its run folder besides its settings and what the driver
+        put there; a case expects none."""
+        raise NotImplementedError
+
+    def window_beneath(self):
+        """A window of another program beneath the cat, where the backend needs one to see the
+        menu go; elsewhere nothing (X and Windows tell when a menu closed)."""
+
+    def letters_not_underlined(self, x, y):
+        """The items of the menu opened at x, y whose key shows no underline, where the
+        backend looks at the menu's pixels (Wayland, whose program draws its menu itself with
+        its own font code); none elsewhere, where Xlib and Windows draw the "&" labels."""
+        return []
+
+    def click_outside_and_double_click(self, x, y):
+        """Fails the case unless a click outside the menu opened at x, y closes it reaching no
+        window, and a double click on the cat opens it, where the case's window beneath
+        counts the clicks (Wayland); nothing elsewhere: test_x11_desktops.py clicks outside
+        the menu under each window manager and test_win32_menu.py opens it by double clicks."""
+
+    def asked_for_window(self, title, wait=5):
+        """Whether the program showed the window titled title within wait seconds (put away
+        again with Escape over it, as a user does), or said it cannot (Wayland without an X
+        server: the line on standard error naming it)."""
+        window = self.read_window(title, wait)
+        if window is None:
+            return False
+        self.keys_over(window, "Escape")
+        return self.window_gone(title, 5)
+
+    def sleeps_while_hidden(self, seconds=10):
+        """With every cat hidden, whether the program hardly wakes: its voluntary context
+        switches in seconds (a count over a span, not a wait for a condition), 10 at most,
+        written to hidden-wakeups in the run."""
+        pid = self.programs[-1].process.pid
+        before = wakeups(pid)
+        time.sleep(seconds)  # a count over a span, not a wait for a condition
+        hidden = wakeups(pid) - before
+        (self.run / "hidden-wakeups").write_text("%d\n" % hidden)
+        return hidden <= 10
+
+    def tray_icon_gone(self, wait=5):
+        """Whether the program's tray icon went with it within wait seconds."""
+        raise NotImplementedError
+
+    def menu_drawn_at_scale(self, scale):
+        """Starts the program in a run of its own and fails the case unless its pop-up menu is
+        drawn at scale, as far as the backend sees it."""
+        raise NotImplementedError
+
+    def follows_scale_change(self, seed):
+        """Fails the case unless a running program's cat follows the desktop's scaling changed
+        to 2 and back to 1: drawn and shaped at the new size, living on."""
+        raise NotImplementedError
+
+    def pack_looks(self, pack, cell):
+        """Fails the case unless the pack's cat (cell pixels square) is drawn as the pack
+        draws it, as far as the backend sees it beyond its walk."""
+        raise NotImplementedError
+
+    def aim_at_cat(self, k, seed=None):
+        """The pointer verbs (grab, open_menu, held_at) aim at cat k (from 0) of the running
+        program from now on; seed: the run's --seed, where the backend finds cat k by the
+        simulator's first place for seed plus k."""
+        raise NotImplementedError
+
+    def cat_places(self):
+        """Every cat's window corner, in the order the cats were made (None for one not
+        seen)."""
+        raise NotImplementedError
+
+    def cat_windows(self):
+        """The cats' windows still shown (empty once the program ended with its cats)."""
         raise NotImplementedError
 
     def forget_login(self):
@@ -352,17 +530,13 @@ class Driver:
         came within wait seconds, gone False when the box stayed."""
         raise NotImplementedError
 
-    def held_at(self, x, y, pointer):
-        """Whether the cat held by the pointer, which is at the point pointer, shows with its
-        window's corner at x, y within a few seconds."""
-        raise NotImplementedError
-
-    def walk_pack_path(self, pack, seed, timer, cell):
+    def walk_pack_path(self, pack, seed, timer, cell, mirrored=False):
         """Starts the program in the run with --pack (the pack folder) and --seed (its tick
         timer ms long) and follows the pack's cat, cell pixels square, against the
         simulator's path for that pack and seed on this screen, with what the backend can see
-        of it: fails the case at the first difference, or when too little was seen; returns
-        what was seen."""
+        of it: fails the case at the first difference, or when too little was seen (with
+        mirrored, also when the cat was never seen mirrored, where the backend counts it);
+        returns what was seen."""
         raise NotImplementedError
 
     def walk_cats_paths(self, seed, timer, count):
@@ -370,6 +544,7 @@ class Driver:
         tick timer ms long) and follows every cat with what the backend can see of them, cat
         k against the simulator's path for seed plus k: fails the case at the first
         difference; returns the cats as the backend knows them."""
+        raise NotImplementedError
 
     # ---- the desktop around the cat: its work area
 
@@ -452,3 +627,17 @@ class Driver:
         """Clicks the tray icon's menu item of that label (Win32: opened with a right click,
         the item picked by its first letter); fails the case when it cannot."""
         raise NotImplementedError
+
+
+def wakeups(pid):
+    """A process's voluntary context switches so far (every thread's)."""
+    total = 0
+    for status in pathlib.Path("/proc/%d/task" % pid).glob("*/status"):
+        try:
+            lines = status.read_text().splitlines()
+        except OSError:
+            continue
+        for line in lines:
+            if line.startswith("voluntary_ctxt_switches:"):
+                total += int(line.split()[1])
+    return total

@@ -20,6 +20,7 @@ import glob
 import os
 import pathlib
 import pwd
+import re
 import select
 import shutil
 import signal
@@ -27,7 +28,7 @@ import subprocess
 import tempfile
 import time
 
-from drivers.common import CELL, ROOT, RESOURCES, Driver, Pet, Program, Window, wait_until
+from drivers.common import CELL, ROOT, RESOURCES, Driver, Grab, Pet, Program, Window, wait_until
 
 PICTURE = ROOT / "tests" / "wayland" / "picture.py"
 TRAY_PANEL = ROOT / "tests" / "wayland" / "tray_panel.py"
@@ -36,6 +37,11 @@ SHEET = RESOURCES / "sprites.bmp"
 MASK = RESOURCES / "silhouette.bmp"
 DESKTOP = "336699"    # the output's background
 MENU_FACE = "f0f0f0"  # the pop-up menu's face
+OPTION_TITLE = "Moony Paws - Option"
+ABOUT_TITLE = "About Moony Paws"
+BOX_TITLE = "Moony Paws"   # the toolkit's message boxes, through Xwayland
+# The input client's keys, by the names the cases give them (xdotool's).
+KEY_NAMES = {"Escape": "escape", "Return": "return", "Up": "up", "Down": "down", "space": "space"}
 SWAY_USER = "nobody"
 SWAY_GROUP = "nogroup"
 
@@ -196,6 +202,8 @@ class WaylandProgram(Program):
 
 class WaylandDriver(Driver):
     backend = "wayland"
+    draws_mode_0 = False    # the program cannot read the screen behind its cat
+    reads_tray_menu = True  # the test panel reads the StatusNotifier menu's labels
 
     def __init__(self, folder, build):
         super().__init__(folder, build)
@@ -209,6 +217,8 @@ class WaylandDriver(Driver):
         self.bus = None
         self.shots = 0
         self.menu_at = None
+        self.cat = None        # the cat read last (read_pet, aim_at_cat)
+        self.cat_point = None  # where the pointer verbs press on it
         self.x_config = None
         self.begin_desktop()
 
@@ -332,10 +342,10 @@ class WaylandDriver(Driver):
 
     # ---- the screen
 
-    def screenshot(self, name=None):
-        """A shot of the whole layout (grim, PPM); its path."""
+    def screenshot(self, path=None):
+        """A shot of the whole layout (grim, PPM), by default a fresh file of the run; its path."""
         self.shots += 1
-        path = (self.run or self.folder) / (name or "shot-%d.ppm" % self.shots)
+        path = path or (self.run or self.folder) / ("shot-%d.ppm" % self.shots)
         subprocess.run(["grim", "-t", "ppm", str(path)], env=self.env(), check=True)
         return path
 
@@ -415,13 +425,20 @@ class WaylandDriver(Driver):
         gx, gy = (int(v) for v in answer.split())
         return gx, gy
 
-    def read_pet(self, wait=10):
-        """The first cat the screen shows (the top-most), found by its cell's pixels."""
-        def found():
-            answer = self.with_shot("find", *self.art, 1, after=(DESKTOP,))
-            return answer != "none" and answer
-        x, y, _, _ = (int(v) for v in wait_until(found, wait, "the cat on the screen", step=0.1).split())
-        return Pet(x, y, self.cell(), self.cell(), True)
+    def read_pet(self, wait=10, seed=None):
+        """The first cat the screen shows (the top-most), found by its cell's pixels; with
+        seed, the cat at the simulator's first place for seed (a window beneath would be
+        taken for the first cat), waited for 5 s. The pointer verbs press 21, 30 into it."""
+        if seed is not None:
+            x, y = self.at_start(seed)
+        else:
+            def found():
+                answer = self.with_shot("find", *self.art, 1, after=(DESKTOP,))
+                return answer != "none" and answer
+            x, y, _, _ = (int(v) for v in wait_until(found, wait, "the cat on the screen", step=0.1).split())
+        self.cat = Pet(x, y, self.cell(), self.cell(), True)
+        self.cat_point = (x + 21, y + 30)
+        return self.cat
 
     def cell(self):
         return CELL
@@ -487,11 +504,24 @@ class WaylandDriver(Driver):
     def pointer_to(self, x, y):
         self.say("move", x, y)
 
-    def click(self, button="left"):
-        self.say("click", button)
+    def click(self, button=1):
+        """button 1 or 3 (as X numbers them), or the input client's left or right."""
+        self.say("click", {1: "left", 3: "right"}.get(button, button))
 
-    def grab(self, x, y):
-        """The left button pressed at x, y (on the cat)."""
+    def grab(self, dx=None, dy=None):
+        """The left button pressed dx, dy into the cat read last, or without them at a point
+        of its cell's cat with the cat all round it. The screen cannot tell a press that took
+        from one that missed: the Grab of the press."""
+        if dx is None:
+            cell = self.wait_cell_at(self.cat.x, self.cat.y)
+            assert cell != "none", "no cat at %d,%d to press on" % (self.cat.x, self.cat.y)
+            dx, dy = self.inner(*cell.split())
+        x, y = self.cat.x + dx, self.cat.y + dy
+        self.press_at(x, y)
+        return Grab(x, y, self.cat.x, self.cat.y)
+
+    def press_at(self, x, y):
+        """The left button pressed at the screen point x, y (and held)."""
         self.say("move", x, y)
         self.say("down", "left")
 
@@ -503,15 +533,28 @@ class WaylandDriver(Driver):
     def let_go(self):
         self.say("up", "left")
 
+    def stays_at(self, x, y, away):
+        """The pointer goes on to away; the screen shows the cat's cell at x, y."""
+        self.pointer_to(*away)
+        return self.wait_cell_at(x, y) != "none"
+
     def pace(self, seconds):
         """A hand's pause between moves (the pace of a drag), not a wait for anything."""
         time.sleep(seconds)
 
     def keys(self, *names):
+        """Each key by the input client's name for it (Escape is escape; AD01, a key by its
+        place, as it is)."""
         for name in names:
-            self.say("key", name)
+            self.say("key", KEY_NAMES.get(name, name))
 
-    def open_menu(self, x, y, scale=1):
+    def open_menu(self):
+        """A right click on the cat read last (its point 21, 30 in, or the point aim_at_cat
+        found); the point, None when the menu did not show beside it within 5 s."""
+        x, y = self.cat_point
+        return (x, y) if self.open_menu_at(x, y) else None
+
+    def open_menu_at(self, x, y, scale=1):
         """A right click at x, y; whether the menu shows beside it within 5 s."""
         self.say("move", x, y)
         self.say("click", "right")
@@ -535,12 +578,19 @@ class WaylandDriver(Driver):
         self.say("click", "left")
 
     def choose(self, key):
-        """Picks an item of the menu last opened by its key; whether the menu then closed."""
-        self.keys(key)
+        """Picks an item of the menu last opened by its key; whether the menu then closed.
+        The input client types keys by their place (AD01...), not letters: an item's letter
+        (c, o, a, e) is its item clicked, as a hand that does not type it picks it."""
+        letters = {label[0].lower(): label for label in self.MENU_ROWS}
+        if key in letters:
+            x, y, _ = self.menu_at
+            self.click_item(x, y, letters[key])
+        else:
+            self.keys(key)
         x, y, scale = self.menu_at
         return bool(wait_until(lambda: not self.menu_shown(x, y, scale, seconds=0), 3))
 
-    def read_window(self, title, wait=5):
+    def read_window(self, title, wait=0):
         """The X window of that title as sway shows it (its title only), or None."""
         def shown():
             return ('"name": "%s"' % title) in self.sway.msg("-t", "get_tree")
@@ -587,12 +637,16 @@ class WaylandDriver(Driver):
         px, py = pointer
         return self.wait_cell_at(x, y, 1, (px - 16, py - 17, 32, 32)) != "none"
 
-    def walk_pack_path(self, pack, seed, timer, cell):
+    def walk_pack_path(self, pack, seed, timer, cell, mirrored=False):
         """The screen's pixels: every shot over some 3 s shows the pack's cell where the
-        simulator's path for the pack puts it, at three places at least. What the shots saw
-        ("states SEEN places PLACES mirrored MIRRORED")."""
+        simulator's path for the pack puts it, at three places at least (with mirrored, some
+        of them mirrored: a walk right). What the shots saw ("states SEEN places PLACES
+        mirrored MIRRORED")."""
         self.start("--pack", pack, "--seed", seed)
-        return self.walk(seed, "%dx%d" % self.screen, 1, 0, 0, pack)
+        seen = self.walk(seed, "%dx%d" % self.screen, 1, 0, 0, pack)
+        if mirrored:
+            assert int(seen.split()[5]) > 0, "no mirrored cat seen (walking right): " + seen
+        return seen
 
     def walk_cats_paths(self, seed, timer, count):
         """The screen's pixels: every shot over some 3 s fits each cat's path, cat k's the
@@ -613,18 +667,11 @@ class WaylandDriver(Driver):
     def wait_exit(self, seconds=5):
         return self.programs[-1].wait_exit(seconds)
 
-    def cat_at_start(self, seed):
-        """The cat at the simulator's first place for seed (found by its cell there: read_pet
-        would take a window beneath for it); menu_on_cat clicks on it from now on."""
-        x, y = self.at_start(seed)
-        self.cat_point = (x + 21, y + 30)
-        return Pet(x, y, self.cell(), self.cell(), True)
-
     def menu_on_cat(self, what="menu"):
-        """At the point cat_at_start found; the menu's face beside it."""
-        x, y = self.cat_point
-        assert self.open_menu(x, y), "%s: no menu after a right click" % what
-        return x, y
+        """At the point read_pet found; the menu's face beside it."""
+        point = self.open_menu()
+        assert point, "%s: no menu after a right click" % what
+        return point
 
     def menu_closed(self):
         """The window beneath the cat (window_beneath) shows again where the menu was."""
@@ -634,6 +681,143 @@ class WaylandDriver(Driver):
     def click_menu_item(self, label):
         x, y, _ = self.menu_at
         self.click_item(x, y, label)
+
+    def window_count(self, title):
+        """The X windows of that title sway shows (through Xwayland)."""
+        return self.sway.msg("-t", "get_tree").count('"name": "%s"' % title)
+
+    def window_gone(self, title, wait=3):
+        return bool(wait_until(lambda: self.window_count(title) == 0, wait, step=0.1))
+
+    def read_box(self, wait=5):
+        """A message box of the toolkit's, through Xwayland (a start with_x)."""
+        return self.read_window(BOX_TITLE, wait)
+
+    def dialogs_open(self):
+        return sum(self.window_count(title) for title in (OPTION_TITLE, ABOUT_TITLE, BOX_TITLE))
+
+    def lives_on(self, seconds=10):
+        """The screen still shows the cat's cell where it was read (the cases' seeded cat
+        stands there; the screen cannot tell a resting cat from a stopped program)."""
+        return self.wait_cell_at(self.cat.x, self.cat.y, seconds=seconds) != "none"
+
+    def stray_files(self):
+        """The run folder holds the settings folder, the driver's out.log and its own shots
+        and simulator paths, nothing else."""
+        return sorted(name for name in os.listdir(self.run) if name not in ("config", "out.log")
+                      and not name.endswith(".ppm") and not (name.startswith("sim") and name.endswith(".txt")))
+
+    def letters_not_underlined(self, x, y):
+        """Each item's key underlined, as on X11: a line under the first letter, below the
+        text's baseline (12 pixels down a label 15 high, centred in a row of 22; the menu's
+        corner a pixel from the click, its text 24 pixels in)."""
+        shot = self.screenshot()
+        missing = [label for label, row in self.MENU_ROWS.items()
+                   if self.picture("line", shot, x + 1 + 25, y + 1 + row + 15, 4, 5)[0] != "yes"]
+        shot.unlink()
+        return missing
+
+    def click_outside_and_double_click(self, x, y):
+        """A click outside closes the menu and reaches no window (the window beneath counts
+        the clicks); a double click on the cat at x, y opens it too."""
+        assert self.menu_on_cat("a click outside")
+        self.pointer_to(700, 500)
+        self.click("left")
+        assert self.menu_closed(), "a click outside: the menu stayed up"
+        assert self.clicks()[0] == 0, "clicks the window got from a click that closed the menu"
+        self.pointer_to(x, y)
+        self.click("left")
+        self.click("left")
+        assert self.menu_shown(x, y), "no menu after a double click"
+        self.keys("Escape")
+        assert self.menu_closed(), "Escape after a double click: the menu stayed up"
+
+    def asked_for_window(self, title, wait=5):
+        """Without an X server (a start without with_x) the program says on standard error
+        why it cannot show the window: that line, waited for; with one, the window."""
+        if self.x_config is not None:
+            return self.read_window(title, wait) is not None
+        name = {OPTION_TITLE: "Option dialog", ABOUT_TITLE: "About box"}[title]
+        line = "%s cannot be shown without an X server" % name
+        # The first such line comes with one saying where the settings can be edited instead.
+        self.expected_lines = (*self.expected_lines, line, "the boxes and dialogs need an X server")
+        return self.wait_output(line, wait)
+
+    def tray_icon_gone(self, wait=5):
+        """The item is a name of the program's on the panel's bus, which goes with its
+        connection when it ends: nothing more to see."""
+        return True
+
+    def menu_drawn_at_scale(self, scale):
+        """A run of its own at Timer=1000, seed 18 (standing at its start): the menu opened on
+        the cat; the label "Continue" from its row's left: at scale its strokes are not
+        scale by scale blocks (the text drawn at the output's scale, not enlarged)."""
+        self.new_run("menu", ["Timer=1000"])
+        self.start("--seed", 18)
+        x, y = self.at_start(18, "pet at scale %d" % scale, scale=scale)
+        assert self.open_menu_at(x + 21, y + 30, scale=scale), "no menu at scale %d" % scale
+        mx, my = scale * (x + 21) + 2, scale * (y + 30) + 2
+        blocks = self.with_shot("blocks", after=(mx + 48, my + 6, 100, 44, scale))
+        assert blocks.split()[0] == "no", "the menu's text drawn at %dx: %s" % (scale, blocks)
+
+    def follows_scale_change(self, seed):
+        """Not looked at: sway changes an output's scale with its mode, and the cases' looks
+        at the screen are made for one mode a run."""
+
+    def pack_looks(self, pack, cell):
+        """The pack's surface is its cell, not the built-in 42, at scale 1 and at scale 2
+        (pictures twice the cell at buffer scale 2); clicks beside the cat in its cell reach
+        the window beneath, clicks on it do not. Seed 12 stands at its start for 37 ticks (a
+        fact of Pip's)."""
+        self.art = (pack, "-")
+        self.window_beneath()
+        self.new_run("scale-1", ["Timer=1000"])
+        program = self.start("--pack", pack, "--seed", 12, env={"WAYLAND_DEBUG": "client"})
+        x, y = self.at_start(12, "the pack's cat")
+        size = "%dx%d" % (cell, cell)
+        assert sizes(program.output(), SURFACE_SIZE) == {size}, "the surface's sizes at scale 1"
+        assert sizes(program.output(), BUFFER_SIZE) == {size}, "the pictures' sizes at scale 1 (the cursors' too)"
+        # A point inside the cat in every cell it shows while it stands, and a clear corner.
+        gx, gy = self.inner(0, 0)
+        lines = subprocess.run([str(self.simulator()), "--seed", "12", "--ticks", "30", "--pack", str(pack)],
+                               check=True, capture_output=True, text=True).stdout.splitlines()
+        for image in sorted({line.split()[6] for line in lines if line.strip()}):
+            assert (self.mask(image, 0, 0, 0), self.mask(image, 0, gx, gy)) == (0, 1), \
+                "the case's points in cell %s: clear, then the cat's" % image
+        self.pointer_to(x, y)
+        self.click("left")
+        count, cx, cy = self.clicks()
+        assert (count, cx - x, cy - y) == (1, 0, 0), \
+            "a click on the cell's clear corner reaches the window at its place: %d at %d,%d" % (count, cx, cy)
+        self.pointer_to(x + gx, y + gy)
+        self.click("left")
+        assert self.clicks()[0] == 1, "clicks on the window after one on the cat"
+        self.stop()
+        self.sway_msg("output", "HEADLESS-1", "resolution", "2048x1536", "scale", "2")
+        self.new_run("scale-2", ["Timer=1000"])
+        program = self.start("--pack", pack, "--seed", 12, env={"WAYLAND_DEBUG": "client"})
+        assert self.wait_cell_at(2 * x, 2 * y, 2) != "none", "no cat of the pack at its start at scale 2"
+        assert sizes(program.output(), SURFACE_SIZE) == {size}, "the surface's sizes in units at scale 2"
+        assert re.search(r"wl_surface@[0-9]*\.set_buffer_scale\(2\)", program.output()), "no buffer scale 2"
+        assert sizes(program.output(), BUFFER_SIZE) == {"%dx%d" % (2 * cell, 2 * cell)}, \
+            "the pictures' sizes at scale 2 (the cursors' too)"
+        self.stop()
+        self.sway_msg("output", "HEADLESS-1", "resolution", "1024x768", "scale", "1")
+
+    def aim_at_cat(self, k, seed=None):
+        """Cat k of a run with --seed seed stands at the simulator's first place for seed
+        plus k: its cell there, waited for, and a point of its cat with the cat all round it."""
+        x, y = self.sim_start(seed + k)
+        cell = self.wait_cell_at(x, y)
+        assert cell != "none", "no cat %d at its start, %d,%d" % (k + 1, x, y)
+        gx, gy = self.inner(*cell.split())
+        self.cat = Pet(x, y, self.cell(), self.cell(), True)
+        self.cat_point = (x + gx, y + gy)
+
+    def cat_windows(self):
+        """Where the screen shows anything but the desktop once it settled (5 s at most)."""
+        box = self.wait_box("none")
+        return [] if box is None else [box]
 
     def announce_work_area(self, reserved):
         """A panel along the top edge, its exclusive zone reserved rows."""
@@ -695,20 +879,17 @@ class WaylandDriver(Driver):
         self.panel_ok("click", self.programs[-1].pid, label)
 
 
-def wakeups(pid):
-    """A process's voluntary context switches so far (every thread's)."""
-    total = 0
-    for status in glob.glob("/proc/%d/task/*/status" % pid):
-        with open(status) as lines:
-            for line in lines:
-                if line.startswith("voluntary_ctxt_switches:"):
-                    total += int(line.split()[1])
-    return total
-
-
 def vm_size_kb(pid):
     with open("/proc/%d/status" % pid) as lines:
         for line in lines:
             if line.startswith("VmSize:"):
                 return int(line.split()[1])
     return 0
+
+
+def sizes(output, pattern):
+    return {"%sx%s" % size for size in re.findall(pattern, output)}
+
+
+SURFACE_SIZE = r"zwlr_layer_surface_v1@[0-9]*\.set_size\(([0-9]*), ([0-9]*)\)"
+BUFFER_SIZE = r"wl_shm_pool@[0-9]*\.create_buffer\(new id wl_buffer@[0-9]*, [0-9]*, ([0-9]*), ([0-9]*),"

@@ -25,7 +25,7 @@ import tempfile
 import time
 from dataclasses import dataclass, field
 
-from drivers.common import (CELL, IDS, ROOT, XEPHYR_LAYOUTS, Driver, Pet, Program, Window, end_process,
+from drivers.common import (CELL, IDS, ROOT, XEPHYR_LAYOUTS, Driver, Grab, Pet, Program, Window, end_process,
                             wait_until)
 from drivers.displays import XServer, answers, free_display_number
 
@@ -73,6 +73,22 @@ class Win32Window(Window):
         return int(self.facts[key])
 
     @property
+    def x(self):
+        return self["x"]
+
+    @property
+    def y(self):
+        return self["y"]
+
+    @property
+    def width(self):
+        return self["w"]
+
+    @property
+    def height(self):
+        return self["h"]
+
+    @property
     def statics(self):
         return " | ".join(self.texts)
 
@@ -83,6 +99,7 @@ CHILD = re.compile(r"id=(-?\d+) class=(\S*) x=(-?\d+) y=(-?\d+) w=(\d+) h=(\d+) 
 class Win32Driver(Driver):
     backend = "win32"
     newline = "\r\n"
+    reads_controls = True  # the probe reads a dialog's static texts, fields and check boxes
 
     def __init__(self, folder, build):
         super().__init__(folder, build)
@@ -103,6 +120,8 @@ class Win32Driver(Driver):
         self.pet_xid = None
         self.pet = {}             # the probe's last facts of the pet window
         self.window = None        # the last window read
+        self.cat_xids = {}        # the cats' X windows by number (walk_cats_paths)
+        self.aimed = None         # the cat the pointer verbs aim at (aim_at_cat), None: the first
         self.shot_xy = None
         self.wine_root = pathlib.Path(os.environ.get("MOONY_E2E_WINE_ROOT") or self.build / "e2e-wine")
         self.wine_root.mkdir(parents=True, exist_ok=True)
@@ -341,9 +360,9 @@ class Win32Driver(Driver):
         """The probe's (exit code, output); cwd for the commands that take file names."""
         return self.wine(self.probe_exe, *args, cwd=cwd)
 
-    def read_pet(self, wait=10):
+    def read_pet(self, wait=10, seed=None):
         """The pet window as the probe sees it (self.pet holds every fact), waited for; fails
-        the case without one."""
+        the case without one (seed is not needed to find it)."""
         pet = self.find_pet(wait)
         assert pet, "no pet window within %g s (exit code %s)" % (wait, self.wait_exit(0))
         return pet
@@ -363,10 +382,10 @@ class Win32Driver(Driver):
     def probe_lines(self, *args):
         return self.probe(*args)[1].splitlines()
 
-    def read_window(self, title, wait=None):
+    def read_window(self, title, wait=0):
         """A visible top-level window by its title (waited for up to wait seconds): a
         Win32Window, or None when it is not there."""
-        if wait is None:
+        if not wait:
             code, out = self.probe("window", title)
         else:
             code, out = self.probe("wait-window", title, int(wait * 1000))
@@ -390,7 +409,7 @@ class Win32Driver(Driver):
         self.window = window
         return window
 
-    def window_gone(self, title, wait):
+    def window_gone(self, title, wait=3):
         return self.probe("wait-gone", title, int(wait * 1000))[0] == 0
 
     def press(self, title, control):
@@ -434,7 +453,8 @@ class Win32Driver(Driver):
         """A desktop with a fine pattern, so that a stale or misplaced backdrop shows up."""
         subprocess.run(["xsetroot", "-mod", "5", "3", "-fg", "#" + DESKTOP_COLOUR, "-bg", "#c0c8d0"], env=self.env())
 
-    def screenshot(self, path):
+    def screenshot(self, path=None):
+        path = path or self.folder / "screen.ppm"
         subprocess.run(["import", "-window", "root", "-depth", "8", "ppm:%s" % path], env=self.env(), check=True)
         return path
 
@@ -491,8 +511,8 @@ class Win32Driver(Driver):
         self.xdotool("mousemove", int(x), int(y))
         wait_until(lambda: self.pointer() == (int(x), int(y)), 1, step=0.02)
 
-    def click(self, *args):
-        self.xdotool("click", *args)
+    def click(self, button=1):
+        self.xdotool("click", button)
 
     def mousedown(self, button=1):
         self.xdotool("mousedown", button)
@@ -555,28 +575,34 @@ class Win32Driver(Driver):
         pet = self.find_pet()
         return pet is not None and (pet.x, pet.y) == (x, y)
 
-    def grab(self):
-        """Presses the left button on the cat and nudges it: (pointer x, y, window x, y) once
-        the held cat follows. A press that missed (the cat may move between look and press) is
-        let go and tried again; None when none took."""
+    def grab(self, dx=None, dy=None):
+        """Presses the left button on the cat and nudges it (3, 2): the Grab once the held cat
+        follows, the pointer and the corner after the nudge. A press that missed (the cat may
+        move between look and press) is let go and tried again; None when none took. Aimed at
+        one of several cats (aim_at_cat), the press goes where no other cat's window is."""
+        if self.aimed is not None:
+            return self.grab_cat(self.aimed, dx, dy)
         shot = self.folder / "grab.ppm"
         for _ in range(10):
             look = self.look_at_cat(shot)
             if look is None:
                 continue
             (start_x, start_y), (grab_x, grab_y) = look
+            if dx is not None:
+                grab_x, grab_y = start_x + dx, start_y + dy
             self.pointer_to(grab_x, grab_y)
             self.mousedown(1)
             self.pointer_to(grab_x + 3, grab_y + 2)
             if wait_until(lambda: self.pet_at(start_x + 3, start_y + 2), 2):
-                return grab_x + 3, grab_y + 2, start_x + 3, start_y + 2
+                return Grab(grab_x + 3, grab_y + 2, start_x + 3, start_y + 2)
             self.mouseup(1)
             time.sleep(0.2)  # a pause between tries, not a wait for anything
         return None
 
-    def drag(self, x, y):
-        """The held cat carried: the pointer to x, y."""
-        self.pointer_to(x, y)
+    def drag(self, *points):
+        """The held cat carried: the pointer through each point (x, y)."""
+        for x, y in points:
+            self.pointer_to(x, y)
 
     def let_go(self):
         """Lets the held button go."""
@@ -584,6 +610,70 @@ class Win32Driver(Driver):
 
     def release(self):
         self.mouseup(1)
+
+    def stays_at(self, x, y, away):
+        """The probe finds the window at x, y right after the release; the pointer then goes
+        on to away."""
+        here = self.aimed_place()
+        self.pointer_to(*away)
+        return here == (x, y)
+
+    # ---- one of several cats: its X window (walk_cats_paths found them)
+
+    def place_of(self, k):
+        geometry = self.geometry(self.cat_xids[k])
+        return geometry[:2] if geometry else None
+
+    def aimed_place(self):
+        """The corner of the cat aimed at, None when it is not there."""
+        if self.aimed is not None:
+            return self.place_of(self.aimed)
+        cat = self.find_pet()
+        return (cat.x, cat.y) if cat else None
+
+    def clear_point(self, k):
+        """The middle of cat k's window when it is on no other cat's window (a press there
+        reaches cat k), None otherwise."""
+        here = self.place_of(k)
+        if here is None:
+            return None
+        x, y = here[0] + 21, here[1] + 21
+        for j in self.cat_xids:
+            other = self.place_of(j) if j != k else None
+            if other and other[0] - 2 <= x < other[0] + 42 + 2 and other[1] - 2 <= y < other[1] + 42 + 2:
+                return None
+        return x, y
+
+    def grab_cat(self, k, dx=None, dy=None):
+        """Presses the left button on cat k, where no other cat's window is, and nudges it:
+        the Grab once held (still there a moment later: held, not walking)."""
+        for _ in range(20):
+            point = wait_until(lambda: self.clear_point(k), 0.1)
+            if not point:
+                continue
+            px, py = point
+            if dx is not None:
+                corner = self.place_of(k)
+                if corner is None:
+                    continue
+                px, py = corner[0] + dx, corner[1] + dy
+            self.pointer_to(px, py)
+            self.mousedown(1)
+            self.pointer_to(px + 3, py + 2)
+
+            # The cat may have moved between the look and the press: the held one keeps
+            # its offset to the pointer, wherever it was; it comes under the nudged pointer.
+            def under_pointer():
+                now = self.place_of(k)
+                return now if now and 0 <= px + 3 - now[0] < 42 and 0 <= py + 2 - now[1] < 42 else None
+            now = wait_until(under_pointer, 0.3) or self.place_of(k)
+            if now and 0 <= px + 3 - now[0] < 42 and 0 <= py + 2 - now[1] < 42 and \
+                    wait_until(lambda: self.place_of(k) == now, 1):
+                if not wait_until(lambda: self.place_of(k) != now, 0.4):
+                    return Grab(px + 3, py + 2, now[0], now[1])
+            self.mouseup(1)
+            time.sleep(0.2)  # a pause between tries, not a wait for anything
+        return None
 
     # ---- the pop-up menu
 
@@ -601,20 +691,27 @@ class Win32Driver(Driver):
     def menu_gone(self):
         return self.menu_rect() is None
 
-    def open_menu(self, *click):
-        """Clicks on the cat (a right click, or the xdotool click arguments given) until its
-        pop-up menu shows; the pointer is then on the menu's top-left corner."""
-        click = click or (3,)
+    def open_menu(self):
+        """Right clicks on the cat until its pop-up menu shows; the point clicked (the menu's
+        top-left corner unless the screen's edge moved it), None when no menu came."""
+        return self.open_menu_by(3)
+
+    def open_menu_by(self, *click):
+        """As open_menu, with the xdotool click arguments given (a double click, say)."""
         shot = self.folder / "menu.ppm"
-        for _ in range(6):
-            look = self.look_at_cat(shot)
-            if look is None:
+        for _ in range(10 if self.aimed is not None else 6):
+            if self.aimed is not None:
+                point = wait_until(lambda: self.clear_point(self.aimed), 0.1)
+            else:
+                look = self.look_at_cat(shot)
+                point = look and look[1]
+            if not point:
                 continue
-            self.pointer_to(*look[1])
-            self.click(*click)
+            self.pointer_to(*point)
+            self.xdotool("click", *click)
             if wait_until(self.menu_shown, 2):
-                return True
-        return False
+                return self.pointer()
+        return None
 
     def choose(self, key):
         """Picks a menu item by its underlined letter; True when the menu closed."""
@@ -630,16 +727,17 @@ class Win32Driver(Driver):
     # ---- dialogs and boxes
 
     def click_control(self, control, window=None):
-        """Clicks the centre of a control of the window last read, as a user does."""
+        """Clicks the centre of a control of window (the window last read by default), as a
+        user does."""
         c = (window or self.window).children[control]
         self.pointer_to(c.x + c.w // 2, c.y + c.h // 2)
         self.click(1)
 
-    def set_field(self, control, text):
+    def set_field(self, window, id, text):
         """Replaces an edit field's text by clicking into it and typing."""
-        self.click_control(control)
+        self.click_control(id, window)
         self.keys("End", "shift+Home", "BackSpace")
-        if text:
+        if text != "":
             self.type_text(str(text))
 
     def keys_over(self, window, *keys):
@@ -729,13 +827,14 @@ class Win32Driver(Driver):
         return box.statics, self.answer_box()
 
     def held_at(self, x, y, pointer):
-        """Whether the pet window comes to x, y (within 3 s)."""
-        return bool(wait_until(lambda: self.pet_at(x, y), 3))
+        """Whether the pet window (the one aimed at) comes to x, y (within 3 s)."""
+        return bool(wait_until(lambda: self.aimed_place() == (x, y), 3))
 
-    def walk_pack_path(self, pack, seed, timer, cell):
+    def walk_pack_path(self, pack, seed, timer, cell, mirrored=False):
         """The pack copied into the run's pets folder and named by --pack; X tells the places
         of a window of the cell's size from the first one: in order, the simulator's for the
-        pack (margins 0), over 150 ticks at least, and Wine reports no fault."""
+        pack (margins 0), over 150 ticks at least, and Wine reports no fault. The places
+        tell nothing of a mirrored picture (mirrored is not looked at)."""
         assert self.simulator().exists(), "%s is missing: build the native preset first" % self.simulator()
         name = pathlib.Path(pack).name
         shutil.copytree(pack, self.run / "pets" / name)
@@ -780,6 +879,7 @@ class Win32Driver(Driver):
             reached = expected[k][len(places[k]) - 1][1]
             assert reached >= CATS_TICKS, "cats: ticks of cat %d compared (%d places): %d" % (
                 k, len(places[k]), reached)
+        self.cat_xids = xids
         return xids
 
 
@@ -788,8 +888,9 @@ class Win32Driver(Driver):
     ids = dict(IDS, IDOK=IDOK, IDCANCEL=IDCANCEL)
 
     def menu_on_cat(self, what="menu"):
-        assert self.open_menu(), "%s: no pop-up menu after right clicks on the cat" % what
-        px, py = self.pointer()
+        point = self.open_menu()
+        assert point, "%s: no pop-up menu after right clicks on the cat" % what
+        px, py = point
         mx, my, mw, mh = self.menu_rect()
         # The menu opens with its top-left corner at the pointer, unless the screen edge
         # made the system move it.
@@ -823,15 +924,80 @@ class Win32Driver(Driver):
     def click_button(self, window, id):
         self.click_control(id, window)
 
-    def type_into(self, window, id, text):
-        self.window = window
-        self.set_field(id, text)
-
     def box_says(self, box, text):
         return box.statics == text
 
+    def box_text(self, box):
+        return box.statics
+
     def close_box(self, box):
         return self.answer_box()
+
+    def dialogs_open(self):
+        return sum("class=#32770" in line for line in self.probe_lines("windows"))
+
+    def in_force(self, mode, top, bottom, left, right, timer):
+        """The probe finds the window (shaped in mode 2); watched from the X side for 20 s, a
+        thousand looks a second, it stays inside the margins, at three places at least, and
+        a tick under 60 ms moves it 15 times within some second (a 150 ms tick at most 7)."""
+        width, height = self.screen
+        assert self.find_pet(15), "no pet window after the restart"
+        if mode == 2:
+            assert self.pet.get("region") == "complex", "shaped window (mode 2) after the restart"
+        min_x, max_x, min_y, max_y = left, width - CELL - right, top, height - CELL - bottom
+        assert self.find_pet_xid(), "no X window of the pet"
+        seen = self.watch_pet(20)
+        assert seen.get("gone") == 0, "window gone during the watch (%s)" % seen
+        for key, what in (("min_x", "least x"), ("max_x", "greatest x"), ("min_y", "least y"),
+                          ("max_y", "greatest y")):
+            low, high = (min_x, max_x) if key.endswith("x") else (min_y, max_y)
+            assert low <= seen.get(key, low - 1) <= high, "%s in 20 s: %s not in %d..%d" % (
+                what, seen.get(key), low, high)
+        assert seen.get("positions", 0) >= 3, "distinct positions in 20 s (%s)" % seen
+        if timer < 60:
+            assert seen.get("max_moves_per_second", 0) >= 15, "most moves within a second (%s)" % seen
+        assert self.running(), "running after 20 s at a %d ms tick" % timer
+
+    def lives_on(self, seconds=10):
+        """The probe finds the pet window shown; its steps are not counted: at a 700 ms tick
+        a cat may rest longer than seconds."""
+        self.find_pet()
+        return self.pet.get("visible") == "1"
+
+    def unexpected_output(self, said=()):
+        """Wine's log of the run carries Wine's lines, not the program's: the line reporting
+        a fault of the program (unhandled exception, page fault), "" when none."""
+        return self.fault_in_log()
+
+    def sleeps_while_hidden(self, seconds=10):
+        """Not counted: Wine's own threads and its server's calls wake the process, so its
+        count says nothing of the program's timers."""
+        return True
+
+    def tray_icon_gone(self, wait=5):
+        """The test tray saw the docked icon go."""
+        return bool(wait_until(self.tray_host.gone, wait))
+
+    def menu_drawn_at_scale(self, scale):
+        """Not looked at: Windows (Wine) draws the pop-up menu, not the program."""
+
+    def follows_scale_change(self, seed):
+        """Nothing to follow: a Wine program reads the prefix's DPI as it starts."""
+
+    def pack_looks(self, pack, cell):
+        """Its walks in each display mode look at the pack's window size and places; the
+        probe reads no pictures of a pack."""
+
+    def aim_at_cat(self, k, seed=None):
+        """Cat k's X window, as walk_cats_paths found them."""
+        assert k in self.cat_xids, "no X window of cat %d" % (k + 1)
+        self.aimed = k
+
+    def cat_places(self):
+        return [self.place_of(k) for k in sorted(self.cat_xids)]
+
+    def cat_windows(self):
+        return self.search(PET_TITLE)
 
     def forget_login(self):
         self.reg("delete", RUN_KEY, "/v", PET_TITLE, "/f")

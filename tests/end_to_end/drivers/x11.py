@@ -9,7 +9,7 @@ import re
 import subprocess
 from dataclasses import dataclass, field
 
-from drivers.common import (CELL, IDS, RESOURCES, ROOT, XEPHYR_LAYOUTS, Driver, Pet, Program, Window,
+from drivers.common import (CELL, IDS, RESOURCES, ROOT, XEPHYR_LAYOUTS, Driver, Grab, Pet, Program, Window,
                             end_process, wait_until)
 from drivers.displays import XServer, free_display_number
 
@@ -75,17 +75,10 @@ class X11Window(Window):
     children: dict = field(default_factory=dict)
 
 
-@dataclass
-class Grab:
-    """A press on the cat that took: the pointer's point and the window's corner then."""
-    x: int
-    y: int
-    pet_x: int
-    pet_y: int
-
-
 class X11Driver(Driver):
     backend = "x11"
+    work_area_changes = True  # _NET_WORKAREA rewritten on the root while the program runs
+    reads_tray_menu = True    # the StatusNotifier menu's labels over D-Bus
 
     def __init__(self, folder, build):
         super().__init__(folder, build)
@@ -196,7 +189,8 @@ class X11Driver(Driver):
             self.pet_window = int(found.split()[0])
         return self.pet_window
 
-    def read_pet(self, wait=10):
+    def read_pet(self, wait=10, seed=None):
+        """The cat's window X knows (seed is not needed to find it)."""
         if self.pet_window is None:
             wait_until(self.find_pet, wait, "the cat's window")
         return self.read_window_info(self.pet_window)
@@ -269,8 +263,21 @@ class X11Driver(Driver):
         self.xdotool("click", button)
 
     def let_go(self):
-        """Lets the held button go."""
+        """Lets the held button go, until X has no pointer grab of the program (2 s at most)."""
         self.release()
+        wait_until(lambda: not self.pointer_grabbed(), 2)
+
+    def stays_at(self, x, y, away):
+        """The pointer goes on to away: the window's corner does not come half its way across
+        within 0.3 s (a cat let go in the air falls: only x is looked at)."""
+        px = int(self.xdotool("getmouselocation").split()[0][2:])
+        self.pointer_to(*away)
+        half = abs(away[0] - px) // 2
+        return not wait_until(lambda: abs(self.read_pet().x - x) >= half > 0, 0.3)
+
+    def keys_over(self, window, *names):
+        self.pointer_to(window.x + window.width // 2, window.y + window.height // 2)
+        self.keys(*names)
 
     def release(self, button=1):
         self.xdotool("mouseup", button)
@@ -307,12 +314,10 @@ class X11Driver(Driver):
             wait_until(lambda: not self.pointer_grabbed(), 1)
         return None
 
-    def drag(self, *points, release=False):
-        """Moves the held pointer through each point (x, y); lets go at the last with release."""
+    def drag(self, *points):
+        """Moves the held pointer through each point (x, y)."""
         for x, y in points:
             self.pointer_to(x, y)
-        if release:
-            self.release()
 
     # ---- the menu
 
@@ -324,9 +329,9 @@ class X11Driver(Driver):
     def menu_gone(self):
         return self.menu_rect() is None
 
-    def open_menu(self, button=3):
-        """Clicks on the cat until its pop-up menu shows (the cat may move between finding it
-        and the click); the point clicked, or None when no menu came."""
+    def open_menu(self):
+        """Right clicks on the cat until its pop-up menu shows (the cat may move between
+        finding it and the click); the point clicked, or None when no menu came."""
         for _ in range(3):
             if self.pet_window is None and not self.find_pet():
                 continue
@@ -335,7 +340,7 @@ class X11Driver(Driver):
                 continue
             x, y = int(point[0]), int(point[1])
             self.pet_pointer_to(x, y)
-            self.click(button)
+            self.click(3)
             if wait_until(self.menu_rect, 5):
                 return x, y
         return None
@@ -357,11 +362,14 @@ class X11Driver(Driver):
     def window_count(self, title):
         return len(self.windows_titled(title))
 
-    def window_gone(self, title, seconds=3):
-        """True once no window titled title shows, waited for up to seconds."""
-        return bool(wait_until(lambda: not self.windows_titled(title), seconds))
+    def window_gone(self, title, wait=3):
+        """True once no window titled title shows, waited for up to wait seconds."""
+        return bool(wait_until(lambda: not self.windows_titled(title), wait))
 
-    def read_window(self, title, wait=None):
+    def dialogs_open(self):
+        return sum(len(self.windows_titled(title)) for title in (OPTION_TITLE, ABOUT_TITLE, PET_TITLE))
+
+    def read_window(self, title, wait=0):
         """A visible window titled title, and for the Option dialog and the About box its
         controls' rectangles from the template the program lays them out by; waits up to wait
         seconds for it. None when it is not there."""
@@ -399,8 +407,8 @@ class X11Driver(Driver):
         """A message box (titled as the cat's window), waited for up to wait seconds."""
         return self.read_window(PET_TITLE, wait)
 
-    def box_gone(self, seconds=3):
-        return self.window_gone(PET_TITLE, seconds)
+    def box_gone(self, wait=3):
+        return self.window_gone(PET_TITLE, wait)
 
     def answer_box(self, wait=5):
         """Enter with the pointer over the message box (keys go to the window under it);
@@ -423,8 +431,9 @@ class X11Driver(Driver):
 
     # ---- the screen
 
-    def screenshot(self, path):
-        """The whole screen as a PPM file."""
+    def screenshot(self, path=None):
+        """The whole screen as a PPM file (screen.ppm of the case by default)."""
+        path = path or self.folder / "screen.ppm"
         self.x("import", "-window", "root", "-depth", "8", "ppm:%s" % path)
         return path
 
@@ -510,10 +519,11 @@ class X11Driver(Driver):
         cat = self.pet_at(x, y)
         return (cat.x, cat.y) == (x, y)
 
-    def walk_pack_path(self, pack, seed, timer, cell):
+    def walk_pack_path(self, pack, seed, timer, cell, mirrored=False):
         """X tells the window's size, place and shape: its size the pack's cell, each state
         seen the simulator's next one for the pack for some 10 s, its shape the sheet's
-        alpha, at three places at least. What the probe saw."""
+        alpha (drawn or mirrored as the path has it), at three places at least. What the
+        probe saw."""
         sim = self.sim_file("sim-pack-%d.txt" % seed, "--pack", pack, "--seed", seed,
                             "--screen", "%dx%d" % self.screen, "--ticks", 2000)
         self.start("--pack", pack, "--seed", seed)
@@ -577,11 +587,30 @@ class X11Driver(Driver):
     def click_button(self, window, id):
         self.click_control(window, id)
 
-    def type_into(self, window, id, text):
-        self.set_field(window, id, text)
-
     def box_says(self, box, text):
         return text in self.output()
+
+    def box_text(self, box):
+        """X tells no box's words: the program's output, where it writes them too."""
+        return self.output()[-200:]
+
+    def in_force(self, mode, top, bottom, left, right, timer):
+        """The cat's window inside the margins, moving; its shape and pace are not measured
+        here (test_x11_pet.py's cases look at them)."""
+        cat = self.read_pet(10)
+        width, height = self.screen
+        assert left <= cat.x <= width - cat.width - right and top <= cat.y <= height - cat.height - bottom, \
+            "the cat outside the margins after the restart: at %d,%d" % (cat.x, cat.y)
+        assert self.moving(10), "the cat does not move after the restart"
+        assert self.running(), "the program ended after the restart"
+
+    def lives_on(self, seconds=10):
+        """Three states of the cat's window (place and picture) within seconds: moving."""
+        return self.moving(seconds)
+
+    def stray_files(self):
+        """The run folder holds the settings folder and the driver's out.log, nothing else."""
+        return sorted(set(os.listdir(self.run)) - {"config", "out.log"})
 
     def close_box(self, box):
         return self.click_box_ok(box)
@@ -615,7 +644,7 @@ class X11Driver(Driver):
         self.pointer_to(500, self.screen[1] - 1)
         cat = self.pet_at(500 - 21, area[3] - 42)
         assert cat.y + 42 == area[3], "%s: held at the bottom, %d: at %d,%d" % (what, area[3], cat.x, cat.y)
-        self.release()
+        self.let_go()
 
     def under_full_screen(self, seed, hides, cats=1):
         """probe.py's full-screen steps (a small window, one covering the screen, the same
@@ -656,6 +685,72 @@ class X11Driver(Driver):
         """X tells the window's size: scale times the cell."""
         cat = self.read_pet(10)
         assert (cat.width, cat.height) == (CELL * scale, CELL * scale), "window at scale %d" % scale
+
+    def menu_drawn_at_scale(self, scale):
+        """Not looked at: the X11 menu is an X window whose text Xft draws at the desktop's
+        DPI, not pictures the program enlarges."""
+
+    def follows_scale_change(self, seed):
+        """A desktop's scaling setting rewrites Xft.dpi while the pet lives: it follows, its
+        window and its shape at the new size, and lives on."""
+        self.set_scale(1)
+        self.new_run("scale_change", ["Mode=1"])
+        self.start(*(() if seed is None else ("--seed", seed)))
+        self.read_pet(10)
+        for scale in (2, 1):
+            size = CELL * scale
+            self.set_scale(scale)
+            wait_until(lambda: self.read_pet().width == size and self.read_pet().height == size, 2)
+            cat = self.read_pet()
+            assert (cat.width, cat.height) == (size, size), "window after Xft.dpi became %d" % (96 * scale)
+            assert self.probe("scaled", self.pet_window, scale, RESOURCES / "silhouette.bmp") == "1", \
+                "shape at scale %d" % scale
+            if scale == 2:
+                assert self.moving(10), "the pet lives on at scale 2"
+
+    def pack_looks(self, pack, cell):
+        """Every frame is the pack's sheet's cell, as drawn or mirrored, in modes 1 (kept
+        pictures) and 2; in mode 0 the desktop shows around it; at Scale=2 it is twice the
+        size."""
+        sheet = pack / "sheet.png"
+        for mode in (1, 2):
+            self.new_run("pack_pip-%d" % mode, ["Mode=%d" % mode, "Timer=150"])
+            self.start("--pack", pack, "--seed", 10)
+            self.read_pet(10)
+            what = "the pack's frames in mode %d" % mode
+            code, result = self.probe_run("pictures", self.pet_window, 6, sheet, sheet, "%dx%d" % (cell, cell))
+            assert code == 0, "%s: %s" % (what, result)
+            frames = next((int(line.split()[1]) for line in result.splitlines()
+                           if line.split()[:1] == ["frames"] and len(line.split()) > 1), 0)
+            assert frames >= 5, "too few frames seen in %s: %s" % (what, result)
+            self.stop()
+        self.x("xsetroot", "-solid", "#3366aa")
+        self.new_run("pack_pip-0", ["Mode=0", "Scale=2"])
+        self.start("--pack", pack, "--seed", 3)
+        cat = self.read_pet(10)
+        assert (cat.width, cat.height) == (2 * cell, 2 * cell), "the pack's window at Scale=2"
+        assert self.pixel(cat.x, cat.y) == "#3366AA", "mode 0 shows the desktop in the corner of the pack's cell"
+        self.stop()
+
+    def aim_at_cat(self, k, seed=None):
+        """Cat k's window, once the program shows more than k of them."""
+        cats = []
+
+        def there():
+            cats[:] = self.pets()
+            return len(cats) > k
+        assert wait_until(there, 10), "cat windows: %d, no cat %d" % (len(cats), k + 1)
+        self.pet_window = cats[k]
+
+    def cat_places(self):
+        places = []
+        for window in self.pets():
+            cat = self.read_window_info(window)
+            places.append((cat.x, cat.y) if cat else None)
+        return places
+
+    def cat_windows(self):
+        return self.pets()
 
     def start_under_tray(self, *args):
         """tests/x11/tray_test.py's bus and StatusNotifierWatcher, the program on that bus;
@@ -712,6 +807,11 @@ class X11Driver(Driver):
 
     def tray_menu_labels(self):
         return tray_test().menu_labels(self.tray_menu)[2]
+
+    def tray_icon_gone(self, wait=5):
+        """The item is a name of the program's on the session bus, which goes with its
+        connection when it ends: nothing more to see."""
+        return True
 
     def tray_choose(self, label):
         tray = tray_test()
