@@ -328,6 +328,9 @@ class WaylandDriver(Driver):
                 for name in files:
                     os.chown(os.path.join(folder, name), self.sway.uid, self.sway.gid)
             self.x_config = config
+            # Nor, wherever the tree was cloned (under /root, say), the build's folder: the
+            # program runs from a copy there too.
+            program = self.copy_for_sway(program or self.program)
             user = (self.sway.uid, self.sway.gid)
             more["DISPLAY"] = self.sway.x_display()
         command = [*prefix, str(program or self.program), *map(str, args)]
@@ -335,6 +338,16 @@ class WaylandDriver(Driver):
                                  stdin=stdin, user=user)
         self.programs.append(started)
         return started
+
+    def copy_for_sway(self, program):
+        """A copy of the program, with the toolkit module from beside it (where the program
+        looks for it), in a folder of sway's runtime folder, where sway's user can run it."""
+        folder = pathlib.Path(self.sway.runtime) / "bin"
+        folder.mkdir(mode=0o755, exist_ok=True)
+        for path in (pathlib.Path(program), pathlib.Path(program).parent / "moony-paws-ui.so"):
+            if path.exists():
+                shutil.copy2(path, folder / path.name)
+        return folder / pathlib.Path(program).name
 
     def wait_output(self, text, seconds=5):
         """Whether the last program's output has text within seconds."""
