@@ -54,13 +54,15 @@ def test_about_box_pictures_at_200_percent(pet):
             # Every opening releases what it made, the enlargements too.
             pet.press(ABOUT_TITLE, IDOK)
             check.true(pet.window_gone(ABOUT_TITLE, 5), "%d DPI: OK left the About box open" % dpi)
+            # Counted once each box is destroyed, not just hidden: its pictures go with it.
+            check.true(pet.window_destroyed(ABOUT_TITLE), "%d DPI: the About box was never destroyed" % dpi)
             before = pet.gdi_objects()
             for opening in range(1, 6):
                 if not pet.open_dialog("a", ABOUT_TITLE):
                     check.fail("%d DPI: no About box at opening %d" % (dpi, opening))
                     break
                 pet.press(ABOUT_TITLE, IDOK)
-                pet.window_gone(ABOUT_TITLE, 5)
+                pet.window_destroyed(ABOUT_TITLE)
             check.eq(before, pet.gdi_objects(), "%d DPI: GDI objects before and after five more openings" % dpi)
             if dpi == 96:
                 client_96 = about["client_w"], about["client_h"]

@@ -12,6 +12,8 @@
 //   probe wait-pet MS            waits until the pet window is visible, then as "pet"
 //   probe wait-window TITLE MS   waits until the window is visible, then as "window"
 //   probe wait-gone TITLE MS     waits until no visible window has that title
+//   probe wait-destroyed TITLE MS  waits until no window at all has that title (a dialog is
+//                                hidden as it closes, and destroyed a moment later)
 //   probe press TITLE ID         posts the command of button ID to the window (OK is 1)
 //   probe objects [CLASS]        per window of the class (default: pet windows), its
 //                                process's GDI objects and image path
@@ -217,6 +219,8 @@ static int pet_visible(const char *)
 static int window_visible(const char *title) { return find_visible_titled(title) != NULL; }
 static int window_gone(const char *title) { return find_visible_titled(title) == NULL; }
 
+static int window_destroyed(const char *title) { return FindWindowA(NULL, title) == NULL; }
+
 static int press(const char *title, const char *id_text)
 {
     HWND window = find_visible_titled(title);
@@ -307,6 +311,8 @@ int main(int argc, char **argv)
                                                            : (printf("window=none\n"), 1);
     else if (!strcmp(command, "wait-gone") && argc == 4)
         result = wait_for(window_gone, argv[2], argv[3]) ? 0 : 1;
+    else if (!strcmp(command, "wait-destroyed") && argc == 4)
+        result = wait_for(window_destroyed, argv[2], argv[3]) ? 0 : 1;
     else if (!strcmp(command, "press") && argc == 4)
         result = press(argv[2], argv[3]);
     else if (!strcmp(command, "objects") && argc <= 3)

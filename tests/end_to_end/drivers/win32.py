@@ -412,6 +412,11 @@ class Win32Driver(Driver):
     def window_gone(self, title, wait=3):
         return self.probe("wait-gone", title, int(wait * 1000))[0] == 0
 
+    def window_destroyed(self, title, wait=5):
+        """No window at all has the title: a dialog closed is hidden first and destroyed a
+        moment later, when it lets go of what it made."""
+        return self.probe("wait-destroyed", title, int(wait * 1000))[0] == 0
+
     def press(self, title, control):
         """The probe presses a window's button (no pointer)."""
         self.probe("press", title, control)
