@@ -328,8 +328,8 @@ class WaylandDriver(Driver):
                 for name in files:
                     os.chown(os.path.join(folder, name), self.sway.uid, self.sway.gid)
             self.x_config = config
-            # Nor, wherever the tree was cloned (under /root, say), the build's folder: the
-            # program runs from a copy there too.
+            # Nor, wherever the tree was cloned (in root's home folder, say), the build's
+            # folder: the program runs from a copy there too.
             program = self.copy_for_sway(program or self.program)
             user = (self.sway.uid, self.sway.gid)
             more["DISPLAY"] = self.sway.x_display()
