@@ -6,7 +6,7 @@ import pytest
 
 from drivers.common import wait_until
 from drivers.x11 import ABOUT_TITLE, OPTION_TITLE
-from x11_steps import open_menu_checked, run_pet
+from x11_steps import run_pet
 
 pytestmark = pytest.mark.backends("x11")
 
@@ -88,11 +88,11 @@ def test_menu_window_managers(pet):
             assert pet.start_window_manager(manager), "%s did not start" % manager
         run_pet(pet, "menu-" + manager, ["Mode=0", "Timer=1000"], "--seed", 1)
         for round in ("first", "second", "third"):
-            open_menu_checked(pet, "%s, %s menu" % (manager, round))
+            pet.menu_on_cat("%s, %s menu" % (manager, round))
             click_away(pet)
             assert wait_until(pet.menu_gone, 3), \
                 "%s: the %s menu stayed up after a click outside it" % (manager, round)
-        open_menu_checked(pet, "%s, menu before a second right click" % manager)
+        pet.menu_on_cat("%s, menu before a second right click" % manager)
         # Mode 0: the whole window is the cat's, and the menu's corner lies at its middle; its
         # top middle stays on the cat should it take a step sideways before the click.
         cat = pet.read_pet()

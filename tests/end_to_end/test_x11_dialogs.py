@@ -9,7 +9,7 @@ import pytest
 
 from drivers.common import ROOT, wait_until
 from drivers.x11 import ABOUT_TITLE, IDS, OPTION_TITLE
-from x11_steps import open_menu_checked, open_option, run_pet
+from x11_steps import open_option, run_pet
 
 pytestmark = pytest.mark.backends("x11")
 
@@ -192,7 +192,7 @@ def test_window_icons(pet):
     assert pet.click_box_ok(box), "the message box stayed"
     pet.click_control(pet.read_window(OPTION_TITLE), IDS["IDCANCEL"])
     assert pet.window_gone(OPTION_TITLE), "Cancel left the dialog open"
-    open_menu_checked(pet, "About")
+    pet.menu_on_cat("About")
     pet.keys("a")
     about = pet.read_window(ABOUT_TITLE, 5)
     assert about, "About: no box"

@@ -44,18 +44,9 @@ def expect_pictures(pet, window, seconds, sheet, mask, cell="", what="pictures",
     assert probe_field(result, "frames", 1) >= frames, "too few frames seen in %s: %s" % (what, result)
 
 
-def open_menu_checked(pet, what):
-    """The menu opened by a right click on the cat, its corner at the point clicked."""
-    point = pet.open_menu()
-    assert point, "%s: no menu shown" % what
-    rect = pet.menu_rect()
-    assert rect and rect[:2] == point, "%s: the menu's corner at the click %s: %s" % (what, point, rect)
-    return point
-
-
 def open_option(pet):
     """The Option dialog through the menu."""
-    open_menu_checked(pet, "Option")
+    pet.menu_on_cat("Option")
     pet.keys("o")
     dialog = pet.read_window(OPTION_TITLE, 5)
     assert dialog, "Option: no dialog"
