@@ -123,6 +123,7 @@ class Win32Driver(Driver):
         self.cat_xids = {}        # the cats' X windows by number (walk_cats_paths)
         self.aimed = None         # the cat the pointer verbs aim at (aim_at_cat), None: the first
         self.shot_xy = None
+        self.last_place = None    # settled_under's last look
         self.wine_root = pathlib.Path(os.environ.get("MOONY_E2E_WINE_ROOT") or self.build / "e2e-wine")
         self.wine_root.mkdir(parents=True, exist_ok=True)
         slot = self.take_prefix()
@@ -558,11 +559,12 @@ class Win32Driver(Driver):
 
     def cat_point(self, rects):
         """A point on the cat in window coordinates: the middle of the region's longest strip
-        (the window's centre when it has no region)."""
+        (the window's centre when it has no region, or one strip the whole window wide, as in
+        mode 0, not its left edge, which a cat stepping right leaves before the press)."""
         best, length = (self.pet_size // 2, self.pet_size // 2), 0
-        for left, top, _, bottom in rects:
+        for left, top, right, bottom in rects:
             if bottom - top > length:
-                length, best = bottom - top, (left, (top + bottom) // 2)
+                length, best = bottom - top, ((left + right - 1) // 2, (top + bottom) // 2)
         return best
 
     def look_at_cat(self, shot):
@@ -581,10 +583,10 @@ class Win32Driver(Driver):
         return pet is not None and (pet.x, pet.y) == (x, y)
 
     def grab(self, dx=None, dy=None):
-        """Presses the left button on the cat and nudges it (3, 2): the Grab once the held cat
-        follows, the pointer and the corner after the nudge. A press that missed (the cat may
-        move between look and press) is let go and tried again; None when none took. Aimed at
-        one of several cats (aim_at_cat), the press goes where no other cat's window is."""
+        """Presses the left button on the cat and nudges it twice (3, 2 each): the Grab once
+        the held cat follows, the pointer and the corner after the nudges. A press that missed
+        is let go and tried again; None when none took. Aimed at one of several cats
+        (aim_at_cat), the press goes where no other cat's window is."""
         if self.aimed is not None:
             return self.grab_cat(self.aimed, dx, dy)
         shot = self.folder / "grab.ppm"
@@ -597,12 +599,28 @@ class Win32Driver(Driver):
                 grab_x, grab_y = start_x + dx, start_y + dy
             self.pointer_to(grab_x, grab_y)
             self.mousedown(1)
+            # The cat may step on between the look and the press: held, it keeps its offset
+            # to the pointer from wherever the press caught it. So it is held once it stands
+            # still under the nudged pointer and follows a second nudge exactly.
             self.pointer_to(grab_x + 3, grab_y + 2)
-            if wait_until(lambda: self.pet_at(start_x + 3, start_y + 2), 2):
-                return Grab(grab_x + 3, grab_y + 2, start_x + 3, start_y + 2)
+            self.last_place = None
+            caught = wait_until(lambda: self.settled_under(grab_x + 3, grab_y + 2), 2)
+            if caught:
+                self.pointer_to(grab_x + 6, grab_y + 4)
+                if wait_until(lambda: self.pet_at(caught[0] + 3, caught[1] + 2), 2):
+                    return Grab(grab_x + 6, grab_y + 4, caught[0] + 3, caught[1] + 2)
             self.mouseup(1)
             time.sleep(0.2)  # a pause between tries, not a wait for anything
         return None
+
+    def settled_under(self, x, y):
+        """The pet window's corner when it covers x, y and stood there at the last look too
+        (called over and over by wait_until); None otherwise."""
+        place = self.pet_xy()
+        last, self.last_place = self.last_place, place
+        if place is None or place != last:
+            return None
+        return place if 0 <= x - place[0] < self.pet_size and 0 <= y - place[1] < self.pet_size else None
 
     def drag(self, *points):
         """The held cat carried: the pointer through each point (x, y)."""
